@@ -1,0 +1,42 @@
+# droplets_warnings(target): the warning set every target of ours builds with.
+function(droplets_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(DROPLETS_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# droplets_module(name [DEPS libs...]): a static library from every .cpp in the
+# calling folder, named platform_<name>, with the repository root on its include path.
+function(droplets_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT srcs)
+    message(STATUS "platform_${name}: no sources yet, skipped")
+    return()
+  endif()
+  add_library(platform_${name} STATIC ${srcs})
+  target_include_directories(platform_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(platform_${name} PUBLIC ${M_DEPS})
+  droplets_warnings(platform_${name})
+endfunction()
+
+# droplets_test(name [DEPS libs...]): one GoogleTest binary from every .cpp in the
+# calling folder, registered with CTest.
+function(droplets_test name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT srcs)
+    message(STATUS "test_${name}: no sources yet, skipped")
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(test_${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(test_${name} PRIVATE
+    DROPLETS_SOURCE_ASSETS="${DROPLETS_SOURCE_ASSETS}"
+    DROPLETS_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
+  droplets_warnings(test_${name})
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,34 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!owner_ || !owner_->isLive() || destroyed_ || !owner_->activeInHierarchy()) return;
+    Engine& e = Engine::Current();
+    if (on) {
+        e.WakeComponent(*this);
+        e.EnableComponent(*this);
+    } else {
+        e.DisableComponent(*this);
+    }
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    return Engine::Current().StartRoutine(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().StopRoutine(handle); }
+
+void Component::StopAllCoroutines() { Engine::Current().StopRoutinesOf(this); }
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Components: the behaviour attached to scene objects. Override the lifecycle calls you
+// need; the engine calls them in this order for an object that is active:
+//   Awake (once, when the object first becomes active) -> OnEnable -> Start (once, before
+//   the first Update) -> per frame: FixedUpdate (per physics step), Update, LateUpdate
+//   -> OnDisable -> OnDestroy.
+// Fields that a service container fills in are listed by overriding InjectFields.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+/// What a service container offers to a component that asks for its injected fields.
+class Injector {
+public:
+    virtual ~Injector() = default;
+    /// The instance registered for `type`; throws when there is none.
+    virtual void* ResolveRaw(std::type_index type, const char* forWhom) = 0;
+
+    template <class T>
+    void Into(T*& field, const char* forWhom = "") {
+        field = static_cast<T*>(ResolveRaw(std::type_index(typeid(T)), forWhom));
+    }
+};
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    int GetInstanceID() const { return instanceId_; }
+
+    /// The component's own switch; a disabled component gets no Update and no events.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+
+    // Lifecycle, called by the engine.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    /// Lists the fields a service container fills in: `injector.Into(Field)`.
+    virtual void InjectFields(Injector&) {}
+
+    /// Starts a routine owned by this component; it runs at once up to its first wait.
+    RoutineHandle StartCoroutine(Routine routine);
+    /// Stops one of this component's routines; unknown or finished handles are ignored.
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+private:
+    friend class Engine;
+    friend class GameObject;
+
+    GameObject* owner_ = nullptr;
+    int instanceId_ = 0;
+    std::size_t slot_ = 0;  // index in the engine's component list
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+};
+
+/// Base for game scripts; the same as Component, named for readability in game code.
+using MonoBehaviour = Component;
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->Parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = active;
+    if (live_ && !destroyed_) Engine::Current().ActivationChanged(*this, was);
+}
+
+Component* GameObject::AddComponentShared(std::shared_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    Engine& e = Engine::Current();
+    e.RegisterComponent(*this, *raw);
+    if (live_ && !destroyed_ && activeInHierarchy()) {
+        e.WakeComponent(*raw);
+        if (raw->enabled_ && !raw->destroyed_) e.EnableComponent(*raw);
+    }
+    return raw;
+}
+
+}  // namespace engine
