@@ -1,0 +1,169 @@
+#include <memory>
+#include <unordered_map>
+
+#include "platform/assets/AssetError.h"
+#include "platform/assets/Document.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+
+namespace engine::assets {
+namespace {
+struct Cached {
+    GameObject* root = nullptr;
+    int rootId = 0;
+    std::shared_ptr<const nlohmann::json> doc;
+    std::string label;
+};
+struct Cache {
+    std::filesystem::path root;
+    std::unordered_map<std::string, Cached> byPath;
+    std::unordered_map<int, Cached*> byTemplateId;
+};
+Cache& TheCache() {
+    static Cache c;
+    return c;
+}
+
+bool ValidRelative(const std::string& s) {
+    if (s.empty() || s.size() > 512) return false;
+    for (char ch : s)
+        if (ch == '\0' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20) return false;
+    const std::filesystem::path p(s);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+void SetAssetsRoot(const std::filesystem::path& root) {
+    ClearResourceCache();
+    std::error_code ec;
+    auto canon = std::filesystem::weakly_canonical(root, ec);
+    TheCache().root = ec ? root : canon;
+}
+
+const std::filesystem::path& AssetsRoot() { return TheCache().root; }
+
+std::optional<std::filesystem::path> ResolveAssetPath(const std::string& relative) {
+    if (!ValidRelative(relative) || TheCache().root.empty()) return std::nullopt;
+    std::error_code ec;
+    const auto full = std::filesystem::weakly_canonical(TheCache().root / relative, ec);
+    if (ec) return std::nullopt;
+    // The resolved path (after following links) must still lie inside the root.
+    auto r = TheCache().root.begin();
+    auto f = full.begin();
+    for (; r != TheCache().root.end(); ++r, ++f)
+        if (f == full.end() || *f != *r) return std::nullopt;
+    return full;
+}
+
+void ClearResourceCache() {
+    Cache& c = TheCache();
+    if (Engine::HasCurrent()) {
+        for (auto& [path, entry] : c.byPath)
+            if (GameObject* o = Engine::Current().FindObject(entry.rootId))
+                Engine::Current().DestroyImmediate(o);
+    }
+    c.byPath.clear();
+    c.byTemplateId.clear();
+}
+
+GameObject* InstantiateUnborn(GameObject* original, Scene* scene) {
+    Cache& c = TheCache();
+    Engine& e = Engine::Current();
+    if (!scene) scene = e.GetActiveScene();
+    std::shared_ptr<const nlohmann::json> doc;
+    std::string label = "copy of '" + original->name() + "'";
+    if (auto it = c.byTemplateId.find(original->GetInstanceID()); it != c.byTemplateId.end()) {
+        doc = it->second->doc;
+        label = it->second->label;
+    } else {
+        doc = std::make_shared<nlohmann::json>(WriteHierarchy(*original));
+    }
+    auto roots = BuildDocument(*doc, label, scene);
+    if (roots.empty()) throw AssetError(label + ": nothing to copy");
+    GameObject* root = roots.front();
+    root->SetActive(original->activeSelf());
+    return root;
+}
+
+}  // namespace engine::assets
+
+namespace engine {
+
+GameObject* Resources::Load(const std::string& path) {
+    using namespace assets;
+    Cache& c = TheCache();
+    if (auto it = c.byPath.find(path); it != c.byPath.end()) {
+        if (GameObject* o = Engine::Current().FindObject(it->second.rootId)) return o;
+        c.byTemplateId.erase(it->second.rootId);
+        c.byPath.erase(it);
+    }
+    const auto file = ResolveAssetPath("resources/" + path + ".json");
+    if (!file) {
+        log::Error("Resource path '" + path + "' is not allowed");
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*file, ec)) {
+        log::Error("Resource '" + path + "' not found");
+        return nullptr;
+    }
+    const std::string label = "assets/resources/" + path + ".json";
+    auto doc = std::make_shared<const nlohmann::json>(ReadJsonFile(file->string(), label));
+    Engine& e = Engine::Current();
+    auto roots = BuildDocument(*doc, label, e.templateScene());
+    if (roots.size() != 1)
+        throw AssetError(label + ": a resource needs exactly one root object, found " +
+                         std::to_string(roots.size()));
+    Cached entry{roots[0], roots[0]->GetInstanceID(), doc, label};
+    auto [it, inserted] = c.byPath.emplace(path, entry);
+    c.byTemplateId[entry.rootId] = &it->second;
+    return roots[0];
+}
+
+int Resources::UnloadUnusedAssets() { return static_cast<int>(assets::TheCache().byPath.size()); }
+
+GameObject* Instantiate(GameObject* original) {
+    GameObject* root = assets::InstantiateUnborn(original, Engine::Current().GetActiveScene());
+    root->SetName(original->name() + "(Clone)");
+    Engine::Current().ActivateNew(*root);
+    return root;
+}
+
+GameObject* Instantiate(GameObject* original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
+    Engine& e = Engine::Current();
+    Scene* scene = parent ? parent->gameObject().scene() : e.GetActiveScene();
+    GameObject* root = assets::InstantiateUnborn(original, scene);
+    root->SetName(original->name() + "(Clone)");
+    if (parent) root->transform().SetParent(parent, false);
+    root->transform().SetPosition(position);
+    root->transform().SetRotation(rotation);
+    e.ActivateNew(*root);
+    return root;
+}
+
+GameObject* Instantiate(GameObject* original, Transform* parent, bool instantiateInWorldSpace) {
+    Engine& e = Engine::Current();
+    Scene* scene = parent ? parent->gameObject().scene() : e.GetActiveScene();
+    GameObject* root = assets::InstantiateUnborn(original, scene);
+    root->SetName(original->name() + "(Clone)");
+    if (parent) {
+        if (instantiateInWorldSpace) {
+            const Vec3 p = original->transform().Position();
+            const Quat q = original->transform().Rotation();
+            root->transform().SetParent(parent, false);
+            root->transform().SetPosition(p);
+            root->transform().SetRotation(q);
+        } else {
+            root->transform().SetParent(parent, false);
+        }
+    }
+    e.ActivateNew(*root);
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "platform/assets/SceneFiles.h"
+
+#include "platform/assets/AssetError.h"
+#include "platform/assets/Document.h"
+#include "platform/assets/Instantiate.h"
+
+namespace engine::assets {
+namespace {
+bool ValidSceneName(const std::string& n) {
+    if (n.empty() || n.size() > 64) return false;
+    for (char c : n)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+struct Content {
+    nlohmann::json doc;
+    std::string label;
+};
+
+class FileSceneSource : public SceneSource {
+public:
+    bool Has(const std::string& name) const override {
+        if (!ValidSceneName(name)) return false;
+        auto p = ResolveAssetPath("scenes/" + name + ".json");
+        std::error_code ec;
+        return p && std::filesystem::is_regular_file(*p, ec);
+    }
+    std::shared_ptr<void> Read(const std::string& name) override {
+        auto p = ResolveAssetPath("scenes/" + name + ".json");
+        auto c = std::make_shared<Content>();
+        c->label = "assets/scenes/" + name + ".json";
+        c->doc = ReadJsonFile(p->string(), c->label);
+        return c;
+    }
+    void Build(const std::shared_ptr<void>& content, Scene& into) override {
+        auto* c = static_cast<Content*>(content.get());
+        BuildDocument(c->doc, c->label, &into);
+    }
+};
+}  // namespace
+
+void UseSceneFiles(Engine& engine) {
+    engine.AddSceneSource(std::make_shared<FileSceneSource>());
+    if (auto p = ResolveAssetPath("scenes/BuildList.json")) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*p, ec)) return;
+        const auto j = ReadJsonFile(p->string(), "assets/scenes/BuildList.json");
+        if (!j.is_array()) throw AssetError("assets/scenes/BuildList.json: expected a list of scene names");
+        std::vector<std::string> names;
+        for (const auto& n : j) {
+            if (!n.is_string()) throw AssetError("assets/scenes/BuildList.json: expected a list of scene names");
+            names.push_back(n.get<std::string>());
+        }
+        engine.SetBuildList(std::move(names));
+    }
+}
+
+}  // namespace engine::assets

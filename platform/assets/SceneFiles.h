@@ -1,0 +1,15 @@
+#pragma once
+// Scene files: assets/scenes/<Name>.json, found by name, plus the build list
+// (assets/scenes/BuildList.json: ["Opening", "Game", ...]) that gives build indices.
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace engine::assets {
+
+/// Makes the engine load scenes from the assets root's scenes/ folder and sets its build
+/// list from scenes/BuildList.json when there is one.
+void UseSceneFiles(Engine& engine);
+
+}  // namespace engine::assets

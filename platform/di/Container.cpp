@@ -1,0 +1,145 @@
+#include "platform/di/Container.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "platform/assets/Instantiate.h"
+#include "platform/core/Engine.h"
+
+namespace engine::di {
+
+std::string TypeName(std::type_index t) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string out = (status == 0 && d) ? d : t.name();
+    std::free(d);
+    return out;
+}
+
+Container::Container(Container* parent, Scene* scene) : parent_(parent), scene_(scene) {}
+
+Container::~Container() {
+    // Instances die in reverse order of creation (dependents before their dependencies).
+    while (!owned_.empty()) owned_.pop_back();
+}
+
+Binding& Container::AddBinding(std::type_index type) {
+    auto b = std::make_unique<Binding>();
+    b->type = type;
+    bindings_.push_back(std::move(b));
+    return *bindings_.back();
+}
+
+void Container::Unbind(std::type_index type) {
+    std::erase_if(bindings_, [&](const auto& b) { return b->type == type; });
+}
+
+bool Container::HasBinding(std::type_index type) const {
+    for (auto& b : bindings_)
+        if (b->type == type) return true;
+    return false;
+}
+
+Binding* Container::Find(std::type_index type) {
+    // The newest registration of a type wins.
+    for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it)
+        if ((*it)->type == type) return it->get();
+    return nullptr;
+}
+
+void* Container::Provide(Binding& b) {
+    if (b.instance) return b.instance;
+    if (!b.provide) throw ResolveError("Registration of '" + TypeName(b.type) + "' has no source");
+    if (b.resolving)
+        throw ResolveError("Circular dependency while creating '" + TypeName(b.type) + "'");
+    b.resolving = true;
+    try {
+        b.instance = b.provide(*this);
+    } catch (...) {
+        b.resolving = false;
+        throw;
+    }
+    b.resolving = false;
+    if (!b.instance)
+        throw ResolveError("No instance of '" + TypeName(b.type) + "' could be found or made");
+    return b.instance;
+}
+
+void* Container::TryResolveRaw(std::type_index type) {
+    for (Container* c = this; c; c = c->parent_)
+        if (Binding* b = c->Find(type)) return c->Provide(*b);
+    return nullptr;
+}
+
+void* Container::ResolveRaw(std::type_index type, const char* forWhom) {
+    if (void* p = TryResolveRaw(type)) return p;
+    throw ResolveError("Unable to resolve '" + TypeName(type) + "' for " +
+                       (forWhom && *forWhom ? forWhom : "an injected field"));
+}
+
+void Container::ResolveEager() {
+    // Index loop: creating an instance may add registrations.
+    for (std::size_t i = 0; i < bindings_.size(); ++i)
+        if (bindings_[i]->eager && !bindings_[i]->instance) Provide(*bindings_[i]);
+}
+
+void Container::Inject(Component& c) {
+    const std::string who = "'" + TypeName(typeid(c)) + "' on '" + c.gameObject().name() + "'";
+    struct Named : Injector {
+        Container& c;
+        const std::string& who;
+        Named(Container& cc, const std::string& w) : c(cc), who(w) {}
+        void* ResolveRaw(std::type_index t, const char*) override {
+            return c.ResolveRaw(t, who.c_str());
+        }
+    } named(*this, who);
+    c.InjectFields(named);
+}
+
+void Container::InjectHierarchy(GameObject& root) {
+    for (std::size_t i = 0; i < root.components().size(); ++i) Inject(*root.components()[i]);
+    for (Transform* child : root.transform().Children()) InjectHierarchy(child->gameObject());
+}
+
+void Container::InjectScene(Scene& s) {
+    for (GameObject* root : s.GetRootGameObjects()) InjectHierarchy(*root);
+}
+
+namespace detail {
+
+void* FindComponentInScene(Scene* scene, std::type_index type,
+                           const std::function<void*(Component&)>& cast) {
+    if (!scene) throw ResolveError("'" + TypeName(type) + "' is looked up in a hierarchy, but "
+                                   "the container has no scene");
+    std::function<void*(GameObject&)> search = [&](GameObject& o) -> void* {
+        for (auto& c : o.components())
+            if (!c->IsDestroyed())
+                if (void* p = cast(*c)) return p;
+        for (Transform* child : o.transform().Children())
+            if (void* p = search(child->gameObject())) return p;
+        return nullptr;
+    };
+    for (GameObject* root : scene->GetRootGameObjects())
+        if (void* p = search(*root)) return p;
+    return nullptr;
+}
+
+GameObject* InstantiateResourceFor(Container& c, const std::string& path) {
+    GameObject* templ = Resources::Load(path);
+    if (!templ) throw ResolveError("Resource '" + path + "' could not be found");
+    GameObject* root = assets::InstantiateUnborn(templ, c.scene());
+    c.InjectHierarchy(*root);
+    // During composition the new instance wakes with the scene; later it wakes now.
+    if (!c.composing) Engine::Current().ActivateNew(*root);
+    return root;
+}
+
+void* ComponentOn(GameObject& root, const std::function<void*(Component&)>& cast) {
+    for (auto& comp : root.components())
+        if (void* p = cast(*comp)) return p;
+    return nullptr;
+}
+
+}  // namespace detail
+}  // namespace engine::di

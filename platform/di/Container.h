@@ -1,0 +1,183 @@
+#pragma once
+// Service container: registrations by type, single instances created eagerly or on
+// demand, lookups that fall through to the parent container, and field injection into
+// components (each component lists its injected fields in InjectFields).
+//
+//   container.Bind<PrefsManager>().FromNew().NonLazy();
+//   container.Bind<UserDataManager>().FromNew<PrefsManager>().NonLazy();  // ctor(PrefsManager*)
+//   container.Bind<SceneTransition>().FromInstance(transition).NonLazy();
+//   container.Bind<Level>().FromComponentInHierarchy();
+//   container.Rebind<Level>().FromComponentInNewPrefabResource("Levels/3").NonLazy();
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Error.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace engine::di {
+
+/// A lookup that no container in the chain can satisfy.
+class ResolveError : public FatalError {
+public:
+    using FatalError::FatalError;
+};
+
+/// Readable name of a C++ type ("Game::Managers::UserDataManager").
+std::string TypeName(std::type_index t);
+
+class Container;
+
+/// One registration; built through the fluent BindingBuilder.
+struct Binding {
+    std::type_index type{typeid(void)};
+    std::function<void*(Container&)> provide;  // makes or finds the instance
+    void* instance = nullptr;                  // once made (single instance)
+    bool eager = false;
+    bool resolving = false;                    // guards against dependency cycles
+};
+
+template <class T>
+class BindingBuilder {
+public:
+    BindingBuilder(Container& c, Binding& b) : c_(c), b_(b) {}
+
+    /// The given object is the instance.
+    BindingBuilder& FromInstance(T* instance);
+    /// The container constructs T, passing the registered instances of Deps.
+    template <class... Deps>
+    BindingBuilder& FromNew();
+    /// The single component of type T in the container's scene (inactive objects included).
+    BindingBuilder& FromComponentInHierarchy();
+    /// The component T on a new instance of the resource at `path`; the new instance's
+    /// components are injected.
+    BindingBuilder& FromComponentInNewPrefabResource(const std::string& path);
+    /// Every resolution returns the same instance (the only lifetime offered).
+    BindingBuilder& AsSingle() { return *this; }
+    /// Created as soon as the container is installed rather than on first use.
+    BindingBuilder& NonLazy() {
+        b_.eager = true;
+        return *this;
+    }
+
+private:
+    Container& c_;
+    Binding& b_;
+};
+
+class Container : public Injector {
+public:
+    explicit Container(Container* parent = nullptr, Scene* scene = nullptr);
+    ~Container() override;
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+
+    /// The first parent (for a scene's container: the project-wide one); null at the top.
+    Container* Parent() const { return parent_; }
+    Scene* scene() const { return scene_; }
+
+    template <class T>
+    BindingBuilder<T> Bind() {
+        return BindingBuilder<T>(*this, AddBinding(typeid(T)));
+    }
+    /// Drops every registration of T in this container, then registers anew.
+    template <class T>
+    BindingBuilder<T> Rebind() {
+        Unbind(typeid(T));
+        return Bind<T>();
+    }
+    void Unbind(std::type_index type);
+    bool HasBinding(std::type_index type) const;
+
+    template <class T>
+    T* Resolve() {
+        return static_cast<T*>(ResolveRaw(typeid(T), "a call to Resolve"));
+    }
+    /// Null instead of an error when nothing is registered.
+    template <class T>
+    T* TryResolve() {
+        return static_cast<T*>(TryResolveRaw(typeid(T)));
+    }
+    void* ResolveRaw(std::type_index type, const char* forWhom) override;
+    void* TryResolveRaw(std::type_index type);
+
+    /// Creates every eager registration not made yet, in registration order.
+    void ResolveEager();
+    /// Fills the injected fields of a component, of an object's hierarchy, of a scene.
+    void Inject(Component& c);
+    void InjectHierarchy(GameObject& root);
+    void InjectScene(Scene& s);
+
+    /// Keeps an object alive as long as the container (instances it constructed).
+    void Own(std::shared_ptr<void> p) { owned_.push_back(std::move(p)); }
+    /// True while the scene is still being composed (new instances wake with the scene).
+    bool composing = false;
+
+private:
+    Binding& AddBinding(std::type_index type);
+    Binding* Find(std::type_index type);
+    void* Provide(Binding& b);
+
+    Container* parent_;
+    Scene* scene_;
+    std::vector<std::unique_ptr<Binding>> bindings_;
+    std::vector<std::shared_ptr<void>> owned_;
+};
+
+// ------------------------------------------------------------------ details
+
+namespace detail {
+void* FindComponentInScene(Scene* scene, std::type_index type,
+                           const std::function<void*(Component&)>& cast);
+GameObject* InstantiateResourceFor(Container& c, const std::string& path);
+void* ComponentOn(GameObject& root, const std::function<void*(Component&)>& cast);
+}  // namespace detail
+
+template <class T>
+BindingBuilder<T>& BindingBuilder<T>::FromInstance(T* instance) {
+    b_.provide = [instance](Container&) -> void* { return instance; };
+    return *this;
+}
+
+template <class T>
+template <class... Deps>
+BindingBuilder<T>& BindingBuilder<T>::FromNew() {
+    b_.provide = [](Container& c) -> void* {
+        auto obj = std::make_shared<T>(c.template Resolve<Deps>()...);
+        T* raw = obj.get();
+        c.Own(std::move(obj));
+        return raw;
+    };
+    return *this;
+}
+
+template <class T>
+BindingBuilder<T>& BindingBuilder<T>::FromComponentInHierarchy() {
+    b_.provide = [](Container& c) -> void* {
+        return detail::FindComponentInScene(c.scene(), typeid(T), [](Component& comp) -> void* {
+            return dynamic_cast<T*>(&comp);
+        });
+    };
+    return *this;
+}
+
+template <class T>
+BindingBuilder<T>& BindingBuilder<T>::FromComponentInNewPrefabResource(const std::string& path) {
+    b_.provide = [path](Container& c) -> void* {
+        GameObject* root = detail::InstantiateResourceFor(c, path);
+        return detail::ComponentOn(*root, [](Component& comp) -> void* {
+            return dynamic_cast<T*>(&comp);
+        });
+    };
+    return *this;
+}
+
+}  // namespace engine::di

@@ -1,0 +1,49 @@
+#include "platform/di/Installer.h"
+
+#include <functional>
+
+namespace engine::di {
+namespace {
+struct CompositionSystem : System {
+    Container project;
+};
+
+void CollectInstallers(GameObject& o, std::vector<MonoInstaller*>& out) {
+    if (!o.activeSelf()) return;
+    o.GetComponents(out);
+    for (Transform* child : o.transform().Children()) CollectInstallers(child->gameObject(), out);
+}
+}  // namespace
+
+void Install(Engine& engine) {
+    if (engine.GetSystem<CompositionSystem>()) return;
+    engine.AddSystem(std::make_shared<CompositionSystem>());
+    engine.onSceneBuilt = [](Scene& s) { ComposeScene(s); };
+}
+
+Container& ProjectContainer() {
+    auto* sys = Engine::Current().GetSystem<CompositionSystem>();
+    if (!sys) throw std::logic_error("the service container is not installed in this engine");
+    return sys->project;
+}
+
+Container* SceneContainer(const Scene& s) { return static_cast<Container*>(s.userData.get()); }
+
+void ComposeScene(Scene& s) {
+    Container& project = ProjectContainer();
+    auto container = std::make_shared<Container>(&project, &s);
+    s.userData = container;
+    container->composing = true;
+    std::vector<MonoInstaller*> installers;
+    for (GameObject* root : s.GetRootGameObjects()) CollectInstallers(*root, installers);
+    for (MonoInstaller* inst : installers) {
+        inst->container_ = container.get();
+        inst->InstallBindings();
+    }
+    project.ResolveEager();
+    container->ResolveEager();
+    container->InjectScene(s);
+    container->composing = false;
+}
+
+}  // namespace engine::di

@@ -1,0 +1,36 @@
+#pragma once
+// Scene composition. Install(engine) gives the engine a project-wide container and makes
+// every scene load compose the scene: a fresh scene container whose parent is the
+// project-wide one, the InstallBindings of every installer component on the scene's
+// active objects, the eager registrations, and injection into every component of the
+// scene, all before any of them wakes.
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/di/Container.h"
+
+namespace engine::di {
+
+/// Base of a scene's composition root.
+class MonoInstaller : public Component {
+public:
+    /// Makes the scene's registrations; called while the scene's container is built.
+    virtual void InstallBindings() = 0;
+    /// The container of the scene this installer belongs to.
+    Container& GetContainer() const { return *container_; }
+
+private:
+    friend void ComposeScene(Scene&);
+    Container* container_ = nullptr;
+};
+
+/// Adds composition to the engine (once); the project-wide container lives as long as it.
+void Install(Engine& engine);
+/// The project-wide container of the current engine.
+Container& ProjectContainer();
+/// The container of a composed scene (null for scenes loaded before Install).
+Container* SceneContainer(const Scene& s);
+/// Builds and runs the scene's container (what Install hooks into scene loading).
+void ComposeScene(Scene& s);
+
+}  // namespace engine::di

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/assets/Document.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/assets/Registry.h"
+#include "platform/assets/SceneFiles.h"
+#include "platform/core/Engine.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+struct Target : Component {
+    int count = 0;
+};
+struct Pointer : Component {
+    int value = 0;
+    float speed = 0;
+    std::string label;
+    Vec3 offset{0};
+    Color tint{1};
+    Target* target = nullptr;
+    GameObject* other = nullptr;
+    GameObject* templ = nullptr;
+    std::vector<Vec2> points;
+};
+
+struct AssetsTest : ::testing::Test {
+    Engine engine{Engine::Config{1.0 / 60, false}};
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("droplets-assets-" + std::to_string(::getpid()));
+    AssetsTest() {
+        assets::Register<Target>("Target").Field("count", &Target::count);
+        assets::Register<Pointer>("Pointer")
+            .Field("value", &Pointer::value)
+            .Field("speed", &Pointer::speed)
+            .Field("label", &Pointer::label)
+            .Field("offset", &Pointer::offset)
+            .Field("tint", &Pointer::tint)
+            .Field("target", &Pointer::target)
+            .Field("other", &Pointer::other)
+            .Field("templ", &Pointer::templ)
+            .Field("points", &Pointer::points);
+        std::filesystem::create_directories(root / "resources/Prefabs");
+        std::filesystem::create_directories(root / "scenes");
+        assets::SetAssetsRoot(root);
+    }
+    ~AssetsTest() override {
+        engine.Clear();
+        assets::ClearResourceCache();
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& rel, const json& j) {
+        std::ofstream(root / rel) << j.dump();
+    }
+};
+
+json Obj(int id, const std::string& name, json comps = json::array()) {
+    return {{"id", id}, {"name", name}, {"components", comps}};
+}
+}  // namespace
+
+TEST_F(AssetsTest, BuildsObjectsFieldsParentsAndReferences) {
+    json doc = {{"objects",
+                 {{{"id", 1}, {"name", "A"}, {"position", {1, 2, 3}},
+                   {"components",
+                    {{{"type", "Pointer"}, {"value", 7}, {"speed", 2.5}, {"label", "hi"},
+                      {"offset", {1, 0, 0}}, {"tint", "#ff000080"}, {"target", 11}, {"other", 2},
+                      {"points", {{0, 1}, {2, 3}}}}}}},
+                  {{"id", 2}, {"name", "B"}, {"parent", 1}, {"position", {0, 1, 0}},
+                   {"components", {{{"type", "Target"}, {"id", 11}, {"count", 4}}}}}}}};
+    auto roots = assets::BuildDocument(doc, "test.json", engine.GetActiveScene());
+    ASSERT_EQ(roots.size(), 1u);
+    engine.ActivateNew(*roots[0]);
+    auto* p = roots[0]->GetComponent<Pointer>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->value, 7);
+    EXPECT_FLOAT_EQ(p->speed, 2.5f);
+    EXPECT_EQ(p->label, "hi");
+    EXPECT_NEAR(p->tint.w, 128 / 255.0f, 1e-6);
+    ASSERT_NE(p->target, nullptr);
+    EXPECT_EQ(p->target->count, 4);
+    EXPECT_EQ(p->other->name(), "B");
+    EXPECT_EQ(p->points.size(), 2u);
+    EXPECT_NEAR(p->other->transform().Position().y, 3, 1e-6);
+}
+
+TEST_F(AssetsTest, BadFilesNameFileObjectAndField) {
+    struct Case {
+        json comps;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{{{"type", "Nope"}}}, "test.json: object 'A' (id 1): field 'type': unknown component type 'Nope'"},
+        {{{{"type", "Pointer"}, {"value", "x"}}}, "test.json: object 'A' (id 1): field 'value': expected an integer"},
+        {{{{"type", "Pointer"}, {"value", 1e12}}}, "field 'value': expected an integer"},
+        {{{{"type", "Pointer"}, {"speed", 1e300}}}, "field 'speed': number out of range"},
+        {{{{"type", "Pointer"}, {"target", 99}}}, "field 'target': no object or component with id 99"},
+        {{{{"type", "Pointer"}, {"bogus", 1}}}, "field 'bogus': unknown field of Pointer"},
+        {{{{"type", "Pointer"}, {"templ", {{"resource", "../../etc/passwd"}}}}}, "field 'templ': resource '../../etc/passwd' not found"},
+        {{{{"type", "Pointer"}, {"target", 1}}}, "object 'A' has no component of the field's type"},
+    };
+    for (const auto& c : cases) {
+        json doc = {{"objects", {Obj(1, "A", c.comps)}}};
+        try {
+            assets::BuildDocument(doc, "test.json", engine.GetActiveScene());
+            ADD_FAILURE() << "no error for " << c.comps.dump();
+        } catch (const assets::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << e.what() << " / wanted: " << c.expected;
+        }
+    }
+}
+
+TEST_F(AssetsTest, ResourcesLoadOnceAndInstantiateCopiesWithInnerReferences) {
+    Write("resources/Prefabs/Thing.json",
+          {{"objects",
+            {{{"id", 1}, {"name", "Thing"},
+              {"components", {{{"type", "Pointer"}, {"other", 2}, {"value", 3}}}}},
+             {{"id", 2}, {"name", "Child"}, {"parent", 1}}}}});
+    GameObject* t = Resources::Load("Prefabs/Thing");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Resources::Load("Prefabs/Thing"), t);
+    EXPECT_EQ(engine.FindObjectOfType<Pointer>(), nullptr);  // templates are never found
+    GameObject* a = Instantiate(t, Vec3(5, 0, 0), Quat(1, 0, 0, 0));
+    GameObject* b = Instantiate(a);
+    for (GameObject* copy : {a, b}) {
+        auto* p = copy->GetComponent<Pointer>();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->value, 3);
+        EXPECT_EQ(p->other, &copy->transform().GetChild(0)->gameObject());
+    }
+    EXPECT_NEAR(b->transform().Position().x, 5, 1e-5);
+    EXPECT_EQ(Resources::Load("Prefabs/Missing"), nullptr);
+    EXPECT_EQ(Resources::Load("../scenes/X"), nullptr);
+}
+
+TEST_F(AssetsTest, PrefabInstancesWithOverrides) {
+    Write("resources/Prefabs/Gate.json",
+          {{"objects", {Obj(1, "Gate", {{{"type", "Target"}, {"count", 2}}})}}});
+    json doc = {{"objects",
+                 {{{"id", 5}, {"prefab", "Prefabs/Gate"}, {"name", "Gate 3x"}, {"position", {1, 0, 0}},
+                   {"overrides", {{"Target", {{"count", 3}}}}}}}}};
+    auto roots = assets::BuildDocument(doc, "t.json", engine.GetActiveScene());
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0]->name(), "Gate 3x");
+    EXPECT_EQ(roots[0]->GetComponent<Target>()->count, 3);
+}
+
+TEST_F(AssetsTest, PathsNeverLeaveTheAssetsRoot) {
+    std::filesystem::create_directories(root.parent_path() / "outside-droplets");
+    std::filesystem::create_directory_symlink(root.parent_path() / "outside-droplets", root / "resources/link");
+    for (std::string bad : {"../x", "/etc/passwd", "resources/../../x", "resources/link/x", "a\\b", ""})
+        EXPECT_FALSE(assets::ResolveAssetPath(bad).has_value()) << bad;
+    EXPECT_TRUE(assets::ResolveAssetPath("resources/Prefabs/x.json").has_value());
+    std::filesystem::remove_all(root.parent_path() / "outside-droplets");
+}
+
+TEST_F(AssetsTest, SceneFilesLoadByNameAndBuildIndex) {
+    Write("scenes/BuildList.json", json::array({"First", "Second"}));
+    Write("scenes/First.json", {{"objects", {Obj(1, "F", {{{"type", "Target"}}})}}});
+    Write("scenes/Second.json", {{"objects", {Obj(1, "S", {{{"type", "Target"}}})}}});
+    assets::UseSceneFiles(engine);
+    engine.LoadSceneNow("First");
+    EXPECT_EQ(engine.GetActiveScene()->buildIndex(), 0);
+    EXPECT_NE(engine.FindObjectOfType<Target>(), nullptr);
+    engine.LoadScene(1);
+    engine.Tick();
+    EXPECT_EQ(engine.GetActiveScene()->name(), "Second");
+    EXPECT_EQ(engine.FindObjectOfType<Target>()->gameObject().name(), "S");
+}

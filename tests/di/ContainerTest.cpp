@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/di/Installer.h"
+
+using namespace engine;
+
+namespace {
+int g_made = 0;
+struct Service {
+    Service() { ++g_made; }
+};
+struct Dependent {
+    Service* s;
+    explicit Dependent(Service* s_) : s(s_) {}
+};
+struct Needy : Component {
+    Service* service = nullptr;
+    Dependent* dependent = nullptr;
+    bool sawInjectionInAwake = false;
+    void InjectFields(Injector& in) override {
+        in.Into(service);
+        in.Into(dependent);
+    }
+    void Awake() override { sawInjectionInAwake = service && dependent; }
+};
+struct SceneInstaller : di::MonoInstaller {
+    bool lazy = false;
+    void InstallBindings() override {
+        auto& project = *GetContainer().Parent();
+        auto b = project.Bind<Service>().FromNew();
+        if (!lazy) b.NonLazy();
+        GetContainer().Bind<Dependent>().FromNew<Service>();
+    }
+};
+}  // namespace
+
+TEST(Container, FallsThroughToParentAndMakesSingleInstances) {
+    g_made = 0;
+    di::Container parent;
+    di::Container child(&parent);
+    parent.Bind<Service>().FromNew();
+    child.Bind<Dependent>().FromNew<Service>();
+    EXPECT_EQ(g_made, 0);  // on demand
+    Dependent* d = child.Resolve<Dependent>();
+    EXPECT_EQ(d->s, parent.Resolve<Service>());
+    EXPECT_EQ(child.Resolve<Dependent>(), d);
+    EXPECT_EQ(g_made, 1);
+    EXPECT_EQ(parent.TryResolve<Dependent>(), nullptr);
+    EXPECT_THROW(parent.Resolve<Dependent>(), di::ResolveError);
+}
+
+TEST(Container, RebindReplacesAndEagerCreatesAtInstall) {
+    g_made = 0;
+    di::Container c;
+    Service a, b;
+    g_made = 0;
+    c.Bind<Service>().FromInstance(&a);
+    c.Rebind<Service>().FromInstance(&b);
+    EXPECT_EQ(c.Resolve<Service>(), &b);
+    di::Container e;
+    e.Bind<Service>().FromNew().NonLazy();
+    EXPECT_EQ(g_made, 0);
+    e.ResolveEager();
+    EXPECT_EQ(g_made, 1);
+}
+
+TEST(Composition, SceneIsComposedAndInjectedBeforeAwakeAndProjectBindingsOutliveIt) {
+    g_made = 0;
+    Engine engine{Engine::Config{1.0 / 60, false}};
+    di::Install(engine);
+    Needy* needy = nullptr;
+    engine.RegisterScene("S", [&](Scene& s) {
+        GameObject* root = engine.CreateUnborn("root", &s);
+        root->AddComponent<SceneInstaller>();
+        GameObject* inactive = engine.CreateUnborn("inactive", &s);
+        inactive->SetActive(false);
+        needy = inactive->AddComponent<Needy>();
+    });
+    engine.RegisterScene("Empty", [](Scene&) {});
+    engine.LoadSceneNow("S");
+    EXPECT_EQ(g_made, 1);  // eager, in the project-wide container
+    ASSERT_NE(needy->service, nullptr);  // inactive objects are injected too
+    needy->gameObject().SetActive(true);
+    EXPECT_TRUE(needy->sawInjectionInAwake);
+    Service* s = needy->service;
+    engine.LoadSceneNow("Empty");
+    EXPECT_EQ(di::ProjectContainer().Resolve<Service>(), s);
+}
