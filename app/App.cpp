@@ -1,0 +1,126 @@
+#include "app/App.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/RunStats.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/assets/SceneFiles.h"
+#include "platform/core/Random.h"
+#include "platform/di/Installer.h"
+#include "platform/log/Log.h"
+#include "platform/storage/DataDir.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/tween/ObjectTweens.h"
+
+namespace droplets {
+namespace fs = std::filesystem;
+
+namespace {
+fs::path ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+bool LooksLikeAssets(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p / "scenes", ec);
+}
+
+fs::path DefaultDataDir() {
+    char* pref = SDL_GetPrefPath("Droplets", "Droplets");
+    if (!pref) return fs::current_path() / "droplets-data";
+    fs::path p(pref);
+    SDL_free(pref);
+    return p;
+}
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() {
+    engine_.reset();
+    engine::tween::Tweens().Reset();
+    if (logSink_) engine::log::RemoveSink(std::static_pointer_cast<engine::log::Sink>(logSink_));
+}
+
+void App::SetUpPaths() {
+    fs::path data = options_.dataDir;
+    if (data.empty()) data = DefaultDataDir();
+    engine::storage::SetDataDir(data);
+    engine::storage::ResetSettingsForTests();  // bind the settings store to this data dir
+
+    fs::path assets = options_.assetsDir;
+    if (assets.empty()) {
+        const fs::path beside = ExecutableDir() / "assets";
+        const fs::path installed = ExecutableDir() / "../share/droplets/assets";
+        if (LooksLikeAssets(beside)) assets = beside;
+        else if (LooksLikeAssets(installed)) assets = installed;
+        else assets = DROPLETS_SOURCE_ASSETS;
+    }
+    if (!LooksLikeAssets(assets))
+        throw engine::FatalError("no assets folder at " + assets.string() + " (use --assets DIR)");
+    engine::assets::SetAssetsRoot(assets);
+}
+
+void App::SetUpLog() {
+    const fs::path file =
+        options_.logFile.empty() ? engine::storage::DataDir() / "droplets.log" : options_.logFile;
+    auto sink = engine::log::MakeFileSink(file);
+    engine::log::AddSink(sink);
+    logSink_ = sink;
+}
+
+void App::SetUpModules() {
+    engine::Engine& e = *engine_;
+    engine::di::Install(e);
+    engine::assets::UseSceneFiles(e);
+    e.AddSystem(std::make_shared<engine::tween::TweenSystem>());
+    RegisterGameTypes();
+}
+
+void App::Start() {
+    if (started_) return;
+    started_ = true;
+    RunStats::Reset();
+    SetUpPaths();
+    SetUpLog();
+    engine::Random::InitState(options_.seed ? *options_.seed
+                                            : static_cast<std::uint32_t>(::time(nullptr)));
+    engine::Engine::Config cfg;
+    cfg.fixedDt = options_.fixedDt;
+    cfg.pace = !options_.headless;
+    engine_ = std::make_unique<engine::Engine>(cfg);
+    engine::tween::Tweens().Reset();
+    SetUpModules();
+    if (!engine_->LoadSceneNow(options_.scene))
+        throw engine::FatalError("scene '" + options_.scene + "' could not be loaded");
+}
+
+bool App::Step() {
+    engine_->Tick();
+    ++frame_;
+    for (auto& f : afterFrame) f(*this);
+    if (options_.frames >= 0 && frame_ >= options_.frames) return false;
+    if (options_.quitAfterWins > 0 && RunStats::wins >= options_.quitAfterWins) return false;
+    return !quit_;
+}
+
+int App::Run() {
+    try {
+        Start();
+        while (Step()) {
+        }
+    } catch (const engine::FatalError& e) {
+        std::fprintf(stderr, "droplets: %s\n", e.what());
+        engine::log::Error(e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace droplets

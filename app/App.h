@@ -1,0 +1,53 @@
+#pragma once
+// The application: sets up the engine with every module, the data dir, the log and the
+// assets, loads the first scene and runs frames until the run is over. The same App runs
+// windowed and headless; tests drive it frame by frame with Step().
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/Options.h"
+#include "platform/core/Engine.h"
+
+namespace droplets {
+
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// Sets everything up and loads the first scene; throws engine::FatalError (one line).
+    void Start();
+    /// Runs one frame; false once the run is over (frame limit, wins, window closed).
+    bool Step();
+    /// Start, then frames until the end; the process exit code.
+    int Run();
+    /// Asks the run to end after the current frame.
+    void Quit() { quit_ = true; }
+
+    engine::Engine& engine() { return *engine_; }
+    const Options& options() const { return options_; }
+    long long frame() const { return frame_; }
+
+    /// Called after every frame (screenshots, the autoplay bot, tools).
+    std::vector<std::function<void(App&)>> afterFrame;
+
+private:
+    void SetUpLog();
+    void SetUpPaths();
+    void SetUpModules();
+
+    Options options_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::shared_ptr<void> logSink_;
+    long long frame_ = 0;
+    bool quit_ = false;
+    bool started_ = false;
+};
+
+/// Registers every component type of the engine and the game with the asset registry.
+void RegisterGameTypes();
+
+}  // namespace droplets

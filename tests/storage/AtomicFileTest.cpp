@@ -1,0 +1,116 @@
+#include "platform/storage/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "tests/storage/TempDir.h"
+
+namespace engine::storage {
+namespace {
+
+using namespace storage_test;
+
+class AtomicFileTest : public ::testing::Test {
+  protected:
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir = MakeTempDir();
+};
+
+TEST_F(AtomicFileTest, WritesBinaryBytesCreatingMissingFoldersAndReadsThemBack) {
+    const std::string bytes("a\0b\xff\n", 5);
+    const auto target = dir / "new" / "deeper" / "file.bin";
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(target, bytes, &error)) << error;
+    EXPECT_EQ(ReadFile(target), bytes);
+    ASSERT_TRUE(WriteFileAtomic(target, "", &error)) << error;
+    EXPECT_EQ(ReadFile(target), "");
+    EXPECT_EQ(CountEntries(target.parent_path()), 1u) << "a temporary file was left behind";
+}
+
+TEST_F(AtomicFileTest, ReplacesAnExistingFileWhole) {
+    const auto target = dir / "save.dat";
+    WriteBytes(target, std::string(1000, 'x'));
+    ASSERT_TRUE(WriteFileAtomic(target, "short"));
+    EXPECT_EQ(ReadBytes(target), "short");
+    EXPECT_EQ(CountEntries(dir), 1u);
+}
+
+TEST_F(AtomicFileTest, ReadFileGivesNoneForMissingFilesAndFolders) {
+    EXPECT_EQ(ReadFile(dir / "missing"), std::nullopt);
+    EXPECT_EQ(ReadFile(dir), std::nullopt);
+}
+
+// Targets that cannot be written, whatever the user's rights (the tests may run as root).
+TEST_F(AtomicFileTest, UnwritableTargetsFailWithAReasonAndNoLeftovers) {
+    WriteBytes(dir / "plain-file", "keep");
+    std::filesystem::create_directories(dir / "a-folder" / "inside");
+    const struct {
+        const char* name;
+        std::filesystem::path target;
+    } cases[] = {
+        {"folder below a regular file", dir / "plain-file" / "sub" / "save.dat"},
+        {"target is a non-empty folder", dir / "a-folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomic(c.target, "bytes", &error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(ReadBytes(dir / "plain-file"), "keep");
+    EXPECT_EQ(CountEntries(dir), 2u);
+    EXPECT_EQ(CountEntries(dir / "a-folder"), 1u);
+}
+
+// A file size limit makes write() fail part way, like a full disk does.
+TEST_F(AtomicFileTest, WriteFailingPartWayLeavesTheOldFileAndNoTemporary) {
+    const auto target = dir / "save.dat";
+    WriteBytes(target, "old record");
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::string error;
+    const bool written = WriteFileAtomic(target, std::string(4096, 'n'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(target), "old record");
+    EXPECT_EQ(CountEntries(dir), 1u) << "the temporary file was not removed";
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
+    const auto target = dir / "save.dat";
+    WriteBytes(target, "old");
+    std::filesystem::permissions(
+        dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool rootIgnoresModes = std::ofstream(dir / "probe").is_open();
+    std::string error;
+    const bool written = !rootIgnoresModes && WriteFileAtomic(target, "new", &error);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    if (rootIgnoresModes) GTEST_SKIP() << "running as root: folder modes are not enforced";
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("temporary"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(target), "old");
+}
+
+TEST_F(AtomicFileTest, MoveFileAsideReplacesAnEarlierDamagedCopy) {
+    const auto file = dir / "settings.json";
+    WriteBytes(DamagedPath(file), "older damage");
+    WriteBytes(file, "new damage");
+    std::string error;
+    ASSERT_TRUE(MoveFileAside(file, &error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(ReadBytes(dir / "settings.json.damaged"), "new damage");
+    EXPECT_FALSE(MoveFileAside(file, &error));  // nothing left to move
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace engine::storage
