@@ -1,0 +1,127 @@
+#include "platform/analytics/Analytics.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/log/Log.h"
+
+namespace engine::analytics {
+namespace {
+std::vector<std::shared_ptr<Sink>>& Sinks() {
+    static std::vector<std::shared_ptr<Sink>> s;
+    return s;
+}
+
+template <class F>
+void ForEachSink(F&& f) {
+    auto sinks = Sinks();
+    for (auto& s : sinks) {
+        try {
+            f(*s);
+        } catch (const std::exception& e) {
+            log::Error(std::string("analytics sink failed: ") + e.what());
+        } catch (...) {
+            log::Error("analytics sink failed");
+        }
+    }
+}
+
+const char* StatusName(ProgressionStatus s) {
+    switch (s) {
+        case ProgressionStatus::Start: return "Start";
+        case ProgressionStatus::Complete: return "Complete";
+        case ProgressionStatus::Fail: return "Fail";
+    }
+    return "?";
+}
+
+std::string UtcNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+class JsonLinesSink : public Sink {
+public:
+    explicit JsonLinesSink(std::filesystem::path file) : file_(std::move(file)) {}
+    void Progression(ProgressionStatus s, const std::string& p) override {
+        Append(ProgressionJson(s, p));
+    }
+    void GameStarted(const std::string& t) override { Append(GameStartedJson(t)); }
+    void GameFinished(bool c, float score, const std::string& l, const nlohmann::json& props) override {
+        Append(GameFinishedJson(c, score, l, props));
+    }
+
+private:
+    // One append of the whole line: a crash leaves whole lines, at worst a torn last one.
+    void Append(nlohmann::ordered_json j) {
+        j["time"] = UtcNow();
+        const std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+            if (!warned_)
+                log::Error("analytics events cannot be written to " + file_.string() + ": " +
+                           std::strerror(errno));
+            warned_ = true;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    std::filesystem::path file_;
+    bool warned_ = false;
+};
+}  // namespace
+
+void AddSink(std::shared_ptr<Sink> sink) {
+    if (sink) Sinks().push_back(std::move(sink));
+}
+void ClearSinks() { Sinks().clear(); }
+
+std::shared_ptr<Sink> MakeJsonLinesSink(const std::filesystem::path& file) {
+    return std::make_shared<JsonLinesSink>(file);
+}
+
+nlohmann::ordered_json ProgressionJson(ProgressionStatus status, const std::string& progression) {
+    return {{"service", "progression"}, {"status", StatusName(status)}, {"progression", progression}};
+}
+nlohmann::ordered_json GameStartedJson(const std::string& text) {
+    return {{"service", "publisher"}, {"event", "game_started"}, {"text", text}};
+}
+nlohmann::ordered_json GameFinishedJson(bool completed, float score, const std::string& level,
+                                        const nlohmann::json& properties) {
+    nlohmann::ordered_json j = {{"service", "publisher"}, {"event", "game_finished"},
+                                {"completed", completed}};
+    // Whole scores are written as integers ("score":1000).
+    if (std::floor(score) == score && std::abs(score) < 1e9)
+        j["score"] = static_cast<long long>(score);
+    else
+        j["score"] = score;
+    j["level"] = level;
+    j["properties"] = properties;
+    return j;
+}
+
+void NewProgressionEvent(ProgressionStatus status, const std::string& progression) {
+    ForEachSink([&](Sink& s) { s.Progression(status, progression); });
+}
+void ReportGameStarted(const std::string& text) {
+    ForEachSink([&](Sink& s) { s.GameStarted(text); });
+}
+void ReportGameFinished(bool completed, float score, const std::string& level,
+                        const nlohmann::json& properties) {
+    ForEachSink([&](Sink& s) { s.GameFinished(completed, score, level, properties); });
+}
+
+}  // namespace engine::analytics

@@ -1,0 +1,46 @@
+#pragma once
+// The two outside analytics services behind one interface: progression events (status
+// Start/Complete/Fail with a name) and the publisher's game-started / game-finished reports.
+// Events go to every sink; the default sink appends one JSON object a line to
+// analytics.jsonl in the data dir. A failing sink never stops the game.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::analytics {
+
+enum class ProgressionStatus { Start, Complete, Fail };
+
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual void Progression(ProgressionStatus status, const std::string& progression) = 0;
+    virtual void GameStarted(const std::string& text) = 0;
+    /// `properties` null when there are none.
+    virtual void GameFinished(bool completed, float score, const std::string& level,
+                              const nlohmann::json& properties) = 0;
+};
+
+void AddSink(std::shared_ptr<Sink> sink);
+void ClearSinks();
+/// Sink appending JSON lines to `file` (one write per event; "time" in UTC added).
+std::shared_ptr<Sink> MakeJsonLinesSink(const std::filesystem::path& file);
+
+/// Progression service: status and progression name ("Lvl 7 is started").
+void NewProgressionEvent(ProgressionStatus status, const std::string& progression);
+/// Publisher: the game started ("Level: 7 started").
+void ReportGameStarted(const std::string& text);
+/// Publisher: the game finished.
+void ReportGameFinished(bool completed, float score, const std::string& level,
+                        const nlohmann::json& properties = nullptr);
+
+/// The JSON object of one event, as the default sink writes it (without "time").
+nlohmann::ordered_json ProgressionJson(ProgressionStatus status, const std::string& progression);
+nlohmann::ordered_json GameStartedJson(const std::string& text);
+nlohmann::ordered_json GameFinishedJson(bool completed, float score, const std::string& level,
+                                        const nlohmann::json& properties);
+
+}  // namespace engine::analytics
