@@ -1,0 +1,42 @@
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/ClipBuffers.h"
+
+namespace engine::audio {
+
+Clip::Clip(std::vector<std::int16_t> samples, int channels, int sampleRate)
+    : samples_(std::move(samples)), channels_(channels), rate_(sampleRate) {
+    if (channels != 1 && channels != 2) {
+        throw ClipError("clip: " + std::to_string(channels) + " channels (need 1 or 2)");
+    }
+    if (sampleRate <= 0) throw ClipError("clip: sample rate must be above 0");
+    if (samples_.empty() || samples_.size() % std::size_t(channels) != 0) {
+        throw ClipError("clip: needs a whole, non-zero number of frames");
+    }
+}
+
+Clip::~Clip() {
+    detail::ReleaseClipBuffer(buffer_);
+}
+
+std::shared_ptr<Clip> LoadClip(const std::string& path) {
+    // Weak entries: the cache shares clips that are in use and never keeps one alive.
+    static std::map<std::string, std::weak_ptr<Clip>, std::less<>> cache;
+    if (auto it = cache.find(path); it != cache.end()) {
+        if (auto clip = it->second.lock()) return clip;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw ClipError(path + ": cannot open file");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
+    if (file.bad()) throw ClipError(path + ": read error");
+    auto clip = DecodeWav(bytes, path);
+    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+    cache[path] = clip;
+    return clip;
+}
+
+}  // namespace engine::audio

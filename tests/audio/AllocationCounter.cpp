@@ -1,0 +1,34 @@
+#include "AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+thread_local bool t_counting = false;
+thread_local std::size_t t_count = 0;
+}  // namespace
+
+namespace alloccount {
+std::size_t Count() {
+    return t_count;
+}
+Scope::Scope() {
+    t_count = 0;
+    t_counting = true;
+}
+Scope::~Scope() {
+    t_counting = false;
+}
+}  // namespace alloccount
+
+void* operator new(std::size_t size) {
+    if (t_counting) ++t_count;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
