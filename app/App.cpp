@@ -113,6 +113,7 @@ bool App::Step() {
 int App::Run() {
     try {
         Start();
+        if (options_.frames == 0) return 0;  // start-up only (benchmarks, checks)
         while (Step()) {
         }
     } catch (const engine::FatalError& e) {

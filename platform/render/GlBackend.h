@@ -1,0 +1,54 @@
+#pragma once
+// Internal: executes a DrawList with GLES 3.0 and owns every GL object the renderer made.
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/GlTargets.h"
+
+namespace engine::render::detail {
+
+/// Droplet bump reach as a multiple of the droplet radius, and the field value of the
+/// surface: (1 - (1/2.2)^2)^2 makes a lone droplet exactly `radius` wide.
+constexpr float kDropletInfluence = 2.2f;
+constexpr float kDropletThreshold = 0.6304f;
+
+class GlBackend {
+  public:
+    ~GlBackend();
+    /// Compiles the programs and uploads the font atlas; false and `error` set on failure.
+    bool Init(const RendererDesc& desc, const FontAtlas& atlas, std::string* error);
+    /// Draws the list into the targets, resolves it and copies it to the default framebuffer.
+    void Submit(const DrawList& list, glm::ivec2 size, bool depthTexture, FrameStats& stats);
+    std::uint32_t CreateTexture(const std::uint8_t* rgba, int width, int height);
+    Image Read() const;
+    std::vector<float> ReadDepth() const;
+    std::uint32_t DepthTexture() const { return targets_.depthTexture; }
+
+  private:
+    struct Buffer {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        size_t vboBytes = 0, iboBytes = 0;
+    };
+    template <class V>
+    void Upload(Buffer& b, const std::vector<V>& vertices,
+                const std::vector<std::uint32_t>& indices);
+    void ApplyDepth(const Command& cmd);
+    void DrawDroplets(const DrawList& list, const Command& cmd, glm::ivec2 size, FrameStats& stats);
+
+    GLuint lit_ = 0, shape_ = 0, text_ = 0, sprite_ = 0, background_ = 0, droplet_ = 0, liquid_ = 0,
+           depthPack_ = 0;
+    Buffer litBuffer_, shapeBuffer_, texBuffer_;
+    GLuint dropletVao_ = 0, dropletVbo_ = 0, emptyVao_ = 0;
+    size_t dropletBytes_ = 0;
+    GLuint atlas_ = 0, white_ = 0;
+    std::vector<GLuint> textures_;
+    GlTargets targets_;
+    int samples_ = 0;
+    bool halfFloat_ = false;
+};
+
+}  // namespace engine::render::detail

@@ -1,0 +1,314 @@
+#pragma once
+// Rendering: an SDL2 window with an OpenGL ES 3.0 context, and a renderer that records a
+// frame's draws into a list and submits the whole list in EndFrame.
+//
+// Draws keep the order they were made in (painter's order, back to front); consecutive
+// draws that share shader and state merge into one GL call. World draws use the camera set
+// by SetCamera (y up, metres); UI draws use the reference canvas of BeginUI (origin top
+// left, y down). A renderer made with CreateHeadless records and counts the same way but
+// touches no GL, so game code runs unchanged without a display.
+//
+// Typical frame:
+//   window->PollEvents([&](const SDL_Event& e) { ... });
+//   if (window->IsMinimized()) continue;          // nothing to draw into
+//   renderer->BeginFrame(Background::Gradient(top, bottom));
+//   renderer->SetCamera(view, Perspective(40.0f, aspect, 0.1f, 100.0f));
+//   renderer->DrawMesh(plank, model, color, DepthTest::LessEqual);
+//   renderer->DrawDroplets(centers, 0.25f, Hex(0x1E9BFF));
+//   renderer->BeginUI(1080, 1920);
+//   renderer->DrawUIRect({{90, 1500}, {900, 260}}, {Hex(0xFFFFFF)}, 60.0f);
+//   renderer->EndFrame();
+//   window->Present();
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::render {
+
+/// Straight (not premultiplied) RGBA, each 0..1.
+using Color = glm::vec4;
+
+/// Colour from 0xRRGGBB and an alpha 0..1.
+constexpr Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f,
+            alpha};
+}
+
+// ---- Window -------------------------------------------------------------------------
+
+struct WindowDesc {
+    int width = 540;  ///< window size in screen points (drawable pixels may be more)
+    int height = 960;
+    std::string title = "Droplets";
+    bool vsync = true;
+    bool resizable = true;
+};
+
+/// One SDL window with a current GLES 3.0 context. Works with SDL_VIDEODRIVER=offscreen.
+class Window {
+  public:
+    /// Opens the window and makes its context current; nullptr and `error` set on failure.
+    static std::unique_ptr<Window> Open(const WindowDesc& desc, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Hands every pending event to `onEvent` after noting close, minimise and restore.
+    template <class F>
+    void PollEvents(F&& onEvent) {
+        SDL_Event e;
+        while (NextEvent(e)) onEvent(static_cast<const SDL_Event&>(e));
+    }
+    /// Takes one pending event and notes what it means for the window; false when none.
+    bool NextEvent(SDL_Event& e);
+    /// True once the user closed the window or the app was asked to quit.
+    bool ShouldClose() const { return shouldClose_; }
+    /// True while minimised or in the background: skip rendering, keep polling.
+    bool IsMinimized() const { return minimized_; }
+    /// Window size in screen points.
+    glm::ivec2 Size() const;
+    /// Size of the GL drawable in pixels (larger than Size on high-DPI screens).
+    glm::ivec2 DrawableSize() const;
+    /// Turns vertical sync on (1) or off (0); false when the driver refuses.
+    bool SetVSync(bool on);
+    /// Shows the frame drawn since the last Present.
+    void Present();
+    /// The SDL window, for what this class does not wrap.
+    SDL_Window* Handle() const { return window_; }
+
+  private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool shouldClose_ = false;
+    bool minimized_ = false;
+};
+
+// ---- Camera helpers -----------------------------------------------------------------
+
+/// Perspective projection; vertical field of view in degrees, aspect = width / height.
+glm::mat4 Perspective(float fovYDegrees, float aspect, float nearZ, float farZ);
+
+struct Ray {
+    glm::vec3 origin;
+    glm::vec3 direction;  ///< unit length
+};
+/// World ray through a pixel (top-left origin) of a viewport of `viewport` pixels.
+Ray ScreenRay(const glm::mat4& view, const glm::mat4& projection, glm::vec2 pixel,
+              glm::ivec2 viewport);
+/// Pixel (top-left origin) where a world point lands; z is window depth 0..1.
+glm::vec3 WorldToScreen(const glm::mat4& view, const glm::mat4& projection, glm::vec3 world,
+                        glm::ivec2 viewport);
+
+// ---- Draw data ----------------------------------------------------------------------
+
+/// Depth comparison of a draw against the scene depth buffer (material property values).
+enum class DepthTest : int {
+    Disabled = 0,  ///< no test, no depth write
+    Never = 1,
+    Less = 2,
+    Equal = 3,
+    LessEqual = 4,
+    Greater = 5,
+    NotEqual = 6,
+    GreaterEqual = 7,
+    Always = 8,  ///< always passes: draws over anything in front
+};
+
+/// Triangle mesh in model space. Change it freely between frames; each draw reads it anew.
+struct Mesh {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;      ///< one per position, or empty for flat shading
+    std::vector<std::uint32_t> indices;  ///< three per triangle
+};
+/// Bar along x centred on the origin with a rounded cross-section; `segments` slices along x.
+Mesh MakeRoundedBar(float length, float height, float depth, float cornerRadius, int segments);
+
+/// Fill and border of a flat shape. Sizes are in the units of the space it is drawn in.
+struct ShapeStyle {
+    Color fill{1.0f};
+    Color outline{0.0f};  ///< border colour, drawn inside the shape's edge
+    float outlineWidth = 0.0f;
+    float softness = 0.0f;  ///< width of a blurred edge, for soft shadows and glows
+};
+
+enum class Font { Bold, Regular };
+enum class Align { Left, Center, Right };
+enum class VAlign { Top, Middle, Baseline, Bottom };
+
+struct TextStyle {
+    Font font = Font::Bold;
+    Color color{1.0f};
+    Align align = Align::Center;
+    VAlign valign = VAlign::Middle;  ///< Middle centres capital letters on the position
+    Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlineWidth = 0.0f;  ///< fraction of the text size, 0 none, at most 0.15
+};
+
+/// Where a position and size are measured: world metres, drawable pixels (top-left
+/// origin) or the UI reference canvas (top-left origin).
+enum class Space { World, Screen, UI };
+
+/// Axis-aligned rectangle: top-left corner and size (UI canvas units, y down).
+struct Rect {
+    glm::vec2 min{0.0f};
+    glm::vec2 size{0.0f};
+};
+
+struct Particle {
+    glm::vec3 position{0.0f};
+    float size = 0.1f;  ///< diameter in metres
+    Color color{1.0f};
+    float rotation = 0.0f;  ///< radians about the view axis (squares only)
+};
+enum class ParticleShape { Circle, Square };
+
+enum class Icon { SpeakerOn, SpeakerOff, VibrationOn, VibrationOff, Gear, Retry, Next };
+
+/// A texture made by CreateTexture; id 0 is plain white.
+struct TextureId {
+    std::uint32_t value = 0;
+};
+
+/// What a sprite is drawn with. Copy it to change one sprite without touching others.
+struct SpriteMaterial {
+    TextureId texture;
+    Color tint{1.0f};
+    DepthTest depthTest = DepthTest::LessEqual;  ///< Always draws over nearer geometry
+};
+
+/// What BeginFrame fills the frame with before any draw.
+struct Background {
+    Color top{1.0f};
+    Color bottom{1.0f};
+    /// One colour everywhere.
+    static Background Solid(Color c) { return {c, c}; }
+    /// Vertical gradient from `top` at the top edge to `bottom` at the bottom edge.
+    static Background Gradient(Color top, Color bottom) { return {top, bottom}; }
+};
+
+struct FrameStats {
+    int drawCalls = 0;           ///< GL draw calls of the last submitted frame
+    int instancedDrawCalls = 0;  ///< of those, instanced ones
+    int dropletInstances = 0;
+    int triangles = 0;      ///< non-instanced triangles submitted
+    double submitMs = 0.0;  ///< CPU time of EndFrame: upload and GL submission
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes, top row first
+};
+
+struct RendererDesc {
+    int msaaSamples = 4;  ///< multisampling of the scene target, clamped to what GL offers
+    std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string regularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+
+// ---- Renderer -----------------------------------------------------------------------
+
+class Renderer {
+  public:
+    /// Renderer drawing into the window's context; nullptr and `error` set on failure.
+    static std::unique_ptr<Renderer> Create(Window& window, const RendererDesc& desc = {},
+                                            std::string* error = nullptr);
+    /// Renderer that records and counts draws of a `size` pixel frame without any GL.
+    static std::unique_ptr<Renderer> CreateHeadless(glm::ivec2 size, const RendererDesc& desc = {},
+                                                    std::string* error = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Frame
+    /// Starts recording a frame of the drawable's size filled with `background`.
+    void BeginFrame(const Background& background);
+    /// Submits everything recorded since BeginFrame and resolves it for reading.
+    void EndFrame();
+    /// Size of the frame being drawn, in pixels.
+    glm::ivec2 FrameSize() const;
+    /// Counters of the last EndFrame.
+    const FrameStats& Stats() const;
+
+    // Camera
+    /// Camera for the world draws that follow.
+    void SetCamera(const glm::mat4& view, const glm::mat4& projection);
+    /// Keeps a copy of the scene's depth each frame from now on (see SceneDepthTexture).
+    void EnableDepthTexture(bool on);
+    /// GL name of the scene depth texture of the last frame; 0 while disabled.
+    std::uint32_t SceneDepthTexture() const;
+
+    // World
+    /// Mesh through `model`, lit, in one colour; opaque colours write depth.
+    void DrawMesh(const Mesh& mesh, const glm::mat4& model, Color color, DepthTest depth);
+    /// Rounded rectangle in the plane z = center.z, turned `rotation` radians about z.
+    void DrawRoundedRect(glm::vec3 center, glm::vec2 size, float cornerRadius,
+                         const ShapeStyle& style, float rotation = 0.0f,
+                         DepthTest depth = DepthTest::LessEqual);
+    /// Disc in the plane z = center.z.
+    void DrawCircle(glm::vec3 center, float radius, const ShapeStyle& style,
+                    DepthTest depth = DepthTest::LessEqual);
+    /// Simple polygon (either winding) at z; `extrude` > 0 makes a lit prism reaching back
+    /// to z - extrude.
+    void DrawPolygon(std::span<const glm::vec2> points, float z, Color color, float extrude = 0.0f,
+                     DepthTest depth = DepthTest::LessEqual);
+    /// Unit quad (-0.5..0.5 in x and y) through `model`, textured by the material.
+    void DrawSprite(const SpriteMaterial& material, const glm::mat4& model);
+    /// Camera-facing particles, all in one draw call.
+    void DrawParticles(std::span<const Particle> particles, ParticleShape shape);
+    /// All droplets as one liquid body: one instanced draw into a field buffer, then a
+    /// screen pass that thresholds the field into a surface with outline and highlight.
+    void DrawDroplets(std::span<const glm::vec3> centers, float radius, Color color);
+
+    // Text (position and size in the units of `space`; size is the font's line height)
+    /// Draws one or more lines of text ('\n' breaks lines).
+    void DrawText(std::string_view text, glm::vec3 position, float size, const TextStyle& style,
+                  Space space = Space::World);
+    /// Width and height text would take at `size`, in the same units.
+    glm::vec2 MeasureText(std::string_view text, float size, Font font = Font::Bold) const;
+
+    // UI (canvas units of BeginUI, origin top left, y down; drawn without depth)
+    /// Starts the UI layer: a reference canvas scaled to the frame, matching its width
+    /// (match 0), its height (1) or between.
+    void BeginUI(float referenceWidth, float referenceHeight, float match = 0.0f);
+    /// Canvas extent in reference units after scaling (one side may exceed the reference).
+    glm::vec2 UICanvasSize() const;
+    /// Canvas point under a drawable pixel (top-left origin), for hit tests. SDL pointer
+    /// events come in window points: scale them by DrawableSize() / Size() first.
+    glm::vec2 ScreenToCanvas(glm::vec2 pixel) const;
+    /// Rounded rectangle; `fillAmount` < 1 keeps only the left part, as a progress fill.
+    void DrawUIRect(const Rect& rect, const ShapeStyle& style, float cornerRadius,
+                    float fillAmount = 1.0f);
+    /// Disc around `center`.
+    void DrawUICircle(glm::vec2 center, float radius, const ShapeStyle& style);
+    /// Text on the canvas.
+    void DrawUIText(std::string_view text, glm::vec2 position, float size, const TextStyle& style);
+    /// Vector icon centred on `center`, `size` canvas units across.
+    void DrawUIIcon(Icon icon, glm::vec2 center, float size, Color color);
+
+    // Textures and read-back
+    /// RGBA8 texture from `width` * `height` * 4 bytes, top row first.
+    TextureId CreateTexture(const std::uint8_t* rgba, int width, int height);
+    /// Pixels of the last submitted frame, RGBA, top row first (empty when headless).
+    Image ReadPixels() const;
+    /// Window depth 0..1 of the last frame's depth texture, top row first; needs
+    /// EnableDepthTexture (empty otherwise).
+    std::vector<float> ReadDepth() const;
+    /// Writes the last submitted frame as a PNG; false when it could not.
+    bool SavePNG(const std::string& path) const;
+
+    struct Impl;
+
+  private:
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,58 @@
+// The UI layer: a portrait reference canvas scaled to the frame, drawn over the world
+// without depth. Canvas units run right and down from the top-left corner.
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/RendererImpl.h"
+
+namespace engine::render {
+
+void Renderer::BeginUI(float referenceWidth, float referenceHeight, float match) {
+    Impl& m = *impl_;
+    const glm::vec2 frame(m.frameSize);
+    referenceWidth = std::max(referenceWidth, 1.0f);
+    referenceHeight = std::max(referenceHeight, 1.0f);
+    // Blend the width and height ratios in log space so a match of 0.5 treats a canvas
+    // twice too wide and one twice too tall alike.
+    const float t = std::clamp(match, 0.0f, 1.0f);
+    m.uiScale = std::exp((1.0f - t) * std::log(frame.x / referenceWidth) +
+                         t * std::log(frame.y / referenceHeight));
+    const glm::vec2 canvas = frame / m.uiScale;
+    m.uiCamera = m.AddCamera(glm::mat4(1.0f), glm::ortho(0.0f, canvas.x, canvas.y, 0.0f));
+}
+
+glm::vec2 Renderer::UICanvasSize() const {
+    return glm::vec2(impl_->frameSize) / impl_->uiScale;
+}
+
+glm::vec2 Renderer::ScreenToCanvas(glm::vec2 pixel) const {
+    return pixel / impl_->uiScale;
+}
+
+void Renderer::DrawUIRect(const Rect& rect, const ShapeStyle& style, float cornerRadius,
+                          float fillAmount) {
+    Impl& m = *impl_;
+    const glm::vec2 half = glm::abs(rect.size) * 0.5f;
+    const glm::vec2 center = rect.min + half;
+    const float r = std::clamp(cornerRadius, 0.0f, std::min(half.x, half.y));
+    const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+    if (fill <= 0.0f) return;
+    const float limit = fill >= 1.0f ? 1e9f : -half.x + 2.0f * half.x * fill;
+    m.AddShape(m.uiCamera, DepthTest::Disabled, {center, 0.0f}, {1, 0, 0}, {0, -1, 0}, half,
+               {half, r, limit}, 0.0f, 0.0f, style, 2.0f + style.softness);
+}
+
+void Renderer::DrawUICircle(glm::vec2 center, float radius, const ShapeStyle& style) {
+    Impl& m = *impl_;
+    const glm::vec2 half(std::abs(radius));
+    m.AddShape(m.uiCamera, DepthTest::Disabled, {center, 0.0f}, {1, 0, 0}, {0, -1, 0}, half,
+               {half, half.x, 1e9f}, 0.0f, 0.0f, style, 2.0f + style.softness);
+}
+
+void Renderer::DrawUIText(std::string_view text, glm::vec2 position, float size,
+                          const TextStyle& style) {
+    DrawText(text, {position, 0.0f}, size, style, Space::UI);
+}
+
+}  // namespace engine::render

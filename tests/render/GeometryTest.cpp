@@ -1,0 +1,140 @@
+// CPU-side helpers: polygon cutting, camera mapping, the UI canvas and the bar mesh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/render/Render.h"
+#include "platform/render/Triangulate.h"
+
+namespace render_test {
+namespace {
+
+using namespace engine::render;
+
+float Area(std::span<const glm::vec2> p) {
+    float a = 0.0f;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const glm::vec2 u = p[i], v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return 0.5f * a;
+}
+
+struct PolygonCase {
+    friend void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    std::vector<glm::vec2> points;
+    size_t triangles;
+};
+
+class Triangulation : public ::testing::TestWithParam<PolygonCase> {};
+
+TEST_P(Triangulation, TrianglesCoverThePolygonExactly) {
+    const PolygonCase& c = GetParam();
+    std::vector<std::uint32_t> out, scratch;
+    ASSERT_TRUE(detail::Triangulate(c.points, out, scratch)) << c.name;
+    ASSERT_EQ(out.size(), 3 * c.triangles) << c.name;
+    float covered = 0.0f;
+    for (size_t i = 0; i < out.size(); i += 3) {
+        const glm::vec2 tri[] = {c.points[out[i]], c.points[out[i + 1]], c.points[out[i + 2]]};
+        const float a = Area(tri);
+        EXPECT_GE(a, 0.0f) << c.name << ": triangles come out counter-clockwise";
+        covered += a;
+    }
+    EXPECT_NEAR(covered, std::abs(Area(c.points)), 1e-4f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polygons, Triangulation,
+    ::testing::Values(
+        PolygonCase{"square ccw", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 2},
+        PolygonCase{"square cw", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 2},
+        PolygonCase{"L shape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 4},
+        PolygonCase{
+            "arrow", {{0, 0.4f}, {1, 0.4f}, {1, 0}, {2, 0.5f}, {1, 1}, {1, 0.6f}, {0, 0.6f}}, 5},
+        PolygonCase{"collinear point on an edge", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}, 3}));
+
+TEST(Triangulation, RefusesFewerThanThreePoints) {
+    std::vector<std::uint32_t> out, scratch;
+    const std::vector<glm::vec2> two{{0, 0}, {1, 0}};
+    EXPECT_FALSE(detail::Triangulate(two, out, scratch));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(CameraHelpers, ScreenRayPassesThroughTheProjectedPoint) {
+    const glm::mat4 view =
+        glm::lookAt(glm::vec3(1, 2, 12), glm::vec3(0, -1, 0), glm::vec3(0, 1, 0));
+    const glm::mat4 proj = Perspective(40.0f, 0.5625f, 0.5f, 100.0f);
+    const glm::ivec2 viewport{540, 960};
+    for (glm::vec3 p : {glm::vec3(0), glm::vec3(2, -3, 1), glm::vec3(-2.5f, 4, -3)}) {
+        const glm::vec3 s = WorldToScreen(view, proj, p, viewport);
+        EXPECT_GE(s.z, 0.0f);
+        EXPECT_LE(s.z, 1.0f);
+        const Ray ray = ScreenRay(view, proj, glm::vec2(s), viewport);
+        const glm::vec3 toP = p - ray.origin;
+        const float along = glm::dot(toP, ray.direction);
+        EXPECT_LT(glm::length(toP - along * ray.direction), 1e-3f);
+        EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
+    }
+    // Pixels count from the top: a point above the view centre lands in the upper half.
+    EXPECT_LT(WorldToScreen(view, proj, {0, 2, 0}, viewport).y, 480.0f);
+}
+
+struct CanvasCase {
+    friend void PrintTo(const CanvasCase& c, std::ostream* os) {
+        *os << c.frame.x << "x" << c.frame.y << " match " << c.match;
+    }
+    glm::ivec2 frame;
+    float match;
+    glm::vec2 canvas;  ///< expected canvas size for a 1080 x 1920 reference
+};
+
+class UICanvas : public ::testing::TestWithParam<CanvasCase> {};
+
+TEST_P(UICanvas, ReferenceCanvasScalesToTheFrame) {
+    const CanvasCase& c = GetParam();
+    std::string error;
+    auto r = Renderer::CreateHeadless(c.frame, {}, &error);
+    ASSERT_TRUE(r) << error;
+    r->BeginFrame(Background::Solid(Color(1.0f)));
+    r->BeginUI(1080.0f, 1920.0f, c.match);
+    EXPECT_NEAR(r->UICanvasSize().x, c.canvas.x, 0.5f);
+    EXPECT_NEAR(r->UICanvasSize().y, c.canvas.y, 0.5f);
+    const glm::vec2 corner = r->ScreenToCanvas(glm::vec2(c.frame));
+    EXPECT_NEAR(corner.x, c.canvas.x, 0.5f);
+    EXPECT_NEAR(corner.y, c.canvas.y, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, UICanvas,
+    ::testing::Values(CanvasCase{{540, 960}, 0.0f, {1080, 1920}},       // same shape, half size
+                      CanvasCase{{1080, 2340}, 0.0f, {1080, 2340}},     // tall phone, match width
+                      CanvasCase{{1080, 2340}, 1.0f, {886.15f, 1920}},  // match height
+                      CanvasCase{{1080, 2340}, 0.5f, {978.29f, 2119.62f}}));
+
+TEST(BarMesh, RoundedBarHasTheAskedSizeAndSoundData) {
+    const Mesh m = MakeRoundedBar(6.0f, 0.4f, 1.0f, 0.15f, 24);
+    ASSERT_EQ(m.normals.size(), m.positions.size());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& p : m.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    EXPECT_NEAR(hi.x - lo.x, 6.0f, 1e-5f);
+    EXPECT_NEAR(hi.y - lo.y, 0.4f, 1e-5f);
+    EXPECT_NEAR(hi.z - lo.z, 1.0f, 1e-5f);
+    for (const glm::vec3& n : m.normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
+    for (std::uint32_t i : m.indices) ASSERT_LT(i, m.positions.size());
+    // Slices along x let a bend move the middle: 25 rings of vertices at distinct x.
+    std::vector<float> xs;
+    for (const glm::vec3& p : m.positions)
+        if (std::find(xs.begin(), xs.end(), p.x) == xs.end()) xs.push_back(p.x);
+    EXPECT_EQ(xs.size(), 25u);
+}
+
+}  // namespace
+}  // namespace render_test

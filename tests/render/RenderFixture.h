@@ -1,0 +1,94 @@
+#pragma once
+// One offscreen window and renderer shared by the GL tests (shader compilation on the
+// software rasteriser takes a while); each test skips with the reason when no GLES 3.0
+// context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/render/Render.h"
+
+namespace render_test {
+
+using namespace engine::render;
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+
+struct Gl {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::string error;
+};
+
+// Kept for the whole process and never torn down: unloading the GL driver at exit would
+// turn its own bookkeeping into leak reports under LeakSanitizer.
+inline Gl& SharedGl() {
+    static Gl* gl = [] {
+        Gl* g = new Gl;
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CTest sets it; direct runs too
+        WindowDesc desc;
+        desc.width = kWidth;
+        desc.height = kHeight;
+        desc.vsync = false;
+        g->window = Window::Open(desc, &g->error);
+        if (g->window) g->renderer = Renderer::Create(*g->window, {}, &g->error);
+        return g;
+    }();
+    return *gl;
+}
+
+class RenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Gl& gl = SharedGl();
+        if (!gl.renderer) GTEST_SKIP() << "no GLES 3.0 context: " << gl.error;
+        SDL_SetWindowSize(gl.window->Handle(), kWidth, kHeight);
+        r = gl.renderer.get();
+    }
+
+    /// A camera 10 m in front of the origin looking down -z.
+    void SetTestCamera() {
+        const glm::vec2 s(r->FrameSize());
+        view = glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0), glm::vec3(0, 1, 0));
+        projection = Perspective(45.0f, s.x / s.y, 0.1f, 100.0f);
+        r->SetCamera(view, projection);
+    }
+    /// Pixel where a world point lands.
+    glm::ivec2 PixelOf(glm::vec3 world) const {
+        return glm::ivec2(WorldToScreen(view, projection, world, r->FrameSize()));
+    }
+
+    Renderer* r = nullptr;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+};
+
+/// RGBA of one pixel, 0..255.
+inline glm::ivec4 At(const Image& img, glm::ivec2 p) {
+    const std::uint8_t* px = &img.rgba[(static_cast<size_t>(p.y) * img.width + p.x) * 4];
+    return {px[0], px[1], px[2], px[3]};
+}
+
+/// Expected 0..255 value of a colour.
+inline glm::ivec4 Bytes(Color c) {
+    return glm::ivec4(glm::round(c * 255.0f));
+}
+
+/// True when every channel of `a` is within `tolerance` of `b`.
+inline bool Near(glm::ivec4 a, glm::ivec4 b, int tolerance = 3) {
+    const glm::ivec4 d = glm::abs(a - b);
+    return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance && d.w <= tolerance;
+}
+
+inline std::string Str(glm::ivec4 c) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%d,%d,%d,%d)", c.x, c.y, c.z, c.w);
+    return text;
+}
+
+}  // namespace render_test

@@ -1,0 +1,26 @@
+#pragma once
+// A sample frame in the game's style, drawn with the render layer only: it is the visual
+// reference for the look and a smoke test of every kind of draw.
+#include <vector>
+
+#include "platform/render/Render.h"
+
+namespace demo {
+
+class DemoScene {
+  public:
+    DemoScene();
+    /// Records one frame at time `t` seconds (the stream and the bar move with it).
+    void Draw(engine::render::Renderer& r, float t);
+
+  private:
+    void DrawWorld(engine::render::Renderer& r, float t);
+    void DrawUI(engine::render::Renderer& r);
+    void BuildDroplets(float t, glm::vec2 glassCenter);
+
+    engine::render::Mesh plankRest_;  ///< the bar as modelled
+    engine::render::Mesh plank_;      ///< the bar with its bend applied, rebuilt per frame
+    std::vector<glm::vec3> droplets_;
+};
+
+}  // namespace demo
