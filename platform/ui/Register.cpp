@@ -1,0 +1,108 @@
+// Scene-file support: the UI components, their authored fields and enum names.
+#include <array>
+#include <string_view>
+
+#include "platform/assets/Registry.h"
+#include "platform/ui/Ui.h"
+
+namespace engine::ui {
+
+void RegisterUiTypes() {
+    assets::Register<Canvas>("Canvas")
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortOrder", &Canvas::sortOrder);
+    assets::Register<UIRect>("UIRect")
+        .Field("anchorMin", &UIRect::anchorMin)
+        .Field("anchorMax", &UIRect::anchorMax)
+        .Field("pivot", &UIRect::pivot)
+        .Field("anchoredPosition", &UIRect::anchoredPosition)
+        .Field("sizeDelta", &UIRect::sizeDelta);
+    assets::Register<Image>("Image")
+        .Field("color", &Image::color)
+        .Field("cornerRadius", &Image::cornerRadius)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillDirection", &Image::fillDirection)
+        .Field("raycastTarget", &Image::raycastTarget)
+        .Field("outlineWidth", &Image::outlineWidth)
+        .Field("outlineColor", &Image::outlineColor)
+        .Field("icon", &Image::icon);
+    assets::Register<Text>("Text")
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("color", &Text::color)
+        .Field("align", &Text::align)
+        .Field("valign", &Text::valign)
+        .Field("bold", &Text::bold)
+        .Field("outlineWidth", &Text::outlineWidth)
+        .Field("outlineColor", &Text::outlineColor);
+}
+
+}  // namespace engine::ui
+
+namespace engine::assets {
+
+namespace {
+// Enum values by name; the index in the list is the value.
+template <class E, std::size_t N>
+void ReadNamed(const nlohmann::json& j, E& v, ReadContext& ctx,
+               const std::array<std::string_view, N>& names) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        for (std::size_t i = 0; i < N; ++i) {
+            if (names[i] == s) {
+                v = static_cast<E>(i);
+                return;
+            }
+        }
+        std::string known;
+        for (auto n : names) known += (known.empty() ? "" : ", ") + std::string(n);
+        ctx.Fail("unknown value '" + s + "' (expected one of " + known + ")");
+    }
+    int i = 0;
+    FieldCodec<int>::Read(j, i, ctx);
+    if (i < 0 || i >= static_cast<int>(N)) ctx.Fail("value " + std::to_string(i) + " out of range");
+    v = static_cast<E>(i);
+}
+
+template <class E, std::size_t N>
+nlohmann::json WriteNamed(E v, const std::array<std::string_view, N>& names) {
+    const auto i = static_cast<std::size_t>(v);
+    return i < N ? nlohmann::json(std::string(names[i])) : nlohmann::json(static_cast<int>(i));
+}
+
+constexpr std::array<std::string_view, 9> kIcons = {"None",        "SpeakerOn",    "SpeakerOff",
+                                                    "VibrationOn", "VibrationOff", "Gear",
+                                                    "Retry",       "Next",         "TapHand"};
+constexpr std::array<std::string_view, 1> kFills = {"LeftToRight"};
+constexpr std::array<std::string_view, 3> kHAligns = {"Left", "Center", "Right"};
+constexpr std::array<std::string_view, 3> kVAligns = {"Top", "Middle", "Bottom"};
+}  // namespace
+
+void FieldCodec<ui::IconKind>::Read(const nlohmann::json& j, ui::IconKind& v, ReadContext& ctx) {
+    ReadNamed(j, v, ctx, kIcons);
+}
+nlohmann::json FieldCodec<ui::IconKind>::Write(ui::IconKind v, WriteContext&) {
+    return WriteNamed(v, kIcons);
+}
+void FieldCodec<ui::FillDirection>::Read(const nlohmann::json& j, ui::FillDirection& v,
+                                         ReadContext& ctx) {
+    ReadNamed(j, v, ctx, kFills);
+}
+nlohmann::json FieldCodec<ui::FillDirection>::Write(ui::FillDirection v, WriteContext&) {
+    return WriteNamed(v, kFills);
+}
+void FieldCodec<ui::HAlign>::Read(const nlohmann::json& j, ui::HAlign& v, ReadContext& ctx) {
+    ReadNamed(j, v, ctx, kHAligns);
+}
+nlohmann::json FieldCodec<ui::HAlign>::Write(ui::HAlign v, WriteContext&) {
+    return WriteNamed(v, kHAligns);
+}
+void FieldCodec<ui::VAlign>::Read(const nlohmann::json& j, ui::VAlign& v, ReadContext& ctx) {
+    ReadNamed(j, v, ctx, kVAligns);
+}
+nlohmann::json FieldCodec<ui::VAlign>::Write(ui::VAlign v, WriteContext&) {
+    return WriteNamed(v, kVAligns);
+}
+
+}  // namespace engine::assets
