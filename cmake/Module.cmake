@@ -27,8 +27,10 @@ function(droplets_test name)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT srcs)
-    message(STATUS "test_${name}: no sources yet, skipped")
-    return()
+    # A folder whose tests are still being written: an empty binary keeps callers of
+    # target_sources() working.
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/no_tests_yet.cpp" "")
+    set(srcs "${CMAKE_CURRENT_BINARY_DIR}/no_tests_yet.cpp")
   endif()
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

@@ -34,6 +34,7 @@ struct CoreTest : ::testing::Test {
 
 TEST_F(CoreTest, LifecycleRunsInOrderAcrossFrames) {
     GameObject* o = engine.CreateGameObject("a");
+    const int id = o->GetInstanceID();
     o->AddComponent<Recorder>();
     EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     engine.Tick();
@@ -44,7 +45,7 @@ TEST_F(CoreTest, LifecycleRunsInOrderAcrossFrames) {
     EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
                                                "r.LateUpdate", "r.Update", "r.LateUpdate",
                                                "r.OnDisable", "r.OnDestroy"}));
-    EXPECT_EQ(engine.FindObject(o->GetInstanceID()), nullptr);
+    EXPECT_EQ(engine.FindObject(id), nullptr);
 }
 
 TEST_F(CoreTest, InactiveObjectWakesOnFirstActivationAndChildrenFollowParent) {
