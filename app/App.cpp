@@ -7,14 +7,19 @@
 #include <cstdlib>
 
 #include "app/RunStats.h"
+#include "app/startup/StartupTypes.h"
+#include "platform/anim/Anim.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneFiles.h"
 #include "platform/core/Random.h"
 #include "platform/di/Installer.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/physics2d/Bodies2D.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/ObjectTweens.h"
+#include "platform/ui/Ui.h"
 
 namespace droplets {
 namespace fs = std::filesystem;
@@ -58,9 +63,12 @@ void App::SetUpPaths() {
     if (assets.empty()) {
         const fs::path beside = ExecutableDir() / "assets";
         const fs::path installed = ExecutableDir() / "../share/droplets/assets";
-        if (LooksLikeAssets(beside)) assets = beside;
-        else if (LooksLikeAssets(installed)) assets = installed;
-        else assets = DROPLETS_SOURCE_ASSETS;
+        if (LooksLikeAssets(beside))
+            assets = beside;
+        else if (LooksLikeAssets(installed))
+            assets = installed;
+        else
+            assets = DROPLETS_SOURCE_ASSETS;
     }
     if (!LooksLikeAssets(assets))
         throw engine::FatalError("no assets folder at " + assets.string() + " (use --assets DIR)");
@@ -79,7 +87,10 @@ void App::SetUpModules() {
     engine::Engine& e = *engine_;
     engine::di::Install(e);
     engine::assets::UseSceneFiles(e);
+    engine::ui::Install(e);  // with the input layer
+    engine::physics2d::Physics2DSystem::Install(e);
     e.AddSystem(std::make_shared<engine::tween::TweenSystem>());
+    engine::anim::AnimationSystem::Of(e);
     RegisterGameTypes();
 }
 
@@ -87,6 +98,7 @@ void App::Start() {
     if (started_) return;
     started_ = true;
     RunStats::Reset();
+    ResetStartupState();
     SetUpPaths();
     SetUpLog();
     engine::Random::InitState(options_.seed ? *options_.seed

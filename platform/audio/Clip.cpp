@@ -30,8 +30,13 @@ std::shared_ptr<Clip> LoadClip(const std::string& path) {
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) throw ClipError(path + ": cannot open file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        // libstdc++ throws from the stream buffer when the path is a directory.
+        throw ClipError(path + ": read error");
+    }
     if (file.bad()) throw ClipError(path + ": read error");
     auto clip = DecodeWav(bytes, path);
     std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });

@@ -64,7 +64,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 template <class F>
 void Engine::SafeCall(Component& c, const char* what, F&& f) {
@@ -171,24 +173,26 @@ void Engine::ActivateNew(GameObject& root) {
 void Engine::ActivationChanged(GameObject& o, bool wasActive) {
     const bool now = o.activeInHierarchy();
     if (now == wasActive) return;
+    ApplyActivation(o, now);
+}
+
+void Engine::ApplyActivation(GameObject& g, bool now) {
     // Children whose own flag is off keep their state; only the rest flips.
-    std::function<void(GameObject&)> apply = [&](GameObject& g) {
-        if (g.destroyed_) return;
-        for (std::size_t i = 0; i < g.components_.size(); ++i) {
-            Component& c = *g.components_[i];
-            if (now) {
-                if (!g.activeInHierarchy()) break;
-                WakeComponent(c);
-                EnableComponent(c);
-            } else {
-                DisableComponent(c);
-                StopRoutinesOf(&c);
-            }
+    if (g.destroyed_) return;
+    for (std::size_t i = 0; i < g.components_.size(); ++i) {
+        Component& c = *g.components_[i];
+        if (now) {
+            if (!g.activeInHierarchy()) break;
+            WakeComponent(c);
+            EnableComponent(c);
+        } else {
+            DisableComponent(c);
+            StopRoutinesOf(&c);
         }
-        for (Transform* child : g.transform().Children())
-            if (child->gameObject().activeSelf_) apply(child->gameObject());
-    };
-    apply(o);
+    }
+    const auto& children = g.transform().Children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i]->gameObject().activeSelf_) ApplyActivation(children[i]->gameObject(), now);
 }
 
 void Engine::Destroy(GameObject* obj, float delay) {
@@ -400,7 +404,9 @@ void Engine::RunRoutines() {
         if (w.startFrame >= frame) continue;
         bool ready = false;
         switch (w.kind) {
-            case RoutineWait::Kind::NextFrame: ready = true; break;
+            case RoutineWait::Kind::NextFrame:
+                ready = true;
+                break;
             case RoutineWait::Kind::GameSeconds:
                 ready = time_.time - w.startTime + kWaitEpsilon >= w.seconds;
                 break;
@@ -471,7 +477,8 @@ SceneSource* Engine::FindSource(const std::string& name) const {
     return nullptr;
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name,
+                                                       LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName_ = name;
     op->mode_ = mode;
@@ -638,7 +645,8 @@ void Engine::Tick() {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->enableCalled_) SafeCall(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+            if (c && c->started_ && c->enableCalled_)
+                SafeCall(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
         time_.inFixedStep = false;
     }

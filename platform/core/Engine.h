@@ -25,7 +25,7 @@ class Engine;
 
 /// A module that runs at fixed points of the frame (input, physics, tweens, render...).
 class System {
-public:
+  public:
     virtual ~System() = default;
     /// Start of the frame, after scene loads: gather input, raise gestures.
     virtual void EarlyUpdate(Engine&) {}
@@ -42,9 +42,9 @@ public:
 };
 
 struct FrameTime {
-    float deltaTime = 0;          // scaled, clamped to maximumDeltaTime
+    float deltaTime = 0;  // scaled, clamped to maximumDeltaTime
     float unscaledDeltaTime = 0;
-    double time = 0;              // game seconds since start
+    double time = 0;  // game seconds since start
     double unscaledTime = 0;
     double realtimeSinceStartup = 0;
     float timeScale = 1;
@@ -58,11 +58,11 @@ struct FrameTime {
 struct AppSettings {
     int targetFrameRate = -1;  // -1: as fast as possible (or the display's rate with vsync)
     int vSyncCount = 1;
-    int sleepTimeout = -2;     // -1 never sleep, -2 system setting
+    int sleepTimeout = -2;  // -1 never sleep, -2 system setting
 };
 
 class Engine {
-public:
+  public:
     struct Config {
         /// >0: every frame lasts exactly this many seconds (reproducible runs, no pacing).
         double fixedDt = 0;
@@ -175,7 +175,7 @@ public:
     /// Destroys everything (scenes, objects, routines); the engine can be reused.
     void Clear();
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     struct RoutineEntry {
@@ -197,6 +197,7 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void ActivationChanged(GameObject& o, bool wasActive);
+    void ApplyActivation(GameObject& g, bool now);
     void DestroyNow(GameObject& o);
     void DestroyComponentNow(Component& c);
     void RunDestroyQueue();
@@ -253,24 +254,50 @@ private:
 
 // Shorthands for game code: they act on Engine::Current().
 namespace Time {
-inline float deltaTime() { return Engine::Current().time().deltaTime; }
-inline float unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
-inline double time() { return Engine::Current().time().time; }
-inline double unscaledTime() { return Engine::Current().time().unscaledTime; }
-inline float timeScale() { return Engine::Current().time().timeScale; }
-inline void SetTimeScale(float s) { Engine::Current().time().timeScale = s < 0 ? 0 : s; }
-inline std::int64_t frameCount() { return Engine::Current().time().frameCount; }
-inline float fixedDeltaTime() { return Engine::Current().time().fixedDeltaTime; }
+inline float deltaTime() {
+    return Engine::Current().time().deltaTime;
+}
+inline float unscaledDeltaTime() {
+    return Engine::Current().time().unscaledDeltaTime;
+}
+inline double time() {
+    return Engine::Current().time().time;
+}
+inline double unscaledTime() {
+    return Engine::Current().time().unscaledTime;
+}
+inline float timeScale() {
+    return Engine::Current().time().timeScale;
+}
+inline void SetTimeScale(float s) {
+    Engine::Current().time().timeScale = s < 0 ? 0 : s;
+}
+inline std::int64_t frameCount() {
+    return Engine::Current().time().frameCount;
+}
+inline float fixedDeltaTime() {
+    return Engine::Current().time().fixedDeltaTime;
+}
 }  // namespace Time
 
 inline GameObject* CreateGameObject(const std::string& name) {
     return Engine::Current().CreateGameObject(name);
 }
-inline void Destroy(GameObject* o, float delay = 0) { Engine::Current().Destroy(o, delay); }
-inline void Destroy(Component* c, float delay = 0) { Engine::Current().Destroy(c, delay); }
-inline void DestroyImmediate(GameObject* o) { Engine::Current().DestroyImmediate(o); }
-inline void DestroyImmediate(Component* c) { Engine::Current().DestroyImmediate(c); }
-inline void DontDestroyOnLoad(GameObject* o) { Engine::Current().DontDestroyOnLoad(o); }
+inline void Destroy(GameObject* o, float delay = 0) {
+    Engine::Current().Destroy(o, delay);
+}
+inline void Destroy(Component* c, float delay = 0) {
+    Engine::Current().Destroy(c, delay);
+}
+inline void DestroyImmediate(GameObject* o) {
+    Engine::Current().DestroyImmediate(o);
+}
+inline void DestroyImmediate(Component* c) {
+    Engine::Current().DestroyImmediate(c);
+}
+inline void DontDestroyOnLoad(GameObject* o) {
+    Engine::Current().DontDestroyOnLoad(o);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return Engine::Current().FindObjectOfType<T>(includeInactive);

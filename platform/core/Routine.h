@@ -17,14 +17,14 @@ namespace engine {
 /// What a suspended routine waits for.
 struct RoutineWait {
     enum class Kind { NextFrame, GameSeconds, RealSeconds, Until } kind = Kind::NextFrame;
-    double seconds = 0;             // for the timed waits
-    double startTime = 0;           // clock value when the wait began
-    std::function<bool()> until;    // for Until
-    std::int64_t startFrame = 0;    // the frame the wait began in
+    double seconds = 0;           // for the timed waits
+    double startTime = 0;         // clock value when the wait began
+    std::function<bool()> until;  // for Until
+    std::int64_t startFrame = 0;  // the frame the wait began in
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
@@ -64,7 +64,7 @@ public:
     }
     bool Valid() const { return static_cast<bool>(h_); }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -111,12 +111,19 @@ struct WaitForSecondsRealtime {
     void await_resume() const noexcept {}
 };
 
+/// Waits until `condition()` is true, tested once per frame.
+/// g++ 12 may destroy a temporary awaiter twice (co_await Awaiter{...}); so every awaiter
+/// here is trivially destructible: WaitUntil hands its condition to the routine at once.
 struct WaitUntil {
-    std::function<bool()> condition;
+    template <class F>
+    WaitUntil(F&& condition) : fn(new std::function<bool()>(std::forward<F>(condition))) {}
+    std::function<bool()>* fn;  // owned until await_suspend moves it into the routine
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
+    void await_suspend(Routine::Handle h) {
         auto& w = h.promise().wait;
-        w = RoutineWait{RoutineWait::Kind::Until, 0, 0, condition, 0};
+        w = RoutineWait{RoutineWait::Kind::Until, 0, 0, std::move(*fn), 0};
+        delete fn;
+        fn = nullptr;
         detail::BeginWait(w);
     }
     void await_resume() const noexcept {}

@@ -26,6 +26,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+// The nothrow form too (std::stable_sort uses it): left to the sanitizer's allocator, its
+// blocks would come back through the free() below and be reported as a mismatch.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (t_counting) ++t_count;
+    return std::malloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }

@@ -1,0 +1,12 @@
+#pragma once
+// Keeps its object (with its whole hierarchy) alive across scene loads, from its first frame.
+#include "platform/core/Component.h"
+
+namespace Telvo::Utils {
+
+class DontDestroy : public engine::MonoBehaviour {
+  public:
+    void Start() override;
+};
+
+}  // namespace Telvo::Utils

@@ -1,0 +1,50 @@
+#include "app/startup/OpeningInstaller.h"
+
+#include "app/data/PrefsManager.h"
+#include "app/data/UserDataManager.h"
+#include "app/startup/ContainerManager.h"
+#include "app/startup/QuarroSceneManager.h"
+#include "app/startup/SceneTransitionLink.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace Game::Installers {
+namespace {
+constexpr int kTargetFrameRate = 120;
+constexpr int kNoVSync = 0;
+constexpr int kNeverSleep = -1;
+constexpr float kOpeningSeconds = 1.0f;  // game time before the game scene loads
+}  // namespace
+
+void OpeningInstaller::InstallBindings() {
+    engine::di::Container& project = *GetContainer().Parent();
+    // PrefsManager first: UserDataManager's constructor takes it, and creating the user
+    // data service loads or creates the player's record as part of the composition.
+    project.Bind<Telvo::Utils::PrefsManager>().FromNew().AsSingle().NonLazy();
+    project.Bind<Game::Managers::UserDataManager>()
+        .FromNew<Telvo::Utils::PrefsManager>()
+        .AsSingle()
+        .NonLazy();
+#if DROPLETS_HAS_SCENE_TRANSITION
+    // Only an overlay that is actually placed in the scene is registered.
+    if (sceneTransition)
+        project.Bind<SceneTransition>().FromInstance(sceneTransition).AsSingle().NonLazy();
+#endif
+    engine::storage::Settings().SetInt("AppLoading", 1);
+    ContainerManager::MainContainer = &project;
+}
+
+void OpeningInstaller::Start() {
+    StartCoroutine(OpeningRoutine());
+}
+
+engine::Routine OpeningInstaller::OpeningRoutine() {
+    engine::AppSettings& app = engine::Engine::Current().settings();
+    app.targetFrameRate = kTargetFrameRate;
+    app.vSyncCount = kNoVSync;
+    app.sleepTimeout = kNeverSleep;
+    co_await engine::WaitForSeconds{kOpeningSeconds};
+    SceneUtils::QuarroSceneManager::LoadScene(QuarroScene::Game);
+}
+
+}  // namespace Game::Installers

@@ -1,0 +1,29 @@
+#pragma once
+// The opening scene's composition root: registers the long-lived services in the
+// project-wide container (so they outlive every scene), then, from its first frame, tunes
+// the frame rate and screen sleep, waits one second and loads the game scene.
+#include "platform/core/Routine.h"
+#include "platform/di/Installer.h"
+
+// The transition overlay's component lives in its own files; the installer only holds the
+// authored pointer and registers the overlay when one is set (see SceneTransitionLink.h).
+class SceneTransition;
+
+namespace Game::Installers {
+
+class OpeningInstaller : public engine::di::MonoInstaller {
+  public:
+    /// Authored: the transition overlay placed in the opening scene (may be absent).
+    SceneTransition* sceneTransition = nullptr;
+
+    /// Registers PrefsManager, UserDataManager and the overlay (all eager, project-wide),
+    /// sets "AppLoading" to 1 and publishes the container in ContainerManager.
+    void InstallBindings() override;
+    /// Starts the opening routine.
+    void Start() override;
+
+  private:
+    engine::Routine OpeningRoutine();
+};
+
+}  // namespace Game::Installers

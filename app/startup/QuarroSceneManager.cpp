@@ -1,0 +1,131 @@
+#include "app/startup/QuarroSceneManager.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "app/fx/EventExtensionMethods.h"
+#include "app/startup/QuarroCouroutine.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/log/Log.h"
+
+namespace SceneUtils {
+namespace {
+constexpr float kReadProgress = 0.9f;  // an async load stops here until it may activate
+constexpr const char* kLoadingSceneName = "Loading";
+}  // namespace
+
+using Telvo::Utils::EventExtensionMethods::SafeInvoke;
+
+bool QuarroSceneManager::BeginLoad(QuarroScene scene) {
+    engine::log::Info("Loading Scene => " + ToString(scene));
+    engine::Resources::UnloadUnusedAssets();
+    if (scene == QuarroScene::None) return false;
+    SafeInvoke(OnSceneLoadStarted, scene);
+    return true;
+}
+
+void QuarroSceneManager::LoadScene(QuarroScene scene) {
+    if (!BeginLoad(scene)) return;
+    Timer::QuarroCouroutine* runner = Timer::QuarroCouroutine::Instance();
+    runner->RunRoutine(LoadSceneAsync(ToString(scene), engine::LoadSceneMode::Single,
+                                      [scene](engine::AsyncOperation& op) {
+                                          op.allowSceneActivation = true;
+                                          SafeInvoke(OnSceneLoadCompleted, scene);
+                                          _sceneList.push(scene);
+                                      }));
+}
+
+void QuarroSceneManager::LoadSceneWithLoadingView(QuarroScene scene,
+                                                  RequireMethods requireMethods) {
+    if (!BeginLoad(scene)) return;
+    Timer::QuarroCouroutine* runner = Timer::QuarroCouroutine::Instance();
+    runner->RunRoutine(LoadSceneWithLoadingViewAsync(
+        ToString(scene),
+        [scene](engine::AsyncOperation&) {
+            _sceneList.push(scene);
+            SafeInvoke(OnSceneLoadCompleted, scene);
+        },
+        std::move(requireMethods)));
+}
+
+std::string QuarroSceneManager::ActiveScene() {
+    engine::Scene* active = engine::Engine::Current().GetActiveScene();
+    return active ? active->name() : std::string();
+}
+
+Timer::QuarroCouroutine* QuarroSceneManager::DruskCoroutine() {
+    return Timer::QuarroCouroutine::Instance();
+}
+
+void QuarroSceneManager::Reset() {
+    OnSceneLoadStarted.Clear();
+    OnSceneLoadCompleted.Clear();
+    OnProgressChangedCallback.Clear();
+    _sceneList = {};
+}
+
+void QuarroSceneManager::ReportProgress(float percent) {
+    SafeInvoke(OnProgressChangedCallback, percent);
+}
+
+engine::Routine QuarroSceneManager::LoadSceneAsync(std::string sceneName,
+                                                   engine::LoadSceneMode mode,
+                                                   Completion callback) {
+    auto op = engine::Engine::Current().LoadSceneAsync(sceneName, mode);
+    op->allowSceneActivation = true;
+    while (op->progress() < kReadProgress) {
+        ReportProgress(op->progress() * 50.0f);
+        co_await engine::NextFrame{};
+    }
+    // The engine has already logged a scene it could not find; a failed load is not
+    // announced as a completed one.
+    if (!op->succeeded()) co_return;
+    ReportProgress(static_cast<float>(engine::Random::Range(90, 100)));
+    // Awaiters that own state (here a shared_ptr) are named locals, never temporaries of
+    // the co_await expression: g++ 12 destroys such a temporary twice.
+    engine::WaitUntil finished{[op] { return op->isDone(); }};
+    co_await finished;
+    if (callback) callback(*op);
+}
+
+engine::Routine QuarroSceneManager::LoadSceneWithLoadingViewAsync(std::string sceneName,
+                                                                  Completion onCompleteCallback,
+                                                                  RequireMethods requireMethods) {
+    engine::Engine& engine = engine::Engine::Current();
+    auto loading = engine.LoadSceneAsync(kLoadingSceneName, engine::LoadSceneMode::Single);
+    loading->allowSceneActivation = true;
+    while (!loading->isDone()) co_await engine::NextFrame{};
+
+    auto op = engine.LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
+    op->allowSceneActivation = false;  // "Loading" stays until the steps are done
+    engine::log::Info("Loading Scene Loaded");
+
+    // With steps the load phase fills the first half of the bar, the steps the second.
+    const float loadShare = requireMethods ? 50.0f : 100.0f;
+    while (op->progress() < kReadProgress) {
+        ReportProgress(op->progress() * loadShare);
+        co_await engine::NextFrame{};
+    }
+
+    if (requireMethods) {
+        std::int64_t percent = 50;
+        for (const std::shared_ptr<SceneRequireMethod>& step : *requireMethods) {
+            ReportProgress(static_cast<float>(percent));
+            if (step->Callback.Valid()) DruskCoroutine()->RunRoutine(std::move(step->Callback));
+            engine::WaitUntil stepDone{[step] { return step->IsDone; }};
+            co_await stepDone;
+            percent += step->PercentageValue;
+            ReportProgress(static_cast<float>(percent));
+        }
+    }
+
+    op->allowSceneActivation = true;
+    // Completion is announced once, like the direct way: after the target is active.
+    engine::WaitUntil finished{[op] { return op->isDone(); }};
+    co_await finished;
+    if (op->succeeded() && onCompleteCallback) onCompleteCallback(*op);
+}
+
+}  // namespace SceneUtils

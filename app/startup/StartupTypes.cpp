@@ -1,0 +1,32 @@
+#include "app/startup/StartupTypes.h"
+
+#include "app/startup/ContainerManager.h"
+#include "app/startup/DontDestroy.h"
+#include "app/startup/OpeningInstaller.h"
+#include "app/startup/QuarroCouroutine.h"
+#include "app/startup/QuarroSceneManager.h"
+#include "app/startup/SceneTransitionLink.h"
+#include "platform/assets/Registry.h"
+
+namespace droplets {
+
+void RegisterStartupTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    namespace assets = engine::assets;
+    [[maybe_unused]] auto opening =
+        assets::Register<Game::Installers::OpeningInstaller>("OpeningInstaller");
+#if DROPLETS_HAS_SCENE_TRANSITION
+    opening.Field("sceneTransition", &Game::Installers::OpeningInstaller::sceneTransition);
+#endif
+    assets::Register<Telvo::Utils::DontDestroy>("DontDestroy");
+    assets::Register<Timer::QuarroCouroutine>("QuarroCouroutine");
+}
+
+void ResetStartupState() {
+    SceneUtils::QuarroSceneManager::Reset();
+    Game::Installers::ContainerManager::Reset();
+}
+
+}  // namespace droplets

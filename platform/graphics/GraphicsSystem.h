@@ -1,0 +1,40 @@
+#pragma once
+// The frame hook of this module: advances every enabled particle system once a frame on
+// game time (time scale 0 holds them), after tweens (order 0) and animation (order 10), so
+// an effect switched on or moved by them this frame already counts.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace engine::graphics {
+
+class ParticleSystem;
+
+class GraphicsSystem : public System {
+  public:
+    GraphicsSystem() { order = 20; }
+    /// The engine's graphics system, added on first use.
+    static GraphicsSystem& Of(Engine& engine);
+
+    void AfterRoutines(Engine& engine) override;
+
+    /// Particle systems advanced each frame (they add and remove themselves as they are
+    /// switched on and off).
+    void Add(ParticleSystem* ps);
+    void Remove(ParticleSystem* ps);
+    std::size_t ParticleSystemCount() const { return count_; }
+    /// The particle systems in the order they were added (no empty slots between frames).
+    std::span<ParticleSystem* const> ParticleSystems() const { return systems_; }
+
+  private:
+    void Compact();
+
+    std::vector<ParticleSystem*> systems_;
+    std::size_t count_ = 0;
+    bool iterating_ = false;
+    bool holes_ = false;
+};
+
+}  // namespace engine::graphics

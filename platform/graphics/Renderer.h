@@ -1,0 +1,51 @@
+#pragma once
+// Renderers: components that make their object visible. Each kind keeps what a draw needs
+// as plain data (mesh and placement, shape and size, text, particles) and a renderer system
+// elsewhere turns it into draw calls. A renderer is drawn while it is enabled and its object
+// is active; `enabled()` / `SetEnabled` is its switch.
+#include <span>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/graphics/Bounds.h"
+#include "platform/graphics/Material.h"
+
+namespace engine::graphics {
+
+class Camera;
+
+/// Which class a renderer is, so a draw loop can switch without casting blindly.
+enum class RendererKind { Mesh, SkinnedMesh, Shape, Text, Particles };
+
+class Renderer : public Component {
+  public:
+    MaterialPtr material;     ///< shared with other renderers; null draws with the defaults
+    Color color{1, 1, 1, 1};  ///< this renderer's own tint
+    int sortingOrder = 0;     ///< within one render queue, higher draws later (on top)
+
+    virtual RendererKind kind() const = 0;
+    /// World-space box around what is drawn.
+    virtual Bounds bounds() const = 0;
+
+    /// The colour to draw with: the material's colour times the renderer's tint.
+    Color DrawColor() const;
+    /// The material's queue, or kQueueGeometry without a material.
+    int RenderQueue() const;
+    /// The material's depth test, or LessEqual without a material.
+    CompareFunction DepthTest() const;
+    /// The material's blending, or Opaque without a material.
+    BlendMode Blend() const;
+
+    // Subclasses that override these call them too: they keep the list of renderers.
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+/// Renderers that are drawn now (enabled, object active), in the order they were enabled.
+std::span<Renderer* const> ActiveRenderers();
+
+/// The renderers to draw for `camera`, back to front: by render queue, then sortingOrder,
+/// then farther from the camera first; ties keep the enabled order. `out` is cleared first.
+void CollectDrawOrder(const Camera& camera, std::vector<Renderer*>& out);
+
+}  // namespace engine::graphics

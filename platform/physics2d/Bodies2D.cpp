@@ -1,0 +1,474 @@
+#include "platform/physics2d/Bodies2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets/Registry.h"
+
+namespace engine::physics2d {
+namespace {
+
+float AngleOf(const Quat& q) {
+    const Vec3 r = q * Vec3(1, 0, 0);
+    return std::atan2(r.y, r.x);
+}
+
+Quat QuatOfAngle(float a) {
+    return glm::angleAxis(a, Vec3(0, 0, 1));
+}
+
+/// World frame of a body: the object's x, y and angle about z, without scale.
+Mat4 BodyFrame(const Transform& t) {
+    const Vec3 p = t.Position();
+    Mat4 m = glm::translate(Mat4(1.0f), Vec3(p.x, p.y, 0.0f));
+    return glm::rotate(m, AngleOf(t.Rotation()), Vec3(0, 0, 1));
+}
+
+Vec2 Apply(const Mat4& m, Vec2 p) {
+    const Vec4 r = m * Vec4(p, 0.0f, 1.0f);
+    return Vec2(r.x, r.y);
+}
+
+template <class T>
+void SwapRemove(std::vector<T*>& v, T* item) {
+    auto it = std::find(v.begin(), v.end(), item);
+    if (it == v.end()) return;
+    *it = v.back();
+    v.pop_back();
+}
+
+bool HasCollisionReceiver(const GameObject& o) {
+    for (auto& c : o.components())
+        if (dynamic_cast<CollisionReceiver2D*>(c.get())) return true;
+    return false;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ system
+
+Physics2DSystem::Physics2DSystem(const WorldDef& def) : world_(def) {
+    order = 0;
+}
+
+Physics2DSystem& Physics2DSystem::Install(Engine& e, const WorldDef& def) {
+    if (auto* s = e.GetSystem<Physics2DSystem>()) return *s;
+    auto s = std::make_shared<Physics2DSystem>(def);
+    e.AddSystem(s);
+    return *s;
+}
+
+Physics2DSystem* Physics2DSystem::Get() {
+    return Engine::HasCurrent() ? Engine::Current().GetSystem<Physics2DSystem>() : nullptr;
+}
+
+Collider2D* Physics2DSystem::ColliderOf(std::uint64_t userData) const {
+    auto it = colliders_.find(userData);
+    return it == colliders_.end() ? nullptr : it->second;
+}
+
+Collider2D* Physics2DSystem::OverlapPoint(Vec2 point, std::uint32_t layerMask) const {
+    ShapeId s = world_.OverlapPoint(point, layerMask);
+    return s.IsNull() ? nullptr : ColliderOf(world_.GetUserData(s));
+}
+
+void Physics2DSystem::CreateBody(Rigidbody2D& rb) {
+    if (!rb.body_.IsNull()) return;
+    const Transform& t = rb.transform();
+    BodyDef def;
+    def.type = rb.bodyType == RigidbodyType2D::Dynamic     ? BodyType::Dynamic
+               : rb.bodyType == RigidbodyType2D::Kinematic ? BodyType::Kinematic
+                                                           : BodyType::Static;
+    const Vec3 p = t.Position();
+    def.position = Vec2(p.x, p.y);
+    def.angle = AngleOf(t.Rotation());
+    def.gravityScale = rb.gravityScale;
+    def.linearDamping = rb.linearDrag;
+    def.angularDamping = rb.angularDrag;
+    def.fixedRotation = rb.fixedRotation;
+    def.bullet = rb.continuous;
+    def.enabled = rb.simulated_;
+    def.userData = static_cast<std::uint64_t>(rb.GetInstanceID());
+    if (rb.hasPendingVelocity_) def.linearVelocity = rb.pendingVelocity_;
+    rb.body_ = world_.CreateBody(def);
+    rb.syncedVersion_ = t.Version();
+    bodies_.push_back(&rb);
+    // Colliders below this body that were waiting for it, or were static until now.
+    std::vector<Collider2D*> cols;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        o.GetComponents(cols);
+        for (Transform* c : o.transform().Children())
+            if (!c->gameObject().GetComponent<Rigidbody2D>()) collect(c->gameObject());
+    };
+    collect(rb.gameObject());
+    for (Collider2D* c : cols) {
+        if (!c->isActiveAndEnabled()) continue;
+        Detach(*c);
+        Attach(*c);
+    }
+    if (rb.pendingForce_ != Vec2(0)) world_.ApplyForce(rb.body_, rb.pendingForce_);
+    if (rb.pendingImpulse_ != Vec2(0)) world_.ApplyLinearImpulse(rb.body_, rb.pendingImpulse_);
+    rb.pendingForce_ = rb.pendingImpulse_ = Vec2(0);
+    rb.hasPendingVelocity_ = false;
+}
+
+void Physics2DSystem::DestroyBody(Rigidbody2D& rb) {
+    if (rb.body_.IsNull()) return;
+    // Shapes go with the body; the colliders wait for the body to come back.
+    for (auto& [id, c] : colliders_) {
+        if (c->attached_ == &rb) {
+            c->attached_ = nullptr;
+            c->shape_ = {};
+        }
+    }
+    world_.DestroyBody(rb.body_);
+    rb.body_ = {};
+    SwapRemove(bodies_, &rb);
+}
+
+void Physics2DSystem::Attach(Collider2D& c) {
+    colliders_[static_cast<std::uint64_t>(c.GetInstanceID())] = &c;
+    if (!c.shape_.IsNull()) return;
+    Rigidbody2D* rb = c.gameObject().GetComponentInParent<Rigidbody2D>();
+    if (rb && rb->isActiveAndEnabled() && rb->body_.IsNull()) return;  // its OnEnable attaches us
+    ShapeDef def;
+    def.friction = c.friction;
+    def.restitution = c.bounciness;
+    def.density = c.density;
+    def.isSensor = c.isTrigger;
+    def.layer = static_cast<std::uint8_t>(std::clamp(c.gameObject().layer(), 0, 31));
+    def.userData = static_cast<std::uint64_t>(c.GetInstanceID());
+    // Only objects that listen ask for collision events (droplet on droplet would flood).
+    def.enableContactEvents =
+        HasCollisionReceiver(c.gameObject()) || (rb && HasCollisionReceiver(rb->gameObject()));
+    Transform& ct = c.transform();
+    if (rb && !rb->body_.IsNull()) {
+        c.attached_ = rb;
+        const Mat4 toBody = glm::inverse(BodyFrame(rb->transform())) * ct.LocalToWorld();
+        c.shape_ = c.MakeShape(world_, rb->body_, def, toBody);
+    } else {
+        BodyDef bd;
+        bd.type = BodyType::Static;
+        const Vec3 p = ct.Position();
+        bd.position = Vec2(p.x, p.y);
+        bd.angle = AngleOf(ct.Rotation());
+        bd.userData = def.userData;
+        c.ownBody_ = world_.CreateBody(bd);
+        const Mat4 toBody = glm::inverse(BodyFrame(ct)) * ct.LocalToWorld();
+        c.shape_ = c.MakeShape(world_, c.ownBody_, def, toBody);
+        c.syncedVersion_ = ct.Version();
+        statics_.push_back(&c);
+    }
+}
+
+void Physics2DSystem::Detach(Collider2D& c) {
+    if (!c.ownBody_.IsNull()) {
+        world_.DestroyBody(c.ownBody_);
+        c.ownBody_ = {};
+        SwapRemove(statics_, &c);
+    } else if (!c.shape_.IsNull()) {
+        world_.DestroyShape(c.shape_);
+    }
+    c.shape_ = {};
+    c.attached_ = nullptr;
+}
+
+void Physics2DSystem::SyncToWorld(float dt) {
+    for (Rigidbody2D* rb : bodies_) {
+        const Transform& t = rb->transform();
+        if (t.Version() == rb->syncedVersion_) {
+            if (rb->driven_) {
+                // A kinematic body moved by its transform stops when the transform does.
+                world_.SetLinearVelocity(rb->body_, Vec2(0));
+                world_.SetAngularVelocity(rb->body_, 0);
+                rb->driven_ = false;
+            }
+            continue;
+        }
+        const Vec3 p = t.Position();
+        const float a = AngleOf(t.Rotation());
+        if (rb->bodyType == RigidbodyType2D::Kinematic && dt > 0) {
+            // Move over the step instead of teleporting, so what it pushes is pushed.
+            const Vec2 cur = world_.GetPosition(rb->body_);
+            float da = a - world_.GetAngle(rb->body_);
+            da = std::remainder(da, 2.0f * glm::pi<float>());
+            world_.SetLinearVelocity(rb->body_, (Vec2(p.x, p.y) - cur) / dt);
+            world_.SetAngularVelocity(rb->body_, da / dt);
+            rb->driven_ = true;
+        } else {
+            world_.SetTransform(rb->body_, Vec2(p.x, p.y), a);
+        }
+        rb->syncedVersion_ = t.Version();
+    }
+    for (Collider2D* c : statics_) {
+        const Transform& t = c->transform();
+        if (t.Version() == c->syncedVersion_) continue;
+        const Vec3 p = t.Position();
+        world_.SetTransform(c->ownBody_, Vec2(p.x, p.y), AngleOf(t.Rotation()));
+        c->syncedVersion_ = t.Version();
+    }
+}
+
+void Physics2DSystem::SyncFromWorld() {
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->bodyType == RigidbodyType2D::Static || !world_.IsAwake(rb->body_)) continue;
+        Transform& t = rb->transform();
+        const Vec2 p = world_.GetPosition(rb->body_);
+        const float z = t.Position().z;
+        t.SetPosition(Vec3(p.x, p.y, z));
+        if (!rb->fixedRotation) t.SetRotation(QuatOfAngle(world_.GetAngle(rb->body_)));
+        rb->syncedVersion_ = t.Version();
+    }
+}
+
+namespace {
+template <class R, class F>
+void Deliver(GameObject& o, F&& f) {
+    if (o.IsDestroyed()) return;
+    const auto& comps = o.components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* r = dynamic_cast<R*>(c)) f(*r);
+    }
+}
+}  // namespace
+
+void Physics2DSystem::Dispatch() {
+    // Copies: a callback may create, destroy or switch bodies and shapes.
+    auto triggers = world_.TriggerEvents();
+    auto collisions = world_.CollisionEvents();
+    for (const TriggerEvent& e : triggers) {
+        Collider2D* sensor = ColliderOf(e.sensorUserData);
+        Collider2D* other = ColliderOf(e.otherUserData);
+        if (!sensor || !other || sensor->IsDestroyed() || other->IsDestroyed()) continue;
+        const bool enter = e.phase == TriggerPhase::Enter;
+        Deliver<TriggerReceiver2D>(sensor->gameObject(), [&](TriggerReceiver2D& r) {
+            enter ? r.OnTriggerEnter2D(*other) : r.OnTriggerExit2D(*other);
+        });
+        Deliver<TriggerReceiver2D>(other->gameObject(), [&](TriggerReceiver2D& r) {
+            enter ? r.OnTriggerEnter2D(*sensor) : r.OnTriggerExit2D(*sensor);
+        });
+    }
+    for (const CollisionEvent& e : collisions) {
+        Collider2D* a = ColliderOf(e.userDataA);
+        Collider2D* b = ColliderOf(e.userDataB);
+        if (!a || !b || a->IsDestroyed() || b->IsDestroyed()) continue;
+        Collision2D toA{b, a, &b->gameObject(), b->attachedRigidbody(), e.point, e.normal};
+        Collision2D toB{a, b, &a->gameObject(), a->attachedRigidbody(), e.point, -e.normal};
+        Deliver<CollisionReceiver2D>(a->gameObject(),
+                                     [&](CollisionReceiver2D& r) { r.OnCollisionEnter2D(toA); });
+        Deliver<CollisionReceiver2D>(b->gameObject(),
+                                     [&](CollisionReceiver2D& r) { r.OnCollisionEnter2D(toB); });
+    }
+}
+
+void Physics2DSystem::FixedStep(Engine&, float dt) {
+    SyncToWorld(dt);
+    world_.Step(dt);
+    ++steps_;
+    SyncFromWorld();
+    Dispatch();
+}
+
+// ------------------------------------------------------------------ rigidbody
+
+void Rigidbody2D::OnEnable() {
+    if (auto* s = Physics2DSystem::Get()) s->CreateBody(*this);
+}
+void Rigidbody2D::OnDisable() {
+    if (auto* s = Physics2DSystem::Get()) s->DestroyBody(*this);
+}
+void Rigidbody2D::OnDestroy() {
+    OnDisable();
+}
+
+void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+    auto* s = Physics2DSystem::Get();
+    if (!s || body_.IsNull()) {
+        (mode == ForceMode2D::Force ? pendingForce_ : pendingImpulse_) += force;
+        return;
+    }
+    if (mode == ForceMode2D::Force)
+        s->world().ApplyForce(body_, force);
+    else
+        s->world().ApplyLinearImpulse(body_, force);
+}
+
+Vec2 Rigidbody2D::velocity() const {
+    auto* s = Physics2DSystem::Get();
+    if (!s || body_.IsNull()) return hasPendingVelocity_ ? pendingVelocity_ : Vec2(0);
+    return s->world().GetLinearVelocity(body_);
+}
+
+void Rigidbody2D::SetVelocity(Vec2 v) {
+    auto* s = Physics2DSystem::Get();
+    if (!s || body_.IsNull()) {
+        hasPendingVelocity_ = true;
+        pendingVelocity_ = v;
+        return;
+    }
+    s->world().SetLinearVelocity(body_, v);
+}
+
+float Rigidbody2D::angularVelocity() const {
+    auto* s = Physics2DSystem::Get();
+    return (!s || body_.IsNull()) ? 0.0f : s->world().GetAngularVelocity(body_);
+}
+
+void Rigidbody2D::SetAngularVelocity(float w) {
+    if (auto* s = Physics2DSystem::Get(); s && !body_.IsNull())
+        s->world().SetAngularVelocity(body_, w);
+}
+
+void Rigidbody2D::SetSimulated(bool on) {
+    simulated_ = on;
+    if (auto* s = Physics2DSystem::Get(); s && !body_.IsNull()) s->world().SetEnabled(body_, on);
+}
+
+bool Rigidbody2D::IsAwake() const {
+    auto* s = Physics2DSystem::Get();
+    return s && !body_.IsNull() && s->world().IsAwake(body_);
+}
+
+// ------------------------------------------------------------------ colliders
+
+void Collider2D::OnEnable() {
+    if (auto* s = Physics2DSystem::Get()) s->Attach(*this);
+}
+void Collider2D::OnDisable() {
+    if (auto* s = Physics2DSystem::Get()) s->Detach(*this);
+}
+void Collider2D::OnDestroy() {
+    if (auto* s = Physics2DSystem::Get()) {
+        s->Detach(*this);
+        s->colliders_.erase(static_cast<std::uint64_t>(GetInstanceID()));
+    }
+}
+
+void Collider2D::Rebuild() {
+    auto* s = Physics2DSystem::Get();
+    if (!s || shape_.IsNull()) return;
+    s->Detach(*this);
+    s->Attach(*this);
+}
+
+AABB Collider2D::bounds() const {
+    auto* s = Physics2DSystem::Get();
+    if (!s || shape_.IsNull()) return {};
+    return s->world().GetAABB(shape_);
+}
+
+bool Collider2D::OverlapPoint(Vec2 point) const {
+    auto* s = Physics2DSystem::Get();
+    return s && !shape_.IsNull() && s->world().TestPoint(shape_, point);
+}
+
+ShapeId CircleCollider2D::MakeShape(World& w, BodyId body, const ShapeDef& def,
+                                    const Mat4& toBody) {
+    const Vec3 sx = Vec3(toBody[0]), sy = Vec3(toBody[1]);
+    const float scale = std::max(glm::length(sx), glm::length(sy));
+    Circle c;
+    c.center = Apply(toBody, offset);
+    c.radius = radius * scale;
+    return w.CreateCircle(body, def, c);
+}
+
+void CircleCollider2D::SetRadius(float r) {
+    radius = r;
+    Rebuild();
+}
+
+ShapeId BoxCollider2D::MakeShape(World& w, BodyId body, const ShapeDef& def, const Mat4& toBody) {
+    const Vec3 ax = Vec3(toBody[0]), ay = Vec3(toBody[1]);
+    Box b;
+    b.halfExtents = Vec2(size.x * 0.5f * glm::length(ax), size.y * 0.5f * glm::length(ay));
+    b.center = Apply(toBody, offset);
+    b.angle = std::atan2(ax.y, ax.x);
+    return w.CreateBox(body, def, b);
+}
+
+void BoxCollider2D::SetSize(Vec2 s) {
+    size = s;
+    Rebuild();
+}
+
+ShapeId EdgeCollider2D::MakeShape(World& w, BodyId body, const ShapeDef& def, const Mat4& toBody) {
+    scratch_.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) scratch_[i] = Apply(toBody, points[i] + offset);
+    return w.CreateEdgeChain(body, def, scratch_);
+}
+
+bool EdgeCollider2D::SetPoints(const std::vector<Vec2>& pts) {
+    if (pts.size() < 2) return false;
+    const bool sameCount = pts.size() == points.size();
+    points = pts;
+    auto* s = Physics2DSystem::Get();
+    if (!s || shape_.IsNull()) return true;
+    if (!sameCount) {
+        Rebuild();
+        return true;
+    }
+    const Transform& bodyT = attachedRigidbody() ? attachedRigidbody()->transform() : transform();
+    const Mat4 toBody = glm::inverse(BodyFrame(bodyT)) * transform().LocalToWorld();
+    scratch_.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) scratch_[i] = Apply(toBody, points[i] + offset);
+    s->world().SetEdgePoints(shape_, scratch_);
+    return true;
+}
+
+ShapeId PolygonCollider2D::MakeShape(World& w, BodyId body, const ShapeDef& def,
+                                     const Mat4& toBody) {
+    std::vector<Vec2> pts(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) pts[i] = Apply(toBody, points[i] + offset);
+    PolygonResult r = w.CreatePolygon(body, def, pts);
+    fit_ = r.fit;
+    return r.shape;
+}
+
+void PolygonCollider2D::SetPath(const std::vector<Vec2>& pts) {
+    points = pts;
+    Rebuild();
+}
+
+// ------------------------------------------------------------------ registry
+
+void RegisterPhysics2DTypes() {
+    assets::Register<Rigidbody2D>("Rigidbody2D")
+        .Field("bodyType", &Rigidbody2D::bodyType)
+        .Field("gravityScale", &Rigidbody2D::gravityScale)
+        .Field("linearDrag", &Rigidbody2D::linearDrag)
+        .Field("angularDrag", &Rigidbody2D::angularDrag)
+        .Field("fixedRotation", &Rigidbody2D::fixedRotation)
+        .Field("continuous", &Rigidbody2D::continuous);
+    assets::Register<CircleCollider2D>("CircleCollider2D")
+        .Field("isTrigger", &Collider2D::isTrigger)
+        .Field("friction", &Collider2D::friction)
+        .Field("bounciness", &Collider2D::bounciness)
+        .Field("density", &Collider2D::density)
+        .Field("offset", &Collider2D::offset)
+        .Field("radius", &CircleCollider2D::radius);
+    assets::Register<BoxCollider2D>("BoxCollider2D")
+        .Field("isTrigger", &Collider2D::isTrigger)
+        .Field("friction", &Collider2D::friction)
+        .Field("bounciness", &Collider2D::bounciness)
+        .Field("density", &Collider2D::density)
+        .Field("offset", &Collider2D::offset)
+        .Field("size", &BoxCollider2D::size);
+    assets::Register<EdgeCollider2D>("EdgeCollider2D")
+        .Field("isTrigger", &Collider2D::isTrigger)
+        .Field("friction", &Collider2D::friction)
+        .Field("bounciness", &Collider2D::bounciness)
+        .Field("density", &Collider2D::density)
+        .Field("offset", &Collider2D::offset)
+        .Field("points", &EdgeCollider2D::points);
+    assets::Register<PolygonCollider2D>("PolygonCollider2D")
+        .Field("isTrigger", &Collider2D::isTrigger)
+        .Field("friction", &Collider2D::friction)
+        .Field("bounciness", &Collider2D::bounciness)
+        .Field("density", &Collider2D::density)
+        .Field("offset", &Collider2D::offset)
+        .Field("points", &PolygonCollider2D::points);
+}
+
+}  // namespace engine::physics2d
