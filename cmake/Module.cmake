@@ -42,3 +42,21 @@ function(droplets_test name)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# droplets_game_sources(target folders...): compiles the listed app/ folders into a test
+# or tool on their own, so one folder's tests do not wait for the whole game to build.
+function(droplets_game_sources target)
+  set(srcs)
+  foreach(folder ${ARGN})
+    file(GLOB folder_srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/${folder}/*.cpp")
+    list(APPEND srcs ${folder_srcs})
+  endforeach()
+  target_sources(${target} PRIVATE ${srcs})
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/app" "${CMAKE_SOURCE_DIR}")
+  foreach(mod log core di assets storage input tween anim audio haptics analytics ui pool
+              graphics physics2d physics3d render)
+    if(TARGET platform_${mod})
+      target_link_libraries(${target} PRIVATE platform_${mod})
+    endif()
+  endforeach()
+endfunction()

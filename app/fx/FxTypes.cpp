@@ -1,0 +1,3 @@
+#include "app/fx/FxTypes.h"
+
+void RegisterFxTypes() {}

@@ -1,0 +1,3 @@
+#include "app/play/PlayTypes.h"
+
+void RegisterPlayTypes() {}
