@@ -3,19 +3,27 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/RunStats.h"
+#include "app/bot/AutoPlayer.h"
 #include "app/startup/StartupTypes.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/anim/Anim.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneFiles.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/core/Random.h"
 #include "platform/di/Installer.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Bodies2D.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/WindowInputSystem.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/ObjectTweens.h"
@@ -45,10 +53,21 @@ fs::path DefaultDataDir() {
 }
 }  // namespace
 
+struct App::Display {
+    // Declared in this order so the renderer's GL objects go before the context.
+    std::unique_ptr<engine::render::Window> window;
+    std::unique_ptr<engine::render::Renderer> renderer;
+    engine::render::RenderSystem* renderSystem = nullptr;
+    bool screenshotWritten = false;
+};
+
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
     engine_.reset();
+    display_.reset();  // after the engine: its systems draw with the renderer
+    engine::audio::Shutdown();
+    engine::analytics::ClearSinks();
     engine::tween::Tweens().Reset();
     if (logSink_) engine::log::RemoveSink(std::static_pointer_cast<engine::log::Sink>(logSink_));
 }
@@ -81,6 +100,10 @@ void App::SetUpLog() {
     auto sink = engine::log::MakeFileSink(file);
     engine::log::AddSink(sink);
     logSink_ = sink;
+    // Both analytics services write their events, one JSON object a line, into the data dir.
+    engine::analytics::ClearSinks();
+    engine::analytics::AddSink(
+        engine::analytics::MakeJsonLinesSink(engine::storage::DataDir() / "analytics.jsonl"));
 }
 
 void App::SetUpModules() {
@@ -91,6 +114,10 @@ void App::SetUpModules() {
     engine::physics2d::Physics2DSystem::Install(e);
     e.AddSystem(std::make_shared<engine::tween::TweenSystem>());
     engine::anim::AnimationSystem::Of(e);
+    // Without a sound device (CI) OpenAL falls back to the silent backend by itself.
+    engine::audio::InstallAudio(
+        e, options_.headless ? engine::audio::Backend::Null : engine::audio::Backend::OpenAL);
+    if (options_.autoplay) AutoPlayer::Install(e);
     RegisterGameTypes();
 }
 
@@ -109,14 +136,57 @@ void App::Start() {
     engine_ = std::make_unique<engine::Engine>(cfg);
     engine::tween::Tweens().Reset();
     SetUpModules();
+    SetUpWindow();
     if (!engine_->LoadSceneNow(options_.scene))
         throw engine::FatalError("scene '" + options_.scene + "' could not be loaded");
+}
+
+void App::SetUpWindow() {
+    if (options_.headless) {
+        if (!options_.screenshot.empty())
+            throw engine::FatalError("--screenshot needs a window; drop --headless");
+        return;
+    }
+    namespace render = engine::render;
+    display_ = std::make_unique<Display>();
+    render::WindowDesc desc;
+    desc.width = options_.windowWidth;
+    desc.height = options_.windowHeight;
+    desc.vsync = engine_->settings().vSyncCount > 0;
+    std::string error;
+    display_->window = render::Window::Open(desc, &error);
+    if (!display_->window) throw engine::FatalError("cannot open a window: " + error);
+    display_->renderer = render::Renderer::Create(*display_->window, {}, &error);
+    if (!display_->renderer) throw engine::FatalError("cannot set up rendering: " + error);
+    auto input = std::make_shared<render::WindowInputSystem>(*display_->window);
+    input->SyncScreenSize(*engine_);  // the first scene lays out for the real screen
+    engine_->AddSystem(input);
+    auto draw = std::make_shared<render::RenderSystem>(*display_->renderer, display_->window.get());
+    display_->renderSystem = draw.get();
+    engine_->AddSystem(draw);
+}
+
+bool App::FinishWindowFrame() {
+    if (!display_) return true;
+    if (!options_.screenshot.empty() && !display_->screenshotWritten &&
+        frame_ >= std::max<long long>(options_.screenshotFrame, 1)) {
+        if (display_->renderSystem->FramesDrawn() == 0)
+            throw engine::FatalError("no frame was drawn for --screenshot (window minimised?)");
+        if (!display_->renderer->SavePNG(options_.screenshot.string()))
+            throw engine::FatalError("cannot write the screenshot " + options_.screenshot.string());
+        display_->screenshotWritten = true;
+        engine::log::Info("wrote screenshot " + options_.screenshot.string() + " of frame " +
+                          std::to_string(frame_));
+        return false;  // a screenshot run ends with its picture
+    }
+    return !display_->window->ShouldClose();
 }
 
 bool App::Step() {
     engine_->Tick();
     ++frame_;
     for (auto& f : afterFrame) f(*this);
+    if (!FinishWindowFrame()) return false;
     if (options_.frames >= 0 && frame_ >= options_.frames) return false;
     if (options_.quitAfterWins > 0 && RunStats::wins >= options_.quitAfterWins) return false;
     return !quit_;

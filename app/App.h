@@ -12,7 +12,7 @@
 namespace droplets {
 
 class App {
-public:
+  public:
     explicit App(Options options);
     ~App();
     App(const App&) = delete;
@@ -34,10 +34,16 @@ public:
     /// Called after every frame (screenshots, the autoplay bot, tools).
     std::vector<std::function<void(App&)>> afterFrame;
 
-private:
+  private:
     void SetUpLog();
     void SetUpPaths();
     void SetUpModules();
+    // The window, its renderer and their systems; nothing of it exists with --headless.
+    void SetUpWindow();
+    /// After a frame: writes the --screenshot frame, notes a closed window; false to stop.
+    bool FinishWindowFrame();
+    struct Display;
+    std::unique_ptr<Display> display_;
 
     Options options_;
     std::unique_ptr<engine::Engine> engine_;

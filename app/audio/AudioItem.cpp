@@ -7,8 +7,11 @@ AudioItem::AudioItem(engine::audio::AudioSource* source)
       life_(source ? source->weak_from_this() : std::weak_ptr<engine::Component>()) {}
 
 bool AudioItem::IsActive() const {
-    const auto alive = life_.lock();
-    return alive && !Source->IsDestroyed() && Source->IsPlaying();
+    return HasSource() && Source->IsPlaying();
+}
+
+bool AudioItem::HasSource() const {
+    return !life_.expired() && !Source->IsDestroyed();
 }
 
 }  // namespace Game::Audio

@@ -23,6 +23,8 @@ class AudioItem {
 
     /// True while Source exists and plays its clip.
     bool IsActive() const;
+    /// True while Source has not been destroyed (only then may it be touched).
+    bool HasSource() const;
 
   private:
     std::weak_ptr<engine::Component> life_;

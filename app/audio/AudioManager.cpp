@@ -43,6 +43,9 @@ AudioItem& AudioManager::GetAvailableItem() {
     for (auto& item : _audioPool) {
         if (item->IsActive()) continue;
         item->Fade.Kill();
+        // An idle entry whose source was destroyed gets a new one rather than being
+        // configured through a dead pointer.
+        if (!item->HasSource()) *item = AudioItem(gameObject().AddComponent<AudioSource>());
         return *item;
     }
     auto* source = gameObject().AddComponent<AudioSource>();

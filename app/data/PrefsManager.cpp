@@ -24,7 +24,8 @@ void PrefsManager::SaveUserData(const Dto::User& user) {
     const std::string text = Dto::ToJsonText(user);
     LogManager::Log(this, "Save User Data => " + text);
     std::string error;
-    if (!engine::storage::WriteFileAtomic(UserDataPath, EncodeSaveFile(text), &error))
+    if (!engine::storage::WriteFileAtomic(UserDataPath, EncodeSaveFile(text), &error) &&
+        engine::storage::FirstWriteFailure(UserDataPath))
         LogManager::LogError(
             this, "Cannot save user data (" + error + "); the record stays in memory only");
 }
@@ -39,6 +40,7 @@ std::optional<Dto::User> PrefsManager::LoadUserData() {
 
 void PrefsManager::DeleteUserData() {
     LogManager::Log(this, "Delete user prefs");
+    if (!CheckUserData()) return;  // nothing to do, also in a folder that cannot be written
     std::error_code ec;
     std::filesystem::remove(UserDataPath, ec);
     if (ec)

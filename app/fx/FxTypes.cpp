@@ -1,3 +1,8 @@
 #include "app/fx/FxTypes.h"
+#include "app/fx/ParticleTypes.h"
+#include "app/fx/PropTypes.h"
 
-void RegisterFxTypes() {}
+void RegisterFxTypes() {
+    RegisterParticleTypes();
+    RegisterPropTypes();
+}

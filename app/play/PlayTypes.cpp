@@ -1,3 +1,45 @@
 #include "app/play/PlayTypes.h"
 
-void RegisterPlayTypes() {}
+#include "app/play/EmitOnMatchStart.h"
+#include "app/play/FluidEmitter.h"
+#include "app/play/FluidTypes.h"
+#include "app/play/LevelBackground.h"
+#include "app/play/PingPongMover.h"
+#include "app/play/SteeringTypes.h"
+#include "platform/assets/Registry.h"
+#include "platform/graphics/Material.h"
+
+namespace {
+
+// The shared looks the level files name by "material".
+void RegisterPlayMaterials() {
+    using namespace engine::graphics;
+    // Every renderer with this material is a droplet of the one liquid surface.
+    RegisterMaterial("Liquid", MakeMaterial({0.16f, 0.55f, 1.0f, 1.0f}, "Liquid"));
+    auto glass = MakeMaterial({0.85f, 0.95f, 1.0f, 0.28f}, "Glass");
+    glass->blendMode = BlendMode::Alpha;
+    glass->renderQueue = kQueueTransparent;
+    RegisterMaterial("Glass", glass);
+    auto gate = MakeMaterial({0.18f, 0.8f, 0.44f, 0.45f}, "Gate");
+    gate->blendMode = BlendMode::Alpha;
+    gate->renderQueue = kQueueTransparent;
+    RegisterMaterial("Gate", gate);
+}
+
+}  // namespace
+
+void RegisterPlayTypes() {
+    namespace assets = engine::assets;
+    RegisterPlayMaterials();
+    RegisterSteeringTypes();
+    RegisterFluidTypes();
+    assets::Register<EmitOnMatchStart>("EmitOnMatchStart")
+        .Field("Emitter", &EmitOnMatchStart::Emitter);
+    assets::Register<PingPongMover>("PingPongMover")
+        .Field("Range", &PingPongMover::Range)
+        .Field("Period", &PingPongMover::Period)
+        .Field("Phase", &PingPongMover::Phase);
+    assets::Register<LevelBackground>("LevelBackground")
+        .Field("Top", &LevelBackground::Top)
+        .Field("Bottom", &LevelBackground::Bottom);
+}

@@ -4,17 +4,9 @@
 #include "app/fx/EventExtensionMethods.h"
 #include "app/ui/UIManager.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
-
-// The steering component is written apart; until its header exists there is nothing to
-// inject into SwipeController (the match never uses it).
-#if __has_include("app/play/SwipeController.h")
-#include "app/play/SwipeController.h"
 #include "platform/di/Container.h"
-#define DROPLETS_HAS_SWIPE_CONTROLLER 1
-#else
-#define DROPLETS_HAS_SWIPE_CONTROLLER 0
-#endif
 
 namespace {
 void ReloadActiveScene() {
@@ -25,14 +17,18 @@ void ReloadActiveScene() {
 
 void GameManager::InjectFields(engine::Injector& in) {
     in.Into(UIManager);
-#if DROPLETS_HAS_SWIPE_CONTROLLER
-    // Optional: a scene without steering (tests, tools) still composes.
-    try {
-        in.Into(SwipeController);
-    } catch (const engine::di::ResolveError&) {
-        SwipeController = nullptr;
+    // The steering component is found by its scene-file name, so the match owner does not
+    // link against the play folder. The match never uses it: a scene without steering
+    // (tools, the flow tests) still composes.
+    SwipeController = nullptr;
+    if (const engine::assets::TypeDesc* steering =
+            engine::assets::Registry::Get().Find("SwipeController")) {
+        try {
+            SwipeController =
+                static_cast<::SwipeController*>(in.ResolveRaw(steering->type, "GameManager"));
+        } catch (const engine::di::ResolveError&) {
+        }
     }
-#endif
     in.Into(GameDataManager);
 }
 

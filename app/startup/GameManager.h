@@ -19,7 +19,8 @@ class GameManager : public engine::MonoBehaviour {
   public:
     /// Injected: the screen flow, which runs the win and game-over routines.
     ::UIManager* UIManager = nullptr;
-    /// Injected when the scene registers one; not used by the match itself.
+    /// Injected when the scene registers one (found by its scene-file type name
+    /// "SwipeController"); not used by the match itself.
     ::SwipeController* SwipeController = nullptr;
     /// Injected: saves the progress on a win.
     Game::Managers::GameDataManager* GameDataManager = nullptr;

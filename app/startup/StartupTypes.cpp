@@ -2,6 +2,9 @@
 
 #include "app/startup/ContainerManager.h"
 #include "app/startup/DontDestroy.h"
+#include "app/startup/GameInstaller.h"
+#include "app/startup/LoadingView.h"
+#include "app/startup/LoadingViewButton.h"
 #include "app/startup/OpeningInstaller.h"
 #include "app/startup/QuarroCouroutine.h"
 #include "app/startup/QuarroSceneManager.h"
@@ -20,8 +23,16 @@ void RegisterStartupTypes() {
 #if DROPLETS_HAS_SCENE_TRANSITION
     opening.Field("sceneTransition", &Game::Installers::OpeningInstaller::sceneTransition);
 #endif
+    GameInstaller::Register();
     assets::Register<Telvo::Utils::DontDestroy>("DontDestroy");
     assets::Register<Timer::QuarroCouroutine>("QuarroCouroutine");
+    assets::Register<LoadingView>("LoadingView")
+        .Field("Fill", &LoadingView::Fill)
+        .Field("Percent", &LoadingView::Percent)
+        .Field("Caption", &LoadingView::Caption);
+    assets::Register<LoadingViewButton>("LoadingViewButton")
+        .Field("Scene", &LoadingViewButton::Scene)
+        .Field("Steps", &LoadingViewButton::Steps);
 }
 
 void ResetStartupState() {

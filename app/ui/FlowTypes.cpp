@@ -6,6 +6,7 @@
 #include "app/startup/SceneTransition.h"
 #include "app/ui/ButtonBase.h"
 #include "app/ui/HealthBarBehaviour.h"
+#include "app/ui/LevelLabel.h"
 #include "app/ui/UIManager.h"
 #include "platform/anim/Anim.h"
 #include "platform/assets/Registry.h"
@@ -47,6 +48,7 @@ void RegisterFlowTypes() {
 
     // Injected fields are filled by the service container, not read from files.
     assets::Register<GameManager>("GameManager");
+    assets::Register<LevelLabel>("LevelLabel");
     assets::Register<Level>("Level").Field("SecondCamPos", &Level::SecondCamPos);
     assets::Register<SceneTransition>("SceneTransition")
         .Field("TransitionAnimation", &SceneTransition::TransitionAnimation);

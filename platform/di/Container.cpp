@@ -63,6 +63,7 @@ void* Container::Provide(Binding& b) {
     b.resolving = false;
     if (!b.instance)
         throw ResolveError("No instance of '" + TypeName(b.type) + "' could be found or made");
+    if (b.finish) b.finish(*this, b.instance);
     return b.instance;
 }
 
@@ -128,11 +129,13 @@ void* FindComponentInScene(Scene* scene, std::type_index type,
 GameObject* InstantiateResourceFor(Container& c, const std::string& path) {
     GameObject* templ = Resources::Load(path);
     if (!templ) throw ResolveError("Resource '" + path + "' could not be found");
-    GameObject* root = assets::InstantiateUnborn(templ, c.scene());
-    c.InjectHierarchy(*root);
+    return assets::InstantiateUnborn(templ, c.scene());
+}
+
+void FinishResourceInstance(Container& c, GameObject& root) {
+    c.InjectHierarchy(root);
     // During composition the new instance wakes with the scene; later it wakes now.
-    if (!c.composing) Engine::Current().ActivateNew(*root);
-    return root;
+    if (!c.composing) Engine::Current().ActivateNew(root);
 }
 
 void* ComponentOn(GameObject& root, const std::function<void*(Component&)>& cast) {

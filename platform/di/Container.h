@@ -41,6 +41,9 @@ struct Binding {
     std::type_index type{typeid(void)};
     std::function<void*(Container&)> provide;  // makes or finds the instance
     void* instance = nullptr;                  // once made (single instance)
+    // Runs once the instance is known, so what it injects may resolve this very
+    // registration (a level whose own components ask for the level).
+    std::function<void(Container&, void*)> finish;
     bool eager = false;
     bool resolving = false;                    // guards against dependency cycles
 };
@@ -137,7 +140,10 @@ private:
 namespace detail {
 void* FindComponentInScene(Scene* scene, std::type_index type,
                            const std::function<void*(Component&)>& cast);
+/// An unborn copy of the resource at `path` in the container's scene.
 GameObject* InstantiateResourceFor(Container& c, const std::string& path);
+/// Injects a copy made by InstantiateResourceFor and, outside composition, wakes it.
+void FinishResourceInstance(Container& c, GameObject& root);
 void* ComponentOn(GameObject& root, const std::function<void*(Component&)>& cast);
 }  // namespace detail
 
@@ -173,9 +179,14 @@ template <class T>
 BindingBuilder<T>& BindingBuilder<T>::FromComponentInNewPrefabResource(const std::string& path) {
     b_.provide = [path](Container& c) -> void* {
         GameObject* root = detail::InstantiateResourceFor(c, path);
-        return detail::ComponentOn(*root, [](Component& comp) -> void* {
+        void* found = detail::ComponentOn(*root, [](Component& comp) -> void* {
             return dynamic_cast<T*>(&comp);
         });
+        if (!found) detail::FinishResourceInstance(c, *root);  // the copy still joins the scene
+        return found;
+    };
+    b_.finish = [](Container& c, void* instance) {
+        detail::FinishResourceInstance(c, static_cast<T*>(instance)->gameObject());
     };
     return *this;
 }

@@ -348,7 +348,10 @@ void Collider2D::OnDestroy() {
 
 void Collider2D::Rebuild() {
     auto* s = Physics2DSystem::Get();
-    if (!s || shape_.IsNull()) return;
+    if (!s) return;
+    // A collider switched on with nothing to build (an empty path) has no shape yet: it
+    // gets one as soon as it has something to build.
+    if (shape_.IsNull() && !isActiveAndEnabled()) return;
     s->Detach(*this);
     s->Attach(*this);
 }

@@ -1,0 +1,84 @@
+#include "app/fx/ParticleManager.h"
+
+#include "platform/assets/Instantiate.h"
+#include "platform/core/Engine.h"
+#include "platform/pool/ObjectPool.h"
+
+namespace {
+engine::Quat RootRotation(const engine::GameObject* templ) {
+    return templ->transform().Rotation();
+}
+}  // namespace
+
+void ParticleManager::Awake() {
+    ParticleObjects.clear();
+    ParticleObjects[static_cast<std::int32_t>(ParticleType::splat)] = splat;
+    singleton = this;
+    engine::pool::Preload(splat, kPreloadedSplats);
+}
+
+void ParticleManager::OnDestroy() {
+    if (singleton == this) singleton = nullptr;
+}
+
+void ParticleManager::SpawnSplat(const engine::Vec3& pos) {
+    engine::pool::Spawn(splat, pos, RootRotation(splat));
+}
+
+engine::GameObject* ParticleManager::TemplateOf(ParticleType particle) const {
+    const auto it = ParticleObjects.find(static_cast<std::int32_t>(particle));
+    return it == ParticleObjects.end() ? nullptr : it->second;
+}
+
+void ParticleManager::Place(engine::GameObject* templ, const engine::Vec3& pos,
+                            const engine::Quat& rot, engine::Transform* parent,
+                            std::optional<float> destroyTime) {
+    engine::GameObject* copy = engine::Instantiate(templ, pos, rot, parent);
+    if (destroyTime) engine::Destroy(copy, *destroyTime);
+}
+
+void ParticleManager::SpawnParticle(ParticleType particle, const engine::Vec3& pos) {
+    if (engine::GameObject* t = TemplateOf(particle))
+        Place(t, pos, RootRotation(t), nullptr, std::nullopt);
+}
+
+void ParticleManager::SpawnParticle(ParticleType particle, const engine::Vec3& pos,
+                                    engine::Transform* parent, Space space) {
+    engine::GameObject* t = TemplateOf(particle);
+    if (!t) return;
+    const engine::Vec3 world = space == Space::Self ? parent->TransformPoint(pos) : pos;
+    Place(t, world, RootRotation(t), parent, std::nullopt);
+}
+
+void ParticleManager::SpawnParticle(ParticleType particle, const engine::Vec3& pos,
+                                    const engine::Quat& rot) {
+    if (engine::GameObject* t = TemplateOf(particle)) Place(t, pos, rot, nullptr, std::nullopt);
+}
+
+void ParticleManager::SpawnParticle(ParticleType particle, const engine::Vec3& pos,
+                                    const engine::Quat& rot, engine::Transform* parent) {
+    if (engine::GameObject* t = TemplateOf(particle)) Place(t, pos, rot, parent, std::nullopt);
+}
+
+void ParticleManager::SpawnParticle(ParticleType particle, const engine::Vec3& pos,
+                                    float DestroyTime, const engine::Quat& rot) {
+    if (engine::GameObject* t = TemplateOf(particle)) Place(t, pos, rot, nullptr, DestroyTime);
+}
+
+void ParticleManager::SpawnParticle(ParticleType particle, const engine::Vec3& pos,
+                                    float DestroyTime, const engine::Quat& rot,
+                                    engine::Transform* parent) {
+    if (engine::GameObject* t = TemplateOf(particle)) Place(t, pos, rot, parent, DestroyTime);
+}
+
+void ParticleManager::SpawnParticle(ParticleType particle, const engine::Vec3& pos,
+                                    float DestroyTime) {
+    if (engine::GameObject* t = TemplateOf(particle))
+        Place(t, pos, RootRotation(t), nullptr, DestroyTime);
+}
+
+void ParticleManager::SpawnParticle(ParticleType particle, const engine::Vec3& pos,
+                                    float DestroyTime, engine::Transform* parent) {
+    if (engine::GameObject* t = TemplateOf(particle))
+        Place(t, pos, RootRotation(t), parent, DestroyTime);
+}

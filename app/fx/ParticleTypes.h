@@ -1,0 +1,6 @@
+#pragma once
+// Scene-file registration of the particle spawning components.
+
+/// Registers ParticleManager and FructuredParticleManager with the asset registry.
+/// Idempotent.
+void RegisterParticleTypes();

@@ -1,0 +1,16 @@
+#include "app/play/CameraController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/tween/ObjectTweens.h"
+
+void CameraController::Start() {
+    singleton = this;
+}
+
+void CameraController::OnDestroy() {
+    if (singleton == this) singleton = nullptr;
+}
+
+void CameraController::MoveToPosY(float posY) {
+    engine::tween::MoveY(&gameObject(), posY, moveTimeY);
+}

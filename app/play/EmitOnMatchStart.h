@@ -1,0 +1,23 @@
+#pragma once
+// Turns the spout on when the match starts: the emitter itself only waits for its
+// StartEmit switch, so the level wires the switch to the match with this component.
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+class FluidEmitter;
+class GameManager;
+
+class EmitOnMatchStart : public engine::MonoBehaviour {
+  public:
+    /// Authored: the spout to switch on.
+    FluidEmitter* Emitter = nullptr;
+    /// Injected: the match owner.
+    ::GameManager* GameManager = nullptr;
+
+    void InjectFields(engine::Injector& in) override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    engine::SubscriptionId subscription_ = 0;
+};

@@ -1,0 +1,65 @@
+#include "app/play/FluidEmitter.h"
+
+#include <string>
+
+#include "app/play/Required.h"
+#include "app/ui/UIManager.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/graphics/TextLabel.h"
+#include "platform/physics2d/Bodies2D.h"
+#include "platform/pool/ObjectPool.h"
+
+FluidEmitter* FluidEmitter::singleton = nullptr;
+
+namespace {
+// Enough for the droplets of a busy level, released and cloned, without making objects in
+// play; the pool makes more on demand past this.
+constexpr int kPreloadedDroplets = 1000;
+}  // namespace
+
+void FluidEmitter::InjectFields(engine::Injector& in) {
+    in.Into(Uimanager);
+}
+
+void FluidEmitter::Awake() {
+    engine::pool::Preload(&Required(Fluid, "FluidEmitter.Fluid"), kPreloadedDroplets);
+    Required(tmp, "FluidEmitter.tmp").SetText(std::to_string(EmissionCount));
+    singleton = this;
+}
+
+void FluidEmitter::Start() {
+    StartCoroutine(Emit());
+}
+
+void FluidEmitter::OnDestroy() {
+    // The gates of a later level must not reach an emitter that went with its scene.
+    if (singleton == this) singleton = nullptr;
+}
+
+engine::Routine FluidEmitter::Emit() {
+    co_await engine::WaitUntil{[this] { return StartEmit; }};
+    Required(Required(Uimanager, "FluidEmitter.Uimanager").TutText, "UIManager.TutText")
+        .SetActive(false);
+    Required(source, "FluidEmitter.source").SetEnabled(true);
+    // The release point stays where the nozzle was when the flow began; only the direction
+    // follows the nozzle.
+    const engine::Vec3 nozzle =
+        Required(SpawnReferencePos, "FluidEmitter.SpawnReferencePos").transform().Position();
+    const engine::Vec3 releasePoint(nozzle.x, nozzle.y, Fluid->transform().Position().z);
+    for (int n = 1; n <= EmissionCount; ++n) {
+        ReleaseDroplet(releasePoint);
+        co_await engine::WaitForSeconds{frequency};
+        tmp->SetText(std::to_string(EmissionCount - n));
+    }
+    source->SetEnabled(false);
+}
+
+void FluidEmitter::ReleaseDroplet(const engine::Vec3& releasePoint) {
+    const engine::Transform& nozzle = SpawnReferencePos->transform();
+    engine::GameObject* droplet = engine::pool::Spawn(Fluid, releasePoint, nozzle.Rotation());
+    auto& body = Required(droplet->GetComponent<engine::physics2d::Rigidbody2D>(),
+                          "the droplet template's Rigidbody2D");
+    const engine::Vec3 down = -nozzle.Up();
+    body.AddForce(engine::Vec2(down.x, down.y) * force, engine::physics2d::ForceMode2D::Force);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The spout at the top of a level. Once StartEmit is on it hides the tutorial hint, switches
+// its sound on and releases EmissionCount droplets, one every `frequency` seconds of game
+// time, each a pooled copy of Fluid pushed along the nozzle's downward axis; its label counts
+// the droplets still to come. The gates reach the droplet template through `singleton`.
+//
+//   waiting for StartEmit -> emitting (one release per interval) -> finished (sound off)
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
+
+class UIManager;
+namespace engine::graphics {
+class TextLabel;
+}
+namespace engine::audio {
+class AudioSource;
+}
+
+class FluidEmitter : public engine::MonoBehaviour {
+  public:
+    /// Injected: the screen flow; only its TutText is used.
+    ::UIManager* Uimanager = nullptr;
+    /// The emitter of the loaded level (the last to wake); null once it is destroyed.
+    static FluidEmitter* singleton;
+    /// Authored: the droplet template; must carry a Rigidbody2D.
+    engine::GameObject* Fluid = nullptr;
+    /// Start switch, read once a frame until it is on.
+    bool StartEmit = false;
+    /// Authored: how many droplets are released (read again before each release).
+    int EmissionCount = 0;
+    /// Authored: the nozzle; release point (x, y) and push direction (minus its up axis).
+    engine::GameObject* SpawnReferencePos = nullptr;
+    /// Authored: seconds between two releases.
+    float frequency = 0.1f;
+    /// Authored: the push each droplet gets over its first physics step, N.
+    float force = 0;
+    /// Authored: shows the droplets still to come.
+    engine::graphics::TextLabel* tmp = nullptr;
+    /// Authored: the pouring sound, switched on while droplets flow.
+    engine::audio::AudioSource* source = nullptr;
+
+    /// Preloads 1000 droplets into the pool, shows EmissionCount, publishes singleton.
+    void Awake() override;
+    /// Starts the emission routine.
+    void Start() override;
+    void OnDestroy() override;
+    void InjectFields(engine::Injector& in) override;
+
+  private:
+    engine::Routine Emit();
+    void ReleaseDroplet(const engine::Vec3& releasePoint);
+};

@@ -1,0 +1,38 @@
+#include "app/play/FluidTypes.h"
+
+#include "app/play/FluidEmitter.h"
+#include "app/play/LevelEndDropletCounter.h"
+#include "app/play/Multiplier.h"
+#include "app/play/StickBlend.h"
+#include "platform/assets/Registry.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/graphics/TextLabel.h"
+#include "platform/physics2d/Bodies2D.h"
+
+// Injected fields (Uimanager, Level, GameManager) and the ones filled at run time are not
+// read from files.
+void RegisterFluidTypes() {
+    namespace assets = engine::assets;
+    assets::Register<FluidEmitter>("FluidEmitter")
+        .Field("Fluid", &FluidEmitter::Fluid)
+        .Field("StartEmit", &FluidEmitter::StartEmit)
+        .Field("EmissionCount", &FluidEmitter::EmissionCount)
+        .Field("SpawnReferencePos", &FluidEmitter::SpawnReferencePos)
+        .Field("frequency", &FluidEmitter::frequency)
+        .Field("force", &FluidEmitter::force)
+        .Field("tmp", &FluidEmitter::tmp)
+        .Field("source", &FluidEmitter::source);
+    assets::Register<Multiplier>("Multiplier")
+        .Field("tmp", &Multiplier::tmp)
+        .Field("multiplyCount", &Multiplier::multiplyCount);
+    assets::Register<LevelEndDropletCounter>("LevelEndDropletCounter")
+        .Field("tmp", &LevelEndDropletCounter::tmp)
+        .Field("count", &LevelEndDropletCounter::count)
+        .Field("max", &LevelEndDropletCounter::max)
+        .Field("StickBlend", &LevelEndDropletCounter::StickBlend);
+    assets::Register<StickBlend>("StickBlend")
+        .Field("EdgeCollider", &StickBlend::EdgeCollider)
+        .Field("ColliderPoints", &StickBlend::ColliderPoints)
+        .Field("isLevelEnd", &StickBlend::isLevelEnd)
+        .Field("Broken", &StickBlend::Broken);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The container at the end of a stage: counts the bodies inside its trigger, shows
+// "count/max", and eases the bar's bend toward the filled percentage. On the first frame the
+// count reaches max it breaks the bar and removes itself and its label.
+//
+//   counting (from the first frame) -> broken (component and label gone)
+#include "platform/core/Component.h"
+#include "platform/physics2d/Bodies2D.h"
+
+class StickBlend;
+namespace engine::graphics {
+class TextLabel;
+}
+
+class LevelEndDropletCounter : public engine::MonoBehaviour,
+                               public engine::physics2d::TriggerReceiver2D {
+  public:
+    /// Authored: shows count, "/" and max.
+    engine::graphics::TextLabel* tmp = nullptr;
+    /// Bodies inside the trigger now (authored start value, then contacts).
+    int count = 0;
+    /// Authored: the target, at least 1.
+    int max = 1;
+    /// Authored: the bar under the container.
+    ::StickBlend* StickBlend = nullptr;
+    /// The eased bend weight, 0..100.
+    float blendValue = 0;
+
+    /// The filled percentage in whole percent (truncated), as the weight the bend eases to.
+    float TargetWeight() const;
+
+    void Start() override;
+    /// Eases the bend, then breaks the bar once count >= max.
+    void Update() override;
+    void OnTriggerEnter2D(engine::physics2d::Collider2D& other) override;
+    void OnTriggerExit2D(engine::physics2d::Collider2D& other) override;
+
+  private:
+    void ShowCount();
+};

@@ -1,0 +1,39 @@
+#include "app/play/Multiplier.h"
+
+#include <string>
+
+#include "app/fx/ParticleManager.h"
+#include "app/play/FluidEmitter.h"
+#include "app/play/Required.h"
+#include "platform/graphics/TextLabel.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/tween/ObjectTweens.h"
+
+void Multiplier::Awake() {
+    Required(tmp, "Multiplier.tmp").SetText(std::to_string(multiplyCount) + "x");
+}
+
+void Multiplier::OnTriggerEnter2D(engine::physics2d::Collider2D& other) {
+    engine::GameObject& entering = other.gameObject();
+    const int id = entering.GetInstanceID();
+    if (TriggeredID.contains(id)) return;  // handled before
+    const engine::Vec3 at = entering.transform().Position();
+    const engine::Quat rotation = entering.transform().Rotation();
+    Required(ParticleManager::singleton, "ParticleManager.singleton").SpawnSplat(at);
+    TriggeredID.insert(id);
+    engine::GameObject* droplet = &Required(
+        Required(FluidEmitter::singleton, "FluidEmitter.singleton").Fluid, "FluidEmitter.Fluid");
+    for (int i = 0; i < multiplyCount - 1; ++i) {
+        engine::GameObject* clone = engine::pool::Spawn(droplet, at, rotation);
+        // The clone starts inside this gate: its own enter must not multiply it here.
+        TriggeredID.insert(clone->GetInstanceID());
+    }
+    Pulse();
+}
+
+void Multiplier::Pulse() {
+    pulseTween.Kill();
+    tmp->transform().SetLocalScale(engine::Vec3(1, 1, 1));
+    pulseTween = engine::tween::PunchScale(&tmp->gameObject(), engine::Vec3(0.4f, 0.2f, 0.2f), 0.2f,
+                                           1, 0.0f);
+}

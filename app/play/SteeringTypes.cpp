@@ -1,0 +1,83 @@
+#include "app/play/SteeringTypes.h"
+
+#include <string>
+
+#include "app/play/CameraController.h"
+#include "app/play/CameraShaker.h"
+#include "app/play/SetPolygonCollider3D.h"
+#include "app/play/SwipeController.h"
+#include "platform/assets/Registry.h"
+#include "platform/graphics/Renderer.h"
+
+namespace {
+
+namespace anim = engine::anim;
+namespace assets = engine::assets;
+
+const char* InterpolationName(anim::Interpolation i) {
+    switch (i) {
+        case anim::Interpolation::Step:
+            return "step";
+        case anim::Interpolation::Smooth:
+            return "smooth";
+        default:
+            return "linear";
+    }
+}
+
+// The envelope as authored: {"interpolation": "smooth", "keys": [[0, 1], [1, 0]]}; a
+// missing interpolation is smooth (ease in and out between keys).
+void ReadCurve(CameraShaker& shaker, const nlohmann::json& j, assets::ReadContext& ctx) {
+    if (!j.is_object() || !j.contains("keys"))
+        ctx.Fail("expected {\"keys\": [[time, value], ...]}");
+    anim::Curve curve = CameraShaker::DefaultCurve();
+    if (j.contains("interpolation")) {
+        std::string name;
+        assets::FieldCodec<std::string>::Read(j["interpolation"], name, ctx);
+        if (name == "linear")
+            curve.interpolation = anim::Interpolation::Linear;
+        else if (name == "step")
+            curve.interpolation = anim::Interpolation::Step;
+        else if (name == "smooth")
+            curve.interpolation = anim::Interpolation::Smooth;
+        else
+            ctx.Fail("interpolation must be \"linear\", \"step\" or \"smooth\"");
+    }
+    std::vector<engine::Vec2> keys;
+    assets::FieldCodec<std::vector<engine::Vec2>>::Read(j["keys"], keys, ctx);
+    if (keys.empty()) ctx.Fail("a curve needs at least one key");
+    curve.keys.clear();
+    for (const engine::Vec2& k : keys) {
+        if (!curve.keys.empty() && k.x < curve.keys.back().time)
+            ctx.Fail("keys must be in time order");
+        curve.keys.push_back({k.x, k.y});
+    }
+    shaker.Curve = std::move(curve);
+}
+
+nlohmann::json WriteCurve(const CameraShaker& shaker, assets::WriteContext&) {
+    nlohmann::json keys = nlohmann::json::array();
+    for (const anim::Key& k : shaker.Curve.keys) keys.push_back({k.time, k.value});
+    return {{"interpolation", InterpolationName(shaker.Curve.interpolation)}, {"keys", keys}};
+}
+
+}  // namespace
+
+void RegisterSteeringTypes() {
+    // GameManager is injected by the scene's container, not read from files; the fields
+    // set on the first frame or while steering are not authored either.
+    assets::Register<SwipeController>("SwipeController")
+        .Field("SpeedZ", &SwipeController::SpeedZ)
+        .Field("Sensivity", &SwipeController::Sensivity)
+        .Field("ControllingObject", &SwipeController::ControllingObject)
+        .Field("BoundWith", &SwipeController::BoundWith);
+    assets::Register<CameraController>("CameraController")
+        .Field("moveTimeY", &CameraController::moveTimeY);
+    assets::Register<CameraShaker>("CameraShaker")
+        .Field("Amount", &CameraShaker::Amount)
+        .Field("Duration", &CameraShaker::Duration)
+        .Field("Speed", &CameraShaker::Speed)
+        .Custom("Curve", ReadCurve, WriteCurve)
+        .Field("DeltaMovement", &CameraShaker::DeltaMovement);
+    assets::Register<SetPolygonCollider3D>("SetPolygonCollider3D");
+}

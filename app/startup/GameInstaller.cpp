@@ -1,0 +1,87 @@
+#include "app/startup/GameInstaller.h"
+
+#include "app/audio/AudioGroups.h"
+#include "app/audio/AudioManager.h"
+#include "app/data/GameDataManager.h"
+#include "app/data/PrefsManager.h"
+#include "app/data/UserDataManager.h"
+#include "app/fx/ParticleManager.h"
+#include "app/play/SwipeController.h"
+#include "app/startup/ContainerManager.h"
+#include "app/startup/GameManager.h"
+#include "app/startup/Level.h"
+#include "app/startup/SceneTransition.h"
+#include "app/ui/UIManager.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/assets/Registry.h"
+#include "platform/core/Engine.h"
+
+engine::di::Container* GameInstaller::GameContainer = nullptr;
+
+namespace {
+constexpr int kLevelResources = 6;
+}
+
+int GameInstaller::LevelResourceNumber(int level) {
+    int n = level % kLevelResources;  // the remainder keeps the sign of `level`
+    // A level below 1 only comes from a hand-edited record; it would name a resource that
+    // does not exist ("Levels/-3"), so it wraps into 1..6 like every other level.
+    if (n < 0) n += kLevelResources;
+    return n == 0 ? kLevelResources : n;
+}
+
+std::string GameInstaller::LevelResourcePath(int level) {
+    return "Levels/" + std::to_string(LevelResourceNumber(level));
+}
+
+void GameInstaller::InstallBindings() {
+    engine::di::Container& c = GetContainer();
+    c.Bind<::GameManager>().FromInstance(GameManager).AsSingle().NonLazy();
+    c.Bind<Game::Managers::GameDataManager>().FromInstance(GameDataManager).AsSingle();
+    c.Bind<::UIManager>().FromInstance(UIManager).AsSingle();
+    c.Bind<::ParticleManager>().FromInstance(ParticleManager).AsSingle();
+    c.Bind<GameInstaller>().FromInstance(this).AsSingle();
+    c.Bind<Game::Audio::AudioManager>().FromInstance(AudioManager).AsSingle();
+    c.Bind<::AudioGroups>().FromInstance(AudioGroups).AsSingle();
+    c.Bind<::SwipeController>().FromInstance(SwipeController).AsSingle();
+
+    // Only a level on an active object puts the scene in test mode.
+    if (Level* placed = engine::FindObjectOfType<Level>()) {
+        c.Bind<Level>().FromInstance(placed).AsSingle().NonLazy();
+        c.Bind<Telvo::Utils::PrefsManager>().FromNew().AsSingle().NonLazy();
+        c.Bind<Game::Managers::UserDataManager>()
+            .FromNew<Telvo::Utils::PrefsManager>()
+            .AsSingle()
+            .NonLazy();
+        c.Bind<::SceneTransition>().FromInstance(SceneTransition).AsSingle().NonLazy();
+        GameManager->isTestMode = true;
+    } else {
+        BindFromResources();
+    }
+    GameContainer = &c;
+}
+
+void GameInstaller::BindFromResources() {
+    userDataManager = Game::Installers::ContainerManager::MainContainer->Resolve<Game::Managers::UserDataManager>();
+    const int level = userDataManager->UserData.Progress->Level;
+    engine::analytics::ReportGameStarted("Level: " + std::to_string(level) + " started");
+    engine::analytics::NewProgressionEvent(engine::analytics::ProgressionStatus::Start,
+                                           "Lvl " + std::to_string(level) + " is started");
+    GetContainer()
+        .Rebind<Level>()
+        .FromComponentInNewPrefabResource(LevelResourcePath(level))
+        .AsSingle()
+        .NonLazy();
+}
+
+void GameInstaller::Register() {
+    engine::assets::Register<GameInstaller>("GameInstaller")
+        .Field("GameDataManager", &GameInstaller::GameDataManager)
+        .Field("GameManager", &GameInstaller::GameManager)
+        .Field("UIManager", &GameInstaller::UIManager)
+        .Field("ParticleManager", &GameInstaller::ParticleManager)
+        .Field("SceneTransition", &GameInstaller::SceneTransition)
+        .Field("AudioManager", &GameInstaller::AudioManager)
+        .Field("AudioGroups", &GameInstaller::AudioGroups)
+        .Field("SwipeController", &GameInstaller::SwipeController);
+}

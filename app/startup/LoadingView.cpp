@@ -1,0 +1,30 @@
+#include "app/startup/LoadingView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/startup/QuarroSceneManager.h"
+#include "platform/ui/Ui.h"
+
+void LoadingView::OnEnable() {
+    ShowProgress(0);
+    subscription_ = SceneUtils::QuarroSceneManager::OnProgressChangedCallback.Add(
+        [this](float percent) { ShowProgress(percent); });
+}
+
+void LoadingView::OnDisable() {
+    // The notification outlives the scene: leave it before this view goes.
+    SceneUtils::QuarroSceneManager::OnProgressChangedCallback.Remove(subscription_);
+    subscription_ = 0;
+}
+
+void LoadingView::ShowProgress(float percent) {
+    const float p = std::clamp(percent, 0.0f, 100.0f);
+    if (Fill) Fill->fillAmount = p / 100.0f;
+    if (Percent) Percent->text = std::to_string(static_cast<int>(std::lround(p))) + " %";
+}
+
+void LoadingView::ShowStep(const std::string& title) {
+    if (Caption) Caption->text = title;
+}
