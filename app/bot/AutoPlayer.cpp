@@ -19,7 +19,7 @@ namespace {
 constexpr double kStartDelay = 0.5;  // seconds before the first press, as a player would
 constexpr double kTapDelay = 0.6;    // seconds an end panel is up before it is tapped
 constexpr float kTierHeight = 1.0f;  // gates within this many metres form one tier
-constexpr float kEdgeMargin = 0.3f;  // metres kept off the steering band's ends
+constexpr float kEdgeMargin = 0.05f;  // metres kept off the steering band's ends
 
 engine::input::InputSystem& Input() {
     return *engine::input::Current();

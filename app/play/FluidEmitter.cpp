@@ -1,5 +1,7 @@
 #include "app/play/FluidEmitter.h"
 
+#include "app/RunStats.h"
+
 #include <string>
 
 #include "app/play/Required.h"
@@ -58,6 +60,7 @@ engine::Routine FluidEmitter::Emit() {
 void FluidEmitter::ReleaseDroplet(const engine::Vec3& releasePoint) {
     const engine::Transform& nozzle = SpawnReferencePos->transform();
     engine::GameObject* droplet = engine::pool::Spawn(Fluid, releasePoint, nozzle.Rotation());
+    ++droplets::RunStats::poured;
     auto& body = Required(droplet->GetComponent<engine::physics2d::Rigidbody2D>(),
                           "the droplet template's Rigidbody2D");
     const engine::Vec3 down = -nozzle.Up();

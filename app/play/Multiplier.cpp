@@ -1,5 +1,7 @@
 #include "app/play/Multiplier.h"
 
+#include "app/RunStats.h"
+
 #include <string>
 
 #include "app/fx/ParticleManager.h"
@@ -25,6 +27,7 @@ void Multiplier::OnTriggerEnter2D(engine::physics2d::Collider2D& other) {
         Required(FluidEmitter::singleton, "FluidEmitter.singleton").Fluid, "FluidEmitter.Fluid");
     for (int i = 0; i < multiplyCount - 1; ++i) {
         engine::GameObject* clone = engine::pool::Spawn(droplet, at, rotation);
+        ++droplets::RunStats::cloned;
         // The clone starts inside this gate: its own enter must not multiply it here.
         TriggeredID.insert(clone->GetInstanceID());
     }

@@ -12,7 +12,7 @@ import os
 import sys
 
 STAGE_DROP = 20.0        # the second stage lies this far below the first
-SPOUT_Y = 6.2
+SPOUT_Y = 5.7
 GATE_Y = 1.4
 HOPPER_TOP_Y = -0.6
 GLASS_TOP_Y = -3.0
@@ -129,6 +129,12 @@ def add_stage(b, root, stage, spec, level_end):
         add_gate(b, sid, g[0], GATE_Y, g[1], g[2], moving=g[3] if len(g) > 3 else None)
     for o in spec.get("obstacles", []):
         add_obstacle(b, sid, o[0], o[1], o[2], o[3], moving=o[4] if len(o) > 4 else None)
+    if stage > 0:
+        # What falls from the stage above comes down as a block; a chute gathers it into a
+        # stream over the steered funnel, as the spout does for the first stage.
+        # Its mouth is wide: a narrow one lets a falling block of droplets arch and jam.
+        add_wall(b, sid, "Chute L", (-WALL_X, 10.0), (-1.0, SPOUT_Y - 0.4))
+        add_wall(b, sid, "Chute R", (WALL_X, 10.0), (1.0, SPOUT_Y - 0.4))
     # Side walls keep a spread stream in the course; the hopper gathers it into the glass.
     add_wall(b, sid, "Wall L", (-WALL_X, 4.2), (-WALL_X, HOPPER_TOP_Y))
     add_wall(b, sid, "Wall R", (WALL_X, 4.2), (WALL_X, HOPPER_TOP_Y))
@@ -218,26 +224,25 @@ def build_level(n, course):
 
 # (x, width, factor[, (range, period) when moving])
 COURSES = {
-    1: {"background": ["#8ecae6", "#e0f4ff"], "emission": 40,
-        "stages": [{"gates": [(0.0, 3.6, 2)], "target": 60}]},
-    2: {"background": ["#95d5b2", "#e9f8ef"], "emission": 40,
-        "stages": [{"gates": [(-2.2, 2.4, 2), (2.2, 2.4, 3)], "target": 95}]},
-    3: {"background": ["#ffb4a2", "#fff1e6"], "emission": 30,
-        "stages": [{"gates": [(-2.2, 2.4, 3), (2.2, 2.4, 2)], "target": 65},
-                   {"gates": [(-2.2, 2.4, 2), (2.2, 2.4, 3)], "target": 200}]},
-    4: {"background": ["#cdb4db", "#f5eefa"], "emission": 30,
-        "stages": [{"gates": [(-2.2, 2.4, 2), (2.4, 1.3, 5)],
-                    "obstacles": [("splitter", 0.0, 2.7, 1.4), ("peg", 1.0, 0.2, 0.6)],
-                    "target": 110}]},
-    5: {"background": ["#ffd6a5", "#fffaf0"], "emission": 40,
+    1: {"background": ["#8ecae6", "#e0f4ff"], "emission": 30,
+        "stages": [{"gates": [(0.0, 3.6, 2)], "target": 45}]},
+    2: {"background": ["#95d5b2", "#e9f8ef"], "emission": 25,
+        "stages": [{"gates": [(-2.2, 2.4, 2), (2.2, 2.4, 3)], "target": 60}]},
+    3: {"background": ["#ffb4a2", "#fff1e6"], "emission": 20,
+        "stages": [{"gates": [(-2.2, 2.4, 3), (2.2, 2.4, 2)], "target": 45},
+                   {"gates": [(2.2, 2.4, 2)], "target": 75}]},
+    4: {"background": ["#cdb4db", "#f5eefa"], "emission": 16,
+        "stages": [{"gates": [(-2.2, 2.4, 2), (2.2, 1.6, 5)],
+                    "obstacles": [("splitter", 0.0, 2.5, 1.4), ("peg", 0.9, 0.1, 0.6)],
+                    "target": 60}]},
+    5: {"background": ["#ffd6a5", "#fffaf0"], "emission": 24,
         "stages": [{"gates": [(0.0, 2.4, 4, (2.2, 8.0))],
                     "obstacles": [("block", 0.0, -0.1, 1.6, (1.8, 6.0))],
-                    "target": 110}]},
-    6: {"background": ["#a0c4ff", "#eef4ff"], "emission": 30,
+                    "target": 65}]},
+    6: {"background": ["#a0c4ff", "#eef4ff"], "emission": 20,
         "stages": [{"gates": [(-2.2, 2.4, 3), (2.2, 2.4, 2)],
-                    "obstacles": [("splitter", 0.0, 2.7, 1.4)], "target": 65},
-                   {"gates": [(-2.2, 2.4, 2), (2.3, 1.5, 5)],
-                    "obstacles": [("peg", -0.2, 0.0, 0.6)], "target": 300}]},
+                    "obstacles": [("splitter", 0.0, 2.5, 1.4)], "target": 45},
+                   {"gates": [(0.0, 2.6, 2, (1.8, 9.0))], "target": 70}]},
 }
 
 
