@@ -11,9 +11,18 @@ std::string LogManager::TypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    for (std::size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
-        name.replace(at, 2, ".");
+    const std::string_view full = status == 0 && demangled ? demangled.get() : type.name();
+    // "Game::Managers::X" reads "Game.Managers.X" (built anew rather than replaced in place).
+    std::string name;
+    name.reserve(full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        if (full.compare(i, 2, "::") == 0) {
+            name += '.';
+            ++i;
+        } else {
+            name += full[i];
+        }
+    }
     return name;
 }
 

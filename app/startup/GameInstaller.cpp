@@ -15,12 +15,35 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Error.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 
 engine::di::Container* GameInstaller::GameContainer = nullptr;
 
 namespace {
 constexpr int kLevelResources = 6;
+
+/// The first Level on an object that is active, its parents included. The scene is still
+/// being composed, so its objects are not live yet: the authored active flags decide.
+Level* FindActiveLevel(engine::GameObject& o) {
+    if (!o.activeSelf()) return nullptr;
+    if (Level* level = o.GetComponent<Level>(); level && level->enabled()) return level;
+    for (engine::Transform* child : o.transform().Children())
+        if (Level* level = FindActiveLevel(child->gameObject())) return level;
+    return nullptr;
 }
+
+Level* FindActiveLevel(engine::Scene* scene) {
+    // Objects kept from earlier scenes are live and found the usual way.
+    if (Level* live = engine::FindObjectOfType<Level>()) return live;
+    if (!scene) return nullptr;
+    for (engine::GameObject* root : scene->GetRootGameObjects())
+        if (Level* level = FindActiveLevel(*root)) return level;
+    return nullptr;
+}
+}  // namespace
 
 int GameInstaller::LevelResourceNumber(int level) {
     int n = level % kLevelResources;  // the remainder keeps the sign of `level`
@@ -46,7 +69,7 @@ void GameInstaller::InstallBindings() {
     c.Bind<::SwipeController>().FromInstance(SwipeController).AsSingle();
 
     // Only a level on an active object puts the scene in test mode.
-    if (Level* placed = engine::FindObjectOfType<Level>()) {
+    if (Level* placed = FindActiveLevel(c.scene())) {
         c.Bind<Level>().FromInstance(placed).AsSingle().NonLazy();
         c.Bind<Telvo::Utils::PrefsManager>().FromNew().AsSingle().NonLazy();
         c.Bind<Game::Managers::UserDataManager>()
@@ -62,7 +85,12 @@ void GameInstaller::InstallBindings() {
 }
 
 void GameInstaller::BindFromResources() {
-    userDataManager = Game::Installers::ContainerManager::MainContainer->Resolve<Game::Managers::UserDataManager>();
+    engine::di::Container* project = Game::Installers::ContainerManager::MainContainer;
+    // Only the opening scene provides the record; without it the scene cannot be composed.
+    if (!project)
+        throw engine::FatalError(
+            "the game scene needs the opening scene first (or a level placed in it)");
+    userDataManager = project->Resolve<Game::Managers::UserDataManager>();
     const int level = userDataManager->UserData.Progress->Level;
     engine::analytics::ReportGameStarted("Level: " + std::to_string(level) + " started");
     engine::analytics::NewProgressionEvent(engine::analytics::ProgressionStatus::Start,

@@ -33,7 +33,7 @@ void ScaleStream(benchmark::State& state) {
 void Matrix(benchmark::internal::Benchmark* b) {
     b->ArgNames({"n", "r_mm", "ccd", "vel", "pos"});
     for (int n : {1000, 3000, 5000}) {
-        for (int r : {100, 200, 250, 300}) {
+        for (int r : {100, 200, 220, 250, 300}) {
             for (int ccd : {0, 1}) {
                 for (int vel : {8, 6, 4}) {
                     for (int pos : {3, 2}) b->Args({n, r, ccd, vel, pos});

@@ -73,7 +73,7 @@ void Tunnel(benchmark::State& state) {
 }
 BENCHMARK(Tunnel)
     ->ArgNames({"r_mm", "ccd", "drop_r"})
-    ->ArgsProduct({{100, 200, 250, 300}, {0, 1}, {40, 60, 100}})
+    ->ArgsProduct({{100, 200, 220, 250, 300}, {0, 1}, {40, 60, 100}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

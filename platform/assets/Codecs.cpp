@@ -21,6 +21,14 @@ void ReadContext::FailAt(const Location& at, const std::string& what) {
 void ReadContext::Fail(const std::string& what) const { FailAt(at, what); }
 
 void FieldCodec<int>::Read(const nlohmann::json& j, int& v, ReadContext& ctx) {
+    // Unsigned first: read as a signed 64-bit value, 2^64 - 1 would pass as -1.
+    if (j.is_number_unsigned()) {
+        if (j.get<unsigned long long>() >
+            static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+            ctx.Fail("integer out of range");
+        v = static_cast<int>(j.get<unsigned long long>());
+        return;
+    }
     if (j.is_number_integer()) {
         const auto i = j.get<long long>();
         if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
@@ -28,7 +36,6 @@ void FieldCodec<int>::Read(const nlohmann::json& j, int& v, ReadContext& ctx) {
         v = static_cast<int>(i);
         return;
     }
-    if (j.is_number_unsigned()) ctx.Fail("integer out of range");
     if (j.is_number_float()) {
         const double d = j.get<double>();
         if (std::floor(d) == d && std::abs(d) <= 2147483647.0) {
@@ -83,11 +90,14 @@ void ReadRef(const nlohmann::json& j, ReadContext& ctx,
              std::function<void(GameObject*, Component*, const Location&)> assign) {
     if (j.is_null()) return;
     if (j.is_number_integer()) {
-        const int id = j.get<int>();
+        // A number past the ids a file can hold is no id, not one wrapped onto another object.
+        int id = 0;
+        FieldCodec<int>::Read(j, id, ctx);
         ctx.Defer([&ctx, id, assign](const Location& at) {
             GameObject* o = ctx.objectById ? ctx.objectById(id) : nullptr;
             Component* c = ctx.componentById ? ctx.componentById(id) : nullptr;
-            if (!o && !c) ReadContext::FailAt(at, "no object or component with id " + std::to_string(id));
+            if (!o && !c)
+                ReadContext::FailAt(at, "no object or component with id " + std::to_string(id));
             assign(c ? nullptr : o, c, at);
         });
         return;
@@ -103,8 +113,9 @@ void ReadRef(const nlohmann::json& j, ReadContext& ctx,
     }
     if (j.is_object() && j.contains("live")) {
         // A reference out of a copied hierarchy to an object that already exists.
-        const int id = j.value("live", 0);
-        const int index = j.value("component", -1);
+        int id = 0, index = -1;
+        FieldCodec<int>::Read(j["live"], id, ctx);
+        if (j.contains("component")) FieldCodec<int>::Read(j["component"], index, ctx);
         ctx.Defer([id, index, assign](const Location& at) {
             GameObject* o = Engine::Current().FindObject(id);
             if (!o) {

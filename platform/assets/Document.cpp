@@ -16,6 +16,22 @@ namespace {
 constexpr int kMaxPrefabDepth = 16;
 thread_local int g_prefabDepth = 0;
 
+// A resource named by a file: missing ones fail here, with the file's location, instead
+// of as a separate log line from Resources::Load. Loading builds the resource's file, which
+// may load further resources: one that reaches itself would recurse until the stack ran out.
+GameObject* LoadNestedResource(const std::string& path, const ReadContext& ctx) {
+    const auto file = ResolveAssetPath("resources/" + path + ".json");  // none out of the root
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec))
+        ctx.Fail("resource '" + path + "' not found");
+    if (g_prefabDepth >= kMaxPrefabDepth) ctx.Fail("resources nest too deep (a cycle?)");
+    struct Nesting {
+        Nesting() { ++g_prefabDepth; }
+        ~Nesting() { --g_prefabDepth; }
+    } nesting;
+    return Resources::Load(path);
+}
+
 const std::unordered_set<std::string>& ObjectKeys() {
     static const std::unordered_set<std::string> k{
         "id",    "name",     "active",   "layer",      "parent", "position",
@@ -101,18 +117,18 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
         auto it = components.find(id);
         return it == components.end() ? nullptr : it->second;
     };
-    ctx.loadResource = [](const std::string& path) { return Resources::Load(path); };
+    ctx.loadResource = [&ctx](const std::string& path) { return LoadNestedResource(path, ctx); };
 
     // Objects, with their own placement.
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& e = entries[i];
         ctx.at = Location{file, "", 0, ""};
         if (!e.is_object()) ctx.Fail("object #" + std::to_string(i) + " is not a JSON object");
-        ctx.at.object = e.value("name", std::string());
         if (e.contains("name") && !e["name"].is_string()) {
             ctx.at.field = "name";
             ctx.Fail("expected a string");
         }
+        ctx.at.object = e.value("name", std::string());
         ctx.at.field = "id";
         if (!e.contains("id") || !e["id"].is_number_integer()) ctx.Fail("expected a positive integer id");
         const long long idl = e["id"].get<long long>();
@@ -131,7 +147,7 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
             ctx.at.field = "prefab";
             if (!e["prefab"].is_string()) ctx.Fail("expected a resource path");
             if (g_prefabDepth >= kMaxPrefabDepth) ctx.Fail("prefabs nest too deep (a cycle?)");
-            GameObject* templ = Resources::Load(e["prefab"].get<std::string>());
+            GameObject* templ = LoadNestedResource(e["prefab"].get<std::string>(), ctx);
             if (!templ) ctx.Fail("resource '" + e["prefab"].get<std::string>() + "' not found");
             ++g_prefabDepth;
             try {
@@ -155,8 +171,10 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
             ctx.at.field = "layer";
             const auto& l = e["layer"];
             int layer = -1;
-            if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
-            else if (l.is_number_integer()) layer = l.get<int>();
+            if (l.is_string())
+                layer = Layers::NameToLayer(l.get<std::string>());
+            else if (l.is_number_integer())
+                FieldCodec<int>::Read(l, layer, ctx);
             if (layer < 0 || layer > 31) ctx.Fail("expected a layer name or a number 0..31");
             o->SetLayer(layer);
         }
@@ -172,7 +190,8 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
         if (!e.contains("parent") || e["parent"].is_null()) continue;
         ctx.at = Location{file, created[i]->name(), e["id"].get<int>(), "parent"};
         if (!e["parent"].is_number_integer()) ctx.Fail("expected the id of an object");
-        const int pid = e["parent"].get<int>();
+        int pid = 0;
+        FieldCodec<int>::Read(e["parent"], pid, ctx);  // no silent wrap onto another id
         if (pid == 0) continue;
         GameObject* p = ctx.objectById(pid);
         if (!p) ctx.Fail("no object with id " + std::to_string(pid));

@@ -126,6 +126,12 @@ void Engine::RegisterComponent(GameObject&, Component& c) {
     c.instanceId_ = ++nextInstanceId_;
     c.slot_ = components_.size();
     components_.push_back(&c);
+    running_.push_back(0);
+}
+
+void Engine::NoteRunning(const Component& c) {
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c)
+        running_[c.slot_] = c.started_ && c.enableCalled_ && !c.destroyed_;
 }
 
 void Engine::WakeComponent(Component& c) {
@@ -137,6 +143,7 @@ void Engine::WakeComponent(Component& c) {
 void Engine::EnableComponent(Component& c) {
     if (c.enableCalled_ || c.destroyed_ || !c.enabled_) return;
     c.enableCalled_ = true;
+    NoteRunning(c);
     SafeCall(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_ && !c.destroyed_) {
         c.startQueued_ = true;
@@ -147,6 +154,7 @@ void Engine::EnableComponent(Component& c) {
 void Engine::DisableComponent(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
+    NoteRunning(c);
     SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -227,6 +235,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.awoken_) SafeCall(c, "OnDestroy", [&] { c.OnDestroy(); });
     StopRoutinesOf(&c);
     c.destroyed_ = true;
+    NoteRunning(c);
     if (c.startQueued_) {
         auto it = std::find(startQueue_.begin(), startQueue_.end(), &c);
         if (it != startQueue_.end()) *it = nullptr;
@@ -303,9 +312,11 @@ void Engine::Compact() {
     for (std::size_t r = 0; r < components_.size(); ++r) {
         if (!components_[r]) continue;
         components_[r]->slot_ = w;
+        running_[w] = running_[r];
         components_[w++] = components_[r];
     }
     components_.resize(w);
+    running_.resize(w);
     // Objects: release destroyed ones, children before parents.
     std::vector<std::shared_ptr<GameObject>> dead;
     w = 0;
@@ -611,12 +622,17 @@ void Engine::RunStarts() {
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_ || !c->enableCalled_) continue;
         c->started_ = true;
+        NoteRunning(*c);
         SafeCall(*c, "Start", [&] { c->Start(); });
     }
     startQueue_.clear();
 }
 
 void Engine::Pace() {
+#ifdef __EMSCRIPTEN__
+    // A browser frame must return to be shown; requestAnimationFrame paces it instead.
+    return;
+#endif
     if (!config_.pace || config_.fixedDt > 0 || settings_.targetFrameRate <= 0) return;
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / settings_.targetFrameRate));
@@ -644,9 +660,9 @@ void Engine::Tick() {
             systems_[i]->FixedStep(*this, static_cast<float>(fdt));
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (!running_[i]) continue;
             Component* c = components_[i];
-            if (c && c->started_ && c->enableCalled_)
-                SafeCall(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+            SafeCall(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
         time_.inFixedStep = false;
     }
@@ -656,8 +672,9 @@ void Engine::Tick() {
     {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (!running_[i]) continue;
             Component* c = components_[i];
-            if (c && c->started_ && c->enableCalled_) SafeCall(*c, "Update", [&] { c->Update(); });
+            SafeCall(*c, "Update", [&] { c->Update(); });
         }
     }
     RunRoutines();
@@ -665,9 +682,9 @@ void Engine::Tick() {
     {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (!running_[i]) continue;
             Component* c = components_[i];
-            if (c && c->started_ && c->enableCalled_)
-                SafeCall(*c, "LateUpdate", [&] { c->LateUpdate(); });
+            SafeCall(*c, "LateUpdate", [&] { c->LateUpdate(); });
         }
     }
     RunDestroyQueue();
@@ -691,6 +708,7 @@ void Engine::Clear() {
     Compact();
     objects_.clear();
     components_.clear();
+    running_.clear();
     byId_.clear();
     startQueue_.clear();
     destroyQueue_.clear();

@@ -196,6 +196,8 @@ class Engine {
     void WakeComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    /// Keeps running_ in step with the component's started/enabled/destroyed state.
+    void NoteRunning(const Component& c);
     void ActivationChanged(GameObject& o, bool wasActive);
     void ApplyActivation(GameObject& g, bool now);
     void DestroyNow(GameObject& o);
@@ -224,6 +226,10 @@ class Engine {
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::unordered_map<int, GameObject*> byId_;
     std::vector<Component*> components_;
+    // Per slot of components_: started, enabled and not destroyed. The per-frame loops
+    // read this dense array and touch only the components that run, instead of fetching
+    // every component (pooled copies sitting inactive are most of them).
+    std::vector<std::uint8_t> running_;
     std::size_t liveObjects_ = 0;
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;

@@ -235,9 +235,12 @@ void Deliver(GameObject& o, F&& f) {
 }  // namespace
 
 void Physics2DSystem::Dispatch() {
-    // Copies: a callback may create, destroy or switch bodies and shapes.
-    auto triggers = world_.TriggerEvents();
-    auto collisions = world_.CollisionEvents();
+    // Copies: a callback may create, destroy or switch bodies and shapes. Kept buffers, so
+    // that a running level allocates nothing here once they have grown.
+    std::vector<TriggerEvent>& triggers = triggerCopy_;
+    std::vector<CollisionEvent>& collisions = collisionCopy_;
+    triggers.assign(world_.TriggerEvents().begin(), world_.TriggerEvents().end());
+    collisions.assign(world_.CollisionEvents().begin(), world_.CollisionEvents().end());
     for (const TriggerEvent& e : triggers) {
         Collider2D* sensor = ColliderOf(e.sensorUserData);
         Collider2D* other = ColliderOf(e.otherUserData);

@@ -207,6 +207,8 @@ class Physics2DSystem : public System {
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> statics_;
     std::unordered_map<std::uint64_t, Collider2D*> colliders_;
+    std::vector<TriggerEvent> triggerCopy_;  // the events Dispatch delivers
+    std::vector<CollisionEvent> collisionCopy_;
     long long steps_ = 0;
 };
 

@@ -1,7 +1,24 @@
 #pragma once
 // 2D physics: bodies, shapes, triggers and contact events on Box2D 2.4.1.
 //
-// TUNING (to be filled in from bench/physics2d)
+// TUNING: the WorldDef defaults are the game's settings, measured with bench/physics2d
+// (Release, Box2D 2.4.1, one core of the shared build machine; medians of 3 runs, ms a step;
+// droplet radius 0.22 m as in Prefabs/Droplet, pile = settled container, stream = pile fed
+// by a spout at 120 droplets/s):
+//   velocityIterations 8, positionIterations 3: other counts buy little and pack worse.
+//     1000 droplets, continuous on:  8/3 pile 1.67 stream 2.36 | 6/2 1.47 2.26 | 4/2 1.48 2.60
+//     deepest overlap in the pile (radii): 8/3 0.09, 6/2 0.10, 4/2 0.20
+//   continuous on (time of impact against static and kinematic shapes): droplets reach
+//     ~21 m/s falling from the spout to a second stage, 1.6 radii a step. Without it a bare
+//     bar lets 51 of 1000 such droplets through (Tunnel r_mm:220 drop_r:100), none at 60
+//     radii (13 m/s); with it none. It costs 10-30 %:
+//     1000 droplets: pile 1.52 -> 1.67, stream 1.81 -> 2.36; 3000: pile 6.26 -> 7.46,
+//     stream 6.23 -> 7.38 (limit of a level: fewer than 1000 alive).
+//     tests/play/TunnelTest keeps fast droplets in a container at these settings.
+//   allowSleeping on: resting piles leave the solver and the time-of-impact pass.
+//   Adapter against bare Box2D on the same scene: ratio 0.95-1.01 (Overhead), and
+//   replacing a bar's 21 points in place costs 3 us a frame against 17 us for a rebuild,
+//   with 1.4 collision begins a frame instead of 21 (EdgePointsPerFrame).
 //
 // Usage: create a World, create bodies and attach shapes to them, call Advance(frameDt)
 // once a frame (or Step(dt) for one fixed step) and read TriggerEvents() and
@@ -48,7 +65,7 @@ struct WorldDef {
     int velocityIterations = 8;
     int positionIterations = 3;
     bool allowSleeping = true;
-    bool continuous = false;  // time of impact against static and kinematic shapes
+    bool continuous = true;  // time of impact against static and kinematic shapes
 };
 
 enum class BodyType : std::uint8_t { Static, Kinematic, Dynamic };

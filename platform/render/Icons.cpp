@@ -113,6 +113,13 @@ void Renderer::DrawUIIcon(Icon icon, glm::vec2 center, float size, Color color) 
             p.Box(-0.2f, 0.0f, 0.48f, 0.12f, 0.12f);
             p.Arrowhead(0.38f, 0.0f, 0.62f, 0.9f, 0.0f);
             break;
+        case Icon::TapHand:
+            // A pointing finger with a ripple round its tip: "touch here".
+            p.Arc(-0.05f, 0.62f, 0.3f, 0.08f, 90.0f, 360.0f);
+            p.Box(-0.05f, 0.12f, 0.12f, 0.46f, 0.12f);
+            p.Box(0.12f, -0.5f, 0.38f, 0.36f, 0.2f);
+            p.Box(-0.3f, -0.3f, 0.1f, 0.24f, 0.1f, 35.0f);
+            break;
     }
 }
 

@@ -149,6 +149,7 @@ struct TextStyle {
     VAlign valign = VAlign::Middle;  ///< Middle centres capital letters on the position
     Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     float outlineWidth = 0.0f;  ///< fraction of the text size, 0 none, at most 0.15
+    DepthTest depthTest = DepthTest::LessEqual;  ///< world text only; screen and UI text has none
 };
 
 /// Where a position and size are measured: world metres, drawable pixels (top-left
@@ -169,7 +170,7 @@ struct Particle {
 };
 enum class ParticleShape { Circle, Square };
 
-enum class Icon { SpeakerOn, SpeakerOff, VibrationOn, VibrationOff, Gear, Retry, Next };
+enum class Icon { SpeakerOn, SpeakerOff, VibrationOn, VibrationOff, Gear, Retry, Next, TapHand };
 
 /// A texture made by CreateTexture; id 0 is plain white.
 struct TextureId {
@@ -248,6 +249,11 @@ class Renderer {
     // World
     /// Mesh through `model`, lit, in one colour; opaque colours write depth.
     void DrawMesh(const Mesh& mesh, const glm::mat4& model, Color color, DepthTest depth);
+    /// The same from separate arrays (`normals` empty for flat shading), so meshes kept in
+    /// another form draw without a copy.
+    void DrawMesh(std::span<const glm::vec3> positions, std::span<const glm::vec3> normals,
+                  std::span<const std::uint32_t> indices, const glm::mat4& model, Color color,
+                  DepthTest depth);
     /// Rounded rectangle in the plane z = center.z, turned `rotation` radians about z.
     void DrawRoundedRect(glm::vec3 center, glm::vec2 size, float cornerRadius,
                          const ShapeStyle& style, float rotation = 0.0f,

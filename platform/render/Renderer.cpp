@@ -117,24 +117,28 @@ Command& Renderer::Impl::LitBatch(DepthTest depth, bool opaque) {
 }
 
 void Renderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, Color color, DepthTest depth) {
+    DrawMesh(mesh.positions, mesh.normals, mesh.indices, model, color, depth);
+}
+
+void Renderer::DrawMesh(std::span<const glm::vec3> positions, std::span<const glm::vec3> normals,
+                        std::span<const std::uint32_t> indices, const glm::mat4& model, Color color,
+                        DepthTest depth) {
     Impl& m = *impl_;
-    const std::uint32_t vertexCount = static_cast<std::uint32_t>(mesh.positions.size());
+    const std::uint32_t vertexCount = static_cast<std::uint32_t>(positions.size());
     // An index past the vertices would read another mesh's data on the GPU: refuse it.
-    if (mesh.indices.size() % 3 != 0 ||
-        std::any_of(mesh.indices.begin(), mesh.indices.end(),
-                    [&](std::uint32_t i) { return i >= vertexCount; }))
+    if (indices.size() % 3 != 0 || std::any_of(indices.begin(), indices.end(),
+                                               [&](std::uint32_t i) { return i >= vertexCount; }))
         return;
-    const bool smooth = mesh.normals.size() == mesh.positions.size();
+    const bool smooth = normals.size() == positions.size();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     Command& cmd = m.LitBatch(depth, Opaque(color));
     const std::uint32_t base = static_cast<std::uint32_t>(m.list.lit.size());
     for (std::uint32_t i = 0; i < vertexCount; ++i) {
-        const glm::vec3 n = smooth ? normalMatrix * mesh.normals[i] : glm::vec3(0.0f);
-        m.list.lit.push_back(
-            {glm::vec3(model * glm::vec4(mesh.positions[i], 1.0f)), n, color, 1.0f});
+        const glm::vec3 n = smooth ? normalMatrix * normals[i] : glm::vec3(0.0f);
+        m.list.lit.push_back({glm::vec3(model * glm::vec4(positions[i], 1.0f)), n, color, 1.0f});
     }
-    for (std::uint32_t i : mesh.indices) m.list.litIndices.push_back(base + i);
-    cmd.count += static_cast<std::uint32_t>(mesh.indices.size());
+    for (std::uint32_t i : indices) m.list.litIndices.push_back(base + i);
+    cmd.count += static_cast<std::uint32_t>(indices.size());
 }
 
 void Renderer::Impl::AddShape(std::uint16_t camera, DepthTest depth, glm::vec3 center,

@@ -37,7 +37,7 @@ void Renderer::Impl::AddText(std::uint16_t camera, std::string_view text, glm::v
         outline > 0.0f && style.outlineColor.w > 0.0f
             ? FontAtlas::kEdge - outline * FontAtlas::kBakePixels * FontAtlas::kPerPixel
             : FontAtlas::kEdge;
-    const DepthTest depth = camera == worldCamera ? DepthTest::LessEqual : DepthTest::Disabled;
+    const DepthTest depth = camera == worldCamera ? style.depthTest : DepthTest::Disabled;
     detail::Command& cmd = list.Batch(detail::Pipeline::Text, depth, false, camera);
 
     size_t start = 0;

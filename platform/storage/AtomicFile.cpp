@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 namespace engine::storage {
@@ -26,6 +28,16 @@ std::filesystem::path TempPathFor(const std::filesystem::path& target, int attem
     tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
            std::to_string(attempt);
     return tmp;
+}
+
+// Files whose last write failed.
+struct FailingFiles {
+    std::mutex lock;
+    std::set<std::filesystem::path> files;
+};
+FailingFiles& Failing() {
+    static FailingFiles failing;
+    return failing;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -93,16 +105,35 @@ bool WriteFileAtomicImpl(const std::filesystem::path& target, std::string_view b
     return true;
 }
 
+void (*afterWrite)(const std::filesystem::path&) = nullptr;
+
 }  // namespace
+
+void SetAfterWriteHook(void (*hook)(const std::filesystem::path& file)) {
+    afterWrite = hook;
+}
 
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes,
                      std::string* error) {
     try {
-        return WriteFileAtomicImpl(target, bytes, error);
+        if (!WriteFileAtomicImpl(target, bytes, error)) return false;
+        {
+            FailingFiles& failing = Failing();
+            const std::lock_guard<std::mutex> hold(failing.lock);
+            failing.files.erase(target);
+        }
+        if (afterWrite) afterWrite(target);
+        return true;
     } catch (const std::exception& e) {  // only allocation can throw here
         if (error) *error = e.what();
         return false;
     }
+}
+
+bool FirstWriteFailure(const std::filesystem::path& target) {
+    FailingFiles& failing = Failing();
+    const std::lock_guard<std::mutex> hold(failing.lock);
+    return failing.files.insert(target).second;
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
@@ -144,6 +175,7 @@ bool MoveFileAside(const std::filesystem::path& file, std::string* error) {
             return false;
         }
         SyncFolder(file.parent_path());
+        if (afterWrite) afterWrite(moved);
         return true;
     } catch (const std::exception& e) {
         if (error) *error = e.what();

@@ -14,6 +14,16 @@ namespace engine::storage {
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes,
                      std::string* error = nullptr);
 
+/// Called after every successful WriteFileAtomic and MoveFileAside with the file written or
+/// moved, e.g. to persist the folder where the file system is not durable itself (the
+/// browser). One hook at a time; nullptr removes it.
+void SetAfterWriteHook(void (*hook)(const std::filesystem::path& file));
+
+/// True for the first failed write of `target` since it was last written (WriteFileAtomic
+/// clears it): callers log a file that a read-only or full data folder cannot take once,
+/// not at every change.
+bool FirstWriteFailure(const std::filesystem::path& target);
+
 /// The whole content of a regular file; none when it is missing or cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& file);
 

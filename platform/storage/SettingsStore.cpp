@@ -115,7 +115,8 @@ void SettingsStore::Persist() const {
     std::string error;
     // Keys only come from code, but replace keeps a stray byte from making the file unreadable.
     if (!WriteFileAtomic(file_, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                         &error))
+                         &error) &&
+        FirstWriteFailure(file_))
         log::Error("settings store: " + error + "; the values stay in memory only");
 }
 

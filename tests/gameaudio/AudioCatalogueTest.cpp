@@ -1,7 +1,9 @@
-// The authored side: the game scene's audio object (GameAudioObject.json, the catalogue the
-// game ships) loads with the real sounds, plays, copies, and keeps every row no louder than
-// the click; identifiers are read by name or number and written by name.
+// The authored side: the game scene's audio objects (GameAudioObject.json lists them as
+// Game.json does, from the prefabs Audio and Music) load with the real sounds, play, copy,
+// route each sound under the switch meant for it and keep everything no louder than the
+// click; identifiers are read by name or number and written by name.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "app/audio/AudioGroups.h"
@@ -39,14 +41,27 @@ class AudioCatalogueTest : public GameAudioTest {
         RegisterAudioGameTypes();
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
     }
-    engine::GameObject* Build(const json& doc) {
-        auto roots = engine::assets::BuildDocument(doc, "test.json", engine.GetActiveScene());
-        engine.ActivateNew(*roots.at(0));
-        return roots[0];
+    ~AudioCatalogueTest() override {
+        engine::audio::SetListenerVolume(1.0f);
+        engine::assets::ClearResourceCache();  // the templates belong to this test's engine
     }
-    engine::GameObject* BuildShipped() {
-        return Build(engine::assets::ReadJsonFile(DROPLETS_TEST_DATA "/GameAudioObject.json",
-                                                  "GameAudioObject.json"));
+    std::vector<engine::GameObject*> Build(const json& doc) {
+        auto roots = engine::assets::BuildDocument(doc, "test.json", engine.GetActiveScene());
+        for (engine::GameObject* root : roots) engine.ActivateNew(*root);
+        return roots;
+    }
+    // The audio objects exactly as the game scene lists them.
+    void BuildGameSceneAudio() {
+        auto roots = Build(engine::assets::ReadJsonFile(DROPLETS_TEST_DATA "/GameAudioObject.json",
+                                                        "GameAudioObject.json"));
+        ASSERT_EQ(roots.size(), 2u);
+        audio = roots[0];
+        m = audio->GetComponent<AudioManager>();
+        groups = audio->GetComponent<AudioGroups>();
+        music = roots[1]->GetComponent<engine::audio::AudioSource>();
+        ASSERT_NE(m, nullptr);
+        ASSERT_NE(groups, nullptr);
+        ASSERT_NE(music, nullptr);
     }
     static json ManagerWithRow(json row) {
         return {{"objects",
@@ -54,50 +69,62 @@ class AudioCatalogueTest : public GameAudioTest {
                    {"name", "Audio"},
                    {"components", {{{"type", "AudioManager"}, {"AllAudioTypes", {row}}}}}}}}};
     }
+
+    engine::GameObject* audio = nullptr;
+    AudioManager* m = nullptr;
+    AudioGroups* groups = nullptr;
+    engine::audio::AudioSource* music = nullptr;
 };
 
-TEST_F(AudioCatalogueTest, TheShippedAudioObjectLoadsPlaysAndCopies) {
-    engine::GameObject* audio = BuildShipped();
-    auto* m = audio->GetComponent<AudioManager>();
-    auto* groups = audio->GetComponent<AudioGroups>();
-    ASSERT_NE(m, nullptr);
-    ASSERT_NE(groups, nullptr);
-    ASSERT_EQ(m->AllAudioTypes.size(), 4u);
-    const AudioType expected[] = {AudioType::Button, AudioType::GameMusic, AudioType::CollectGold,
-                                  AudioType::CashRegister};
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(m->AllAudioTypes[i].AudioType, expected[i]);
-        EXPECT_NE(m->AllAudioTypes[i].Clip, nullptr);
+TEST_F(AudioCatalogueTest, TheGameScenesAudioLoadsPlaysAndCopies) {
+    BuildGameSceneAudio();
+    struct Row {
+        AudioType type;
+        const char* clip;
+        const char* group;
+    } expected[] = {
+        {AudioType::Button, "sounds/button.wav", "Effects"},
+        {AudioType::GameMusic, "sounds/music.wav", "Music"},
+        {AudioType::CollectGold, "sounds/positive.wav", "Effects"},
+        {AudioType::CashRegister, "sounds/win.wav", "Effects"},
+    };
+    ASSERT_EQ(m->AllAudioTypes.size(), std::size(expected));
+    const json written = engine::assets::WriteHierarchy(*audio);
+    const json& rows = written["objects"][0]["components"][0]["AllAudioTypes"];
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m->AllAudioTypes[i].AudioType, expected[i].type);
+        EXPECT_EQ(m->AllAudioTypes[i].MixerGroup.name(), expected[i].group);
+        EXPECT_EQ(rows[i]["AudioType"], Game::Audio::AudioTypeName(expected[i].type));
+        EXPECT_EQ(rows[i]["Clip"], expected[i].clip);
     }
-    EXPECT_EQ(m->AllAudioTypes[1].MixerGroup.name(), "Music");
     EXPECT_EQ(m->Mixer, engine::audio::FindMixerGroup("Master"));
+    EXPECT_EQ(m->EffectsMixer, engine::audio::FindMixerGroup("Effects"));
+    EXPECT_EQ(m->BackgroundMixer, engine::audio::FindMixerGroup("Music"));
     ASSERT_NE(groups->Source, nullptr);
     EXPECT_EQ(groups->Source, audio->GetComponent<engine::audio::AudioSource>());
     EXPECT_FALSE(groups->Source->IsPlaying()) << "the groups' source plays only one-shots";
+    EXPECT_TRUE(music->IsPlaying()) << "the music starts with the scene";
+    EXPECT_TRUE(music->loop());
+    EXPECT_EQ(music->clip(), m->AllAudioTypes[1].Clip) << "the same music as GameMusic";
 
     engine.Tick();
     m->Play(AudioType::Button);
-    m->Play(AudioType::GameMusic, true, 1.0f, 1.0f);
     groups->PlayBrickBreak();
     engine.Tick();
     EXPECT_TRUE(m->IsPlaying(AudioType::Button));
-    EXPECT_TRUE(m->IsPlaying(AudioType::GameMusic));
-    EXPECT_EQ(engine::audio::ActiveVoiceCount(), 3) << "click, music and the break one-shot";
+    EXPECT_EQ(engine::audio::ActiveVoiceCount(), 3) << "music, click and the break one-shot";
+    Run(30.0);
+    EXPECT_TRUE(music->IsPlaying()) << "the music loops";
 
-    const json written = engine::assets::WriteHierarchy(*audio);
-    const json& rows = written["objects"][0]["components"][0]["AllAudioTypes"];
-    EXPECT_EQ(rows[0]["AudioType"], "Button");
-    EXPECT_EQ(rows[1]["Clip"], "sounds/music.wav");
     auto* copy = engine::Instantiate(audio)->GetComponent<AudioManager>();
-    ASSERT_EQ(copy->AllAudioTypes.size(), 4u);
+    ASSERT_EQ(copy->AllAudioTypes.size(), m->AllAudioTypes.size());
     EXPECT_EQ(copy->AllAudioTypes[3].Clip, m->AllAudioTypes[3].Clip);
     EXPECT_EQ(copy->AllAudioTypes[3].AudioType, AudioType::CashRegister);
 }
 
-TEST_F(AudioCatalogueTest, NothingInTheShippedCatalogueIsLouderThanTheClick) {
-    engine::GameObject* audio = BuildShipped();
-    auto* m = audio->GetComponent<AudioManager>();
-    auto* groups = audio->GetComponent<AudioGroups>();
+TEST_F(AudioCatalogueTest, NothingInTheGameScenesAudioIsLouderThanTheClick) {
+    BuildGameSceneAudio();
     m->MuteMusicOnly(true);  // the loudest the mix gets: music at +6 dB
     m->MuteEffectsOnly(true);
     auto heard = [&](const engine::audio::Clip& clip, float volume,
@@ -116,6 +143,37 @@ TEST_F(AudioCatalogueTest, NothingInTheShippedCatalogueIsLouderThanTheClick) {
               clickLevel);
     EXPECT_LE(heard(*groups->Positive, source->volume(), source->outputAudioMixerGroup()),
               clickLevel);
+    EXPECT_LE(heard(*music->clip(), music->volume(), music->outputAudioMixerGroup()), clickLevel);
+}
+
+// Each switch of the manager, and the settings panel's listener volume, silences exactly the
+// sounds routed under it: the music on its own group, every effect on the effects group.
+TEST_F(AudioCatalogueTest, EachSwitchSilencesTheSoundsRoutedUnderIt) {
+    BuildGameSceneAudio();
+    engine.Tick();
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool clickHeard, oneShotsHeard, musicHeard;
+    } cases[] = {
+        {"as loaded", [] {}, true, true, true},
+        {"music off", [&] { m->MuteMusicOnly(false); }, true, true, false},
+        {"effects off", [&] { m->MuteEffectsOnly(false); }, false, false, true},
+        {"everything off", [&] { m->MuteAllSounds(); }, false, false, false},
+        {"everything back", [&] { m->ActivateAllSounds(); }, true, true, true},
+        {"sound toggle off", [] { engine::audio::SetListenerVolume(0.0f); }, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetAllParameters(0.0f);
+        engine::audio::SetListenerVolume(1.0f);
+        c.act();
+        m->Play(AudioType::Button);
+        const auto* click = m->_audioPool.back()->Source;
+        EXPECT_EQ(click->source().AppliedGain() > 0.0f, c.clickHeard);
+        EXPECT_EQ(groups->Source->source().AppliedGain() > 0.0f, c.oneShotsHeard);
+        EXPECT_EQ(music->source().AppliedGain() > 0.0f, c.musicHeard);
+    }
 }
 
 TEST_F(AudioCatalogueTest, IdentifiersReadByNameOrNumberAndWriteByName) {
@@ -132,8 +190,9 @@ TEST_F(AudioCatalogueTest, IdentifiersReadByNameOrNumberAndWriteByName) {
     };
     for (const Case& c : good) {
         SCOPED_TRACE(c.value.dump());
-        auto* m = Build(ManagerWithRow({{"AudioType", c.value}}))->GetComponent<AudioManager>();
-        EXPECT_EQ(m->AllAudioTypes.at(0).AudioType, c.expected);
+        auto* manager =
+            Build(ManagerWithRow({{"AudioType", c.value}})).at(0)->GetComponent<AudioManager>();
+        EXPECT_EQ(manager->AllAudioTypes.at(0).AudioType, c.expected);
     }
     EXPECT_EQ(Game::Audio::AudioTypeName(AudioType::Taramalı), "Taramal\xC4\xB1");
     for (int t = 0; t < Game::Audio::kAudioTypeCount; ++t) {

@@ -75,6 +75,25 @@ TEST_F(AudioManagerTest, PoolGrowsOnlyWhenEveryEntryIsBusyAndReusesTheFirstIdleO
     EXPECT_EQ(sources.size(), 2u);
 }
 
+// Authored content may destroy a pooled source; its entry then counts as idle and plays
+// the next sound on a new source instead of the dead one.
+TEST_F(AudioManagerTest, AnEntryWhoseSourceWasDestroyedPlaysOnANewOne) {
+    AudioManager* m = MakeManager({Row(AudioType::Button, long_, 1.0f)});
+    m->Play(AudioType::Button);
+    ASSERT_EQ(m->_audioPool.size(), 1u);
+    engine.DestroyImmediate(m->_audioPool[0]->Source);
+    EXPECT_FALSE(m->_audioPool[0]->IsActive());
+    EXPECT_FALSE(m->IsPlaying(AudioType::Button));
+    m->Stop(AudioType::Button, 1.0f);
+
+    m->Play(AudioType::Button);
+    ASSERT_EQ(m->_audioPool.size(), 1u) << "the entry is reused, not added";
+    engine::audio::AudioSource* fresh = m->_audioPool[0]->Source;
+    EXPECT_TRUE(fresh->IsPlaying());
+    EXPECT_EQ(&fresh->gameObject(), &m->gameObject());
+    EXPECT_TRUE(m->IsPlaying(AudioType::Button));
+}
+
 TEST_F(AudioManagerTest, IdentifiersWithoutARowLeaveThePoolUnchanged) {
     AudioManager* m = MakeManager({Row(AudioType::Button, half_, 1.0f)});
     m->Play(AudioType::Shield);

@@ -1,6 +1,8 @@
 // The opening scene (assets/scenes/Opening.json): composition and the start routine.
 #include <gtest/gtest.h>
 
+#include "app/App.h"
+
 #include <algorithm>
 
 #include "app/data/PrefsManager.h"
@@ -21,7 +23,7 @@ using Telvo::Utils::PrefsManager;
 class OpeningTest : public startup_test::StartupTest {
   protected:
     OpeningTest() {
-        droplets::RegisterStartupTypes();
+        droplets::RegisterGameTypes();  // the opening scene holds the transition overlay
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
         engine::di::Install(engine);
         engine::assets::UseSceneFiles(engine);

@@ -1,0 +1,110 @@
+#include "bench/frame/StressLevel.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "app/fx/ParticleManager.h"
+#include "app/play/FluidEmitter.h"
+#include "app/play/PlayTypes.h"
+#include "app/ui/FlowTypes.h"
+#include "app/ui/UIManager.h"
+#include "platform/anim/Anim.h"
+#include "platform/assets/Document.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/di/Installer.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/log/Log.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/storage/DataDir.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/tween/ObjectTweens.h"
+#include "platform/ui/Ui.h"
+
+namespace bench {
+namespace {
+
+constexpr int kAuthoredDroplets = 5000;
+
+template <class F>
+void Each(engine::GameObject& o, F&& f) {
+    f(o);
+    for (engine::Transform* c : o.transform().Children()) Each(c->gameObject(), f);
+}
+
+}  // namespace
+
+StressLevel::StressLevel(int droplets) {
+    if (droplets <= 0 || droplets > kAuthoredDroplets || droplets % 2 != 0)
+        throw std::invalid_argument("bench_frame: droplets must be even, 2..5000");
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "droplets-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("bench_frame: mkdtemp failed");
+    dataDir_ = pattern;
+    engine::storage::SetDataDir(dataDir_);
+    engine::storage::ResetSettingsForTests();
+    engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
+    engine::tween::Tweens().Reset();
+
+    // The modules of a headless run (App::SetUpModules), in the same order.
+    engine::di::Install(engine_);
+    engine::ui::Install(engine_);
+    physics_ = &engine::physics2d::Physics2DSystem::Install(engine_);
+    engine_.AddSystem(std::make_shared<engine::tween::TweenSystem>());
+    engine::anim::AnimationSystem::Of(engine_);
+    engine::audio::InstallAudio(engine_, engine::audio::Backend::Null);
+    engine::physics2d::RegisterPhysics2DTypes();
+    engine::graphics::RegisterGraphicsTypes();
+    engine::audio::RegisterAudioTypes();
+    RegisterPlayTypes();
+    RegisterFlowTypes();  // Level
+    namespace gfx = engine::graphics;
+    if (!gfx::FindMaterial("Liquid"))
+        gfx::RegisterMaterial("Liquid", gfx::MakeMaterial({0.2f, 0.55f, 1, 1}, "Liquid"));
+    droplet_ = engine::Resources::Load("Prefabs/Droplet");
+
+    // What the game scene's services give the level: the screen flow (only its hint is
+    // read) and the splat service of the gates.
+    engine::GameObject* ui = engine_.CreateGameObject("UI");
+    ui->SetActive(false);
+    auto* uiManager = ui->AddComponent<UIManager>();
+    uiManager->TutText = engine_.CreateGameObject("TutText");
+    engine::GameObject* particles = engine_.CreateGameObject("Particles");
+    particles->SetActive(false);
+    auto* splats = particles->AddComponent<ParticleManager>();
+    splats->splat = engine::Resources::Load("Prefabs/Splat");
+    particles->SetActive(true);
+
+    const std::string file = std::string(DROPLETS_SOURCE_ASSETS) + "/scenes/Stress.json";
+    const auto doc = engine::assets::ReadJsonFile(file, "Stress.json");
+    const std::vector<engine::GameObject*> roots =
+        engine::assets::BuildDocument(doc, "Stress.json", engine_.GetActiveScene());
+    for (engine::GameObject* root : roots) {
+        Each(*root, [&](engine::GameObject& o) {
+            if (auto* e = o.GetComponent<FluidEmitter>()) {
+                e->Uimanager = uiManager;
+                e->EmissionCount = e->EmissionCount * droplets / kAuthoredDroplets;
+            }
+        });
+    }
+    for (engine::GameObject* root : roots) engine_.ActivateNew(*root);
+}
+
+StressLevel::~StressLevel() {
+    engine_.Clear();
+    engine::tween::Tweens().Reset();
+    engine::assets::ClearResourceCache();
+    engine::storage::ResetSettingsForTests();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+int StressLevel::Alive() const {
+    return engine::pool::CopyCount(droplet_) - engine::pool::FreeCount(droplet_);
+}
+
+}  // namespace bench

@@ -1,0 +1,135 @@
+# The browser build: the engine and the game compiled to WebAssembly with emscripten,
+# drawing through WebGL2. Configured by scripts/web (emcmake cmake -B build/web); the
+# top-level CMakeLists.txt includes this file instead of Dependencies.cmake then.
+#
+# Differences from the desktop build, all on purpose:
+#  - Box2D and Bullet are compiled here from their Debian sources (build/web-deps/): a
+#    native library cannot be linked into WebAssembly.
+#  - Header-only libraries come from build/web-deps/include, which links only glm,
+#    nlohmann, stb and CLI from /usr/include, so no native system header leaks in.
+#  - Browser backends (platform/*/Web*.cpp) take the place of the SDL window and input.
+#  - No tests, benchmarks or tools: tests/web drives the page in a browser instead.
+set(DROPLETS_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH
+    "Folder scripts/web fills with Box2D's and Bullet's source, header links and fonts")
+foreach(dep box2d bullet)
+  if(NOT EXISTS "${DROPLETS_WEB_DEPS}/${dep}/.unpacked")
+    message(FATAL_ERROR "no ${dep} source in ${DROPLETS_WEB_DEPS}/${dep}: run scripts/web")
+  endif()
+endforeach()
+
+# Exceptions carry fatal errors (a broken scene file) to one catch; emscripten turns their
+# catching off unless asked. -O2 rather than -O3: nearly as fast, a smaller download.
+string(APPEND CMAKE_CXX_FLAGS " -fexceptions")
+# emscripten 3.1.6's libc++ has only the Coroutines TS header; web/compat/coroutine names
+# its types in std, which clang 14 accepts for C++20 coroutines with a deprecation note.
+# It also holds the subset of SDL2's header the window and input code use (see there); as
+# a plain -I it comes before emscripten's own SDL 1 headers.
+include_directories(BEFORE "${CMAKE_SOURCE_DIR}/web/compat")
+string(APPEND CMAKE_CXX_FLAGS " -Wno-deprecated-experimental-coroutine")
+
+# The desktop warning set; clang (emscripten's compiler) reports a few things g++ does
+# not, and those stay warnings here so the desktop compiler remains the one that gates.
+function(droplets_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(DROPLETS_WERROR)
+    target_compile_options(${target} PRIVATE -Werror -Wno-error=potentially-evaluated-expression
+                                             -Wno-error=unused-const-variable)
+  endif()
+endfunction()
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+set(DROPLETS_SOURCE_ASSETS "/assets")  # where the packed assets appear in the page
+
+# ---- Dependencies, under the names the module CMakeLists files use ---------------------
+add_library(web_headers INTERFACE)
+target_include_directories(web_headers SYSTEM INTERFACE "${DROPLETS_WEB_DEPS}/include")
+
+add_library(deps_glm INTERFACE)
+target_link_libraries(deps_glm INTERFACE web_headers)
+target_compile_definitions(deps_glm INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+add_library(deps_stb INTERFACE)
+target_link_libraries(deps_stb INTERFACE web_headers)
+add_library(nlohmann_json::nlohmann_json ALIAS web_headers)
+add_library(CLI11::CLI11 ALIAS web_headers)
+
+add_library(web_openal INTERFACE)
+target_link_options(web_openal INTERFACE "-lopenal")
+add_library(OpenAL::OpenAL ALIAS web_openal)
+
+add_library(web_gles INTERFACE)
+target_link_options(web_gles INTERFACE "-sMIN_WEBGL_VERSION=2" "-sMAX_WEBGL_VERSION=2")
+add_library(PkgConfig::GLES ALIAS web_gles)
+
+# The desktop window and input go through SDL2; the browser build has no SDL2 (Debian's
+# emscripten ships no prebuilt port and the port cannot be downloaded) and replaces both.
+add_library(web_no_sdl INTERFACE)
+add_library(PkgConfig::SDL2 ALIAS web_no_sdl)
+
+set(BOX2D_BUILD_UNIT_TESTS OFF CACHE BOOL "" FORCE)
+set(BOX2D_BUILD_TESTBED OFF CACHE BOOL "" FORCE)
+set(BOX2D_BUILD_DOCS OFF CACHE BOOL "" FORCE)
+add_subdirectory("${DROPLETS_WEB_DEPS}/box2d" "${CMAKE_BINARY_DIR}/box2d" EXCLUDE_FROM_ALL)
+add_library(box2d::box2d ALIAS box2d)
+
+# Bullet's three core libraries, in single precision like the desktop's libbullet-dev.
+# Its own CMake project builds far more (demos, extras); these are all physics3d uses.
+set(bullet_src "${DROPLETS_WEB_DEPS}/bullet/src")
+file(GLOB_RECURSE bullet_srcs CONFIGURE_DEPENDS "${bullet_src}/LinearMath/*.cpp"
+     "${bullet_src}/BulletCollision/*.cpp" "${bullet_src}/BulletDynamics/*.cpp")
+list(FILTER bullet_srcs EXCLUDE REGEX "/btThreadSupportWin32\\.cpp$")
+add_library(web_bullet STATIC EXCLUDE_FROM_ALL ${bullet_srcs})
+target_include_directories(web_bullet SYSTEM PUBLIC "${bullet_src}")
+target_compile_options(web_bullet PRIVATE -w)  # not our code: its warnings are not ours to fix
+add_library(PkgConfig::BULLET ALIAS web_bullet)
+
+# ---- Engine modules and the game -------------------------------------------------------
+# Desktop backends that a Web*.cpp of the same module replaces.
+set(web_replaced_sources
+    "${CMAKE_SOURCE_DIR}/platform/render/Window.cpp")
+
+set(web_modules log core di assets storage input tween anim audio haptics analytics ui pool
+                graphics physics2d physics3d render)
+foreach(mod ${web_modules})
+  if(EXISTS "${CMAKE_SOURCE_DIR}/platform/${mod}/CMakeLists.txt")
+    add_subdirectory(platform/${mod} EXCLUDE_FROM_ALL)
+  endif()
+  if(TARGET platform_${mod})
+    get_target_property(srcs platform_${mod} SOURCES)
+    list(REMOVE_ITEM srcs ${web_replaced_sources})
+    set_target_properties(platform_${mod} PROPERTIES SOURCES "${srcs}")
+  endif()
+endforeach()
+
+add_subdirectory(app EXCLUDE_FROM_ALL)
+
+# ---- The page ---------------------------------------------------------------------------
+# build/web/: index.html, droplets.js, droplets.wasm, droplets.data (assets and fonts).
+add_executable(droplets_web "${CMAKE_SOURCE_DIR}/web/WebMain.cpp")
+set_target_properties(droplets_web PROPERTIES OUTPUT_NAME droplets SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+target_link_libraries(droplets_web PRIVATE droplets_game)
+droplets_warnings(droplets_web)
+file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*"
+     "${DROPLETS_WEB_DEPS}/fonts/*")
+set_property(TARGET droplets_web APPEND PROPERTY LINK_DEPENDS ${web_packed})
+target_link_options(droplets_web PRIVATE
+  "-fexceptions"
+  "-sENVIRONMENT=web"
+  "-sALLOW_MEMORY_GROWTH=1"
+  "-sINITIAL_MEMORY=67108864"
+  "-sEXIT_RUNTIME=0"
+  "-lidbfs.js"
+  "-lhtml5"
+  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  # SHELL: keeps CMake from folding the repeated --preload-file into one.
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  # The fonts where the renderer looks for them on Debian.
+  "SHELL:--preload-file ${DROPLETS_WEB_DEPS}/fonts@/usr/share/fonts/truetype/dejavu")
+
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html"
+          "${CMAKE_BINARY_DIR}/index.html"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
+add_custom_target(web_page DEPENDS "${CMAKE_BINARY_DIR}/index.html")
+add_dependencies(droplets_web web_page)

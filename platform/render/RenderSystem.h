@@ -1,0 +1,34 @@
+#pragma once
+// Draws the scene once a frame, after LateUpdate and destruction (the engine's render
+// stage), and shows it in the window. While the window is minimised nothing is drawn.
+// It also applies the application settings that belong to the display: vertical sync
+// (vSyncCount > 0) and screen sleep (sleepTimeout -1 keeps the screen on).
+#include "platform/core/Engine.h"
+#include "platform/render/Render.h"
+#include "platform/render/SceneRenderer.h"
+
+namespace engine::render {
+
+class RenderSystem final : public System {
+  public:
+    /// Draws with `renderer`; presents into `window` when one is given (tests pass none).
+    explicit RenderSystem(Renderer& renderer, Window* window = nullptr);
+    void Render(Engine& engine) override;
+
+    /// Frames drawn so far (minimised frames are not).
+    long long FramesDrawn() const { return framesDrawn_; }
+    const SceneStats& SceneStatistics() const { return scene_.Stats(); }
+    Renderer& renderer() { return renderer_; }
+
+  private:
+    void ApplySettings(const AppSettings& settings);
+
+    Renderer& renderer_;
+    Window* window_;
+    SceneRenderer scene_;
+    long long framesDrawn_ = 0;
+    int vsync_ = -1;  // last applied: 0 off, 1 on, -1 not yet
+    int sleepTimeout_ = 0;
+};
+
+}  // namespace engine::render

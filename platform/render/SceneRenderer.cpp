@@ -1,0 +1,185 @@
+// The world part of a scene frame: clear, renderers in draw order, the liquid body.
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ViewFrustum.h"
+
+namespace engine::render {
+
+namespace {
+
+using graphics::RendererKind;
+
+// Shown when no camera is live (a scene between loads): the game's darkest panel tone.
+constexpr Color kNoCameraClear{0.12f, 0.16f, 0.23f, 1.0f};
+
+DepthTest ToDepthTest(graphics::CompareFunction f) {
+    const int v = static_cast<int>(f);
+    return v >= 0 && v <= 8 ? static_cast<DepthTest>(v) : DepthTest::LessEqual;
+}
+
+glm::vec3 Mirror(glm::vec3 p) {
+    return {p.x, p.y, -p.z};
+}
+
+// A label's bounds are an estimate from an average glyph width: widen them by a line so a
+// long word at the edge of the view is not dropped.
+graphics::Bounds CullBounds(const graphics::Renderer& r) {
+    graphics::Bounds b = r.bounds();
+    if (r.kind() == RendererKind::Text) {
+        const float line = static_cast<const graphics::TextLabel&>(r).WorldFontSize();
+        b.extents += glm::vec3(line, 0.5f * line, 0.0f);
+    }
+    return b;
+}
+
+}  // namespace
+
+bool IsLiquid(const graphics::Renderer& renderer) {
+    return renderer.material && renderer.material->name == kLiquidMaterialName;
+}
+
+void SceneRenderer::DrawFrame(Renderer& r) {
+    const auto start = std::chrono::steady_clock::now();
+    stats_ = SceneStats{};
+    const graphics::Camera* camera = graphics::Camera::main();
+    bool depthTexture = false;
+    for (const graphics::Camera* c : graphics::Camera::allCameras())
+        depthTexture |= c->depthTextureMode == graphics::DepthTextureMode::Depth;
+    r.EnableDepthTexture(depthTexture);
+    if (camera) {
+        r.BeginFrame(Background::Gradient(camera->ClearTop(), camera->ClearBottom()));
+        DrawWorld(r, *camera);
+    } else {
+        r.BeginFrame(Background::Solid(kNoCameraClear));
+    }
+    DrawCanvases(r);
+    r.EndFrame();
+    stats_.recordMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void SceneRenderer::DrawWorld(Renderer& r, const graphics::Camera& camera) {
+    const glm::vec2 frame(r.FrameSize());
+    const glm::mat4 view = camera.ViewMatrix();
+    const glm::mat4 projection = camera.ProjectionMatrix(frame);
+    r.SetCamera(view * graphics::MirrorZ(), projection);
+    const detail::ViewFrustum frustum(projection * view);
+
+    graphics::CollectDrawOrder(camera, order_);
+    visible_.clear();
+    droplets_.clear();
+    bool liquidPlaced = false;
+    for (const graphics::Renderer* renderer : order_) {
+        const graphics::Bounds b = CullBounds(*renderer);
+        if (!frustum.Touches(b.center, b.extents)) {
+            ++stats_.renderersCulled;
+            continue;
+        }
+        if (!IsLiquid(*renderer)) {
+            visible_.push_back(renderer);
+            continue;
+        }
+        if (!liquidPlaced) {
+            // The liquid body's place in the order: a null entry stands for it.
+            visible_.push_back(nullptr);
+            liquidPlaced = true;
+            dropletColor_ = renderer->DrawColor();
+            dropletRadius_ = 0.5f * std::max(b.extents.x, b.extents.y);
+            if (renderer->kind() == RendererKind::Shape) {
+                const auto& shape = static_cast<const graphics::ShapeRenderer&>(*renderer);
+                dropletRadius_ = shape.shape == graphics::ShapeKind::Circle
+                                     ? shape.WorldRadius()
+                                     : 0.5f * std::min(shape.WorldSize().x, shape.WorldSize().y);
+            }
+        }
+        droplets_.push_back(Mirror(renderer->transform().Position()));
+    }
+    stats_.droplets = static_cast<int>(droplets_.size());
+
+    for (const graphics::Renderer* renderer : visible_) {
+        if (renderer) {
+            DrawRenderer(r, *renderer);
+            ++stats_.renderersDrawn;
+        } else {
+            DrawLiquid(r);
+        }
+    }
+}
+
+void SceneRenderer::DrawLiquid(Renderer& r) {
+    r.DrawDroplets(droplets_, dropletRadius_, dropletColor_);
+}
+
+void SceneRenderer::DrawRenderer(Renderer& r, const graphics::Renderer& renderer) {
+    const DepthTest depth = ToDepthTest(renderer.DepthTest());
+    const Color color = renderer.DrawColor();
+    switch (renderer.kind()) {
+        case RendererKind::Mesh: {
+            const auto& mr = static_cast<const graphics::MeshRenderer&>(renderer);
+            if (!mr.mesh) return;
+            r.DrawMesh(mr.mesh->positions, mr.mesh->normals, mr.mesh->indices,
+                       graphics::MirrorZ() * mr.transform().LocalToWorld(), color, depth);
+            return;
+        }
+        case RendererKind::SkinnedMesh: {
+            const auto& sr = static_cast<const graphics::SkinnedMeshRenderer&>(renderer);
+            if (!sr.sharedMesh) return;
+            r.DrawMesh(sr.DeformedPositions(), sr.DeformedNormals(), sr.sharedMesh->indices,
+                       graphics::MirrorZ() * sr.transform().LocalToWorld(), color, depth);
+            return;
+        }
+        case RendererKind::Shape: {
+            const auto& s = static_cast<const graphics::ShapeRenderer&>(renderer);
+            const glm::vec3 center = Mirror(s.WorldCenter());
+            const ShapeStyle style{color, s.outlineColor, s.WorldOutlineWidth(), s.softness};
+            switch (s.shape) {
+                case graphics::ShapeKind::Circle:
+                    r.DrawCircle(center, s.WorldRadius(), style, depth);
+                    return;
+                case graphics::ShapeKind::RoundedRect:
+                case graphics::ShapeKind::Capsule:
+                    r.DrawRoundedRect(center, s.WorldSize(), s.WorldCornerRadius(), style,
+                                      s.WorldRotationZ(), depth);
+                    return;
+                case graphics::ShapeKind::Polygon:
+                    s.WorldPoints(points_);
+                    r.DrawPolygon(points_, center.z, color,
+                                  s.depth * std::abs(s.transform().LossyScale().z), depth);
+                    return;
+            }
+            return;
+        }
+        case RendererKind::Text: {
+            const auto& t = static_cast<const graphics::TextLabel&>(renderer);
+            TextStyle style;
+            style.font = t.bold ? Font::Bold : Font::Regular;
+            style.color = color;
+            style.align = t.alignment == graphics::TextAlign::Left    ? Align::Left
+                          : t.alignment == graphics::TextAlign::Right ? Align::Right
+                                                                      : Align::Center;
+            style.valign = VAlign::Middle;
+            style.outlineColor = t.outlineColor;
+            style.outlineWidth = t.outlineWidth;
+            style.depthTest = depth;
+            r.DrawText(t.text, Mirror(t.WorldPosition()), t.WorldFontSize(), style);
+            return;
+        }
+        case RendererKind::Particles: {
+            const auto& ps = static_cast<const graphics::ParticleSystem&>(renderer);
+            visuals_.clear();
+            ps.CollectVisuals(visuals_);
+            particles_.clear();
+            for (const graphics::ParticleVisual& v : visuals_)
+                particles_.push_back({Mirror(v.position), v.size, v.color, v.rotation});
+            r.DrawParticles(particles_, ParticleShape::Circle);
+            return;
+        }
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,113 @@
+// The canvas part of a scene frame: every panel image and label, back to front.
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+
+namespace engine::render {
+
+namespace {
+
+bool ToIcon(ui::IconKind kind, Icon& out) {
+    switch (kind) {
+        case ui::IconKind::None:
+            return false;
+        case ui::IconKind::SpeakerOn:
+            out = Icon::SpeakerOn;
+            return true;
+        case ui::IconKind::SpeakerOff:
+            out = Icon::SpeakerOff;
+            return true;
+        case ui::IconKind::VibrationOn:
+            out = Icon::VibrationOn;
+            return true;
+        case ui::IconKind::VibrationOff:
+            out = Icon::VibrationOff;
+            return true;
+        case ui::IconKind::Gear:
+            out = Icon::Gear;
+            return true;
+        case ui::IconKind::Retry:
+            out = Icon::Retry;
+            return true;
+        case ui::IconKind::Next:
+            out = Icon::Next;
+            return true;
+        case ui::IconKind::TapHand:
+            out = Icon::TapHand;
+            return true;
+    }
+    return false;
+}
+
+void DrawImage(Renderer& r, const ui::Image& image, const Rect& rect) {
+    const bool outlined = image.outlineWidth > 0.0f && image.outlineColor.w > 0.0f;
+    if (image.color.w <= 0.0f && !outlined) return;  // a faded-out overlay costs nothing
+    Icon icon{};
+    if (ToIcon(image.icon, icon)) {
+        r.DrawUIIcon(icon, rect.min + 0.5f * rect.size, std::min(rect.size.x, rect.size.y),
+                     image.color);
+        return;
+    }
+    r.DrawUIRect(rect, {image.color, image.outlineColor, image.outlineWidth, 0.0f},
+                 image.cornerRadius, image.fillAmount);
+}
+
+void DrawLabel(Renderer& r, const ui::Text& text, const Rect& rect) {
+    if (text.text.empty() || text.color.w <= 0.0f) return;
+    TextStyle style;
+    style.font = text.bold ? Font::Bold : Font::Regular;
+    style.color = text.color;
+    style.outlineColor = text.outlineColor;
+    style.outlineWidth = text.outlineWidth;
+    glm::vec2 at = rect.min + 0.5f * rect.size;  // top-down canvas units
+    switch (text.align) {
+        case ui::HAlign::Left:
+            style.align = Align::Left;
+            at.x = rect.min.x;
+            break;
+        case ui::HAlign::Center:
+            style.align = Align::Center;
+            break;
+        case ui::HAlign::Right:
+            style.align = Align::Right;
+            at.x = rect.min.x + rect.size.x;
+            break;
+    }
+    switch (text.valign) {
+        case ui::VAlign::Top:
+            style.valign = VAlign::Top;
+            at.y = rect.min.y;
+            break;
+        case ui::VAlign::Middle:
+            style.valign = VAlign::Middle;
+            break;
+        case ui::VAlign::Bottom:
+            style.valign = VAlign::Bottom;
+            at.y = rect.min.y + rect.size.y;
+            break;
+    }
+    r.DrawUIText(text.text, at, text.fontSize, style);
+}
+
+}  // namespace
+
+void SceneRenderer::DrawCanvases(Renderer& r) {
+    ui::CollectDrawList(uiItems_);
+    const ui::Canvas* current = nullptr;
+    glm::vec2 canvasSize(0.0f);
+    for (const ui::DrawItem& item : uiItems_) {
+        if (item.canvas != current) {
+            current = item.canvas;
+            r.BeginUI(current->referenceResolution.x, current->referenceResolution.y,
+                      current->matchWidthOrHeight);
+            canvasSize = r.UICanvasSize();
+        }
+        const ui::Rect topDown = ui::ToTopDown(item.rect, canvasSize);
+        const Rect rect{topDown.min, topDown.size};
+        if (item.image) DrawImage(r, *item.image, rect);
+        if (item.text) DrawLabel(r, *item.text, rect);
+        ++stats_.uiItems;
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,80 @@
+#pragma once
+// Runs the whole game headless in a fresh data folder of its own, the way the command line
+// does, and reads back what it wrote.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/RunStats.h"
+#include "platform/log/Log.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace game_test {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::vector<std::string> Lines(const fs::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class GameRun : public ::testing::Test {
+  protected:
+    GameRun() {
+        std::string pattern = (fs::temp_directory_path() / "droplets-game-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        dir = pattern;
+        engine::log::ClearSinks();
+    }
+    ~GameRun() override {
+        engine::log::ClearSinks();
+        engine::storage::ResetSettingsForTests();
+        fs::remove_all(dir);
+    }
+
+    /// One run of the game; returns the frames it ran.
+    long long Run(droplets::Options o) {
+        o.headless = true;
+        o.dataDir = dir;
+        if (o.assetsDir.empty()) o.assetsDir = DROPLETS_SOURCE_ASSETS;
+        o.fixedDt = 1.0 / 60;
+        if (!o.seed) o.seed = 1;
+        engine::storage::ResetSettingsForTests();
+        droplets::App app(o);
+        app.Start();
+        while (app.Step()) {
+            if (inspect) inspect(app);
+        }
+        return app.frame();
+    }
+
+    /// The saved level number, read from the save file's JSON text.
+    int SavedLevel() const {
+        const std::string text = ReadText(dir / "PlayerProgress_{0}.dat");
+        const auto at = text.find("\"level\":");
+        if (at == std::string::npos) return -1;
+        return std::atoi(text.c_str() + at + 8);
+    }
+
+    std::vector<std::string> Analytics() const { return Lines(dir / "analytics.jsonl"); }
+
+    fs::path dir;
+    std::function<void(droplets::App&)> inspect;
+};
+
+}  // namespace game_test

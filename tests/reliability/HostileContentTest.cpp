@@ -1,0 +1,164 @@
+// Bad scene and resource files that the game needs to start: each stops the run with a
+// non-zero exit and one error line naming the file, the object and the field.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/reliability/GameRun.h"
+#include "tests/reliability/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reliability_test::GameRun;
+using reliability_test::ReadBytes;
+using reliability_test::RunGame;
+using reliability_test::ScratchDir;
+using reliability_test::WriteBytes;
+
+constexpr const char* kOpening = "scenes/Opening.json";
+constexpr const char* kOverlay = "resources/Prefabs/TransitionOverlay.json";
+constexpr const char* kGame = "scenes/Game.json";
+
+struct Case;
+void PrintTo(const Case& c, std::ostream* out);
+
+struct Case {
+    const char* name;
+    const char* file;                   ///< under the assets folder
+    std::string from, to;               ///< the file's text with the first `from` replaced by `to`
+    std::vector<std::string> expected;  ///< parts of the one error line
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string OverlayRef(const std::string& path) {
+    return R"("TransitionAnimation": {"resource": ")" + path + R"("})";
+}
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"UnknownComponent",
+         kOpening,
+         R"("type": "OpeningInstaller")",
+         R"("type": "NoSuchPart")",
+         {"assets/scenes/Opening.json: object 'OpeningInstaller' (id 1): field 'type': "
+          "unknown component type 'NoSuchPart'"}},
+        {"UnknownComponentInTheGameScene",
+         kGame,
+         R"("objects": [)",
+         R"("objects": [{"id": 999, "name": "Bad", "components": [{"type": "NoSuchPart"}]},)",
+         {"assets/scenes/Game.json: object 'Bad' (id 999): field 'type': "
+          "unknown component type 'NoSuchPart'"}},
+        {"MissingReference",
+         kOverlay,
+         R"("TransitionAnimation": 7)",
+         R"("TransitionAnimation": 99)",
+         {"assets/resources/Prefabs/TransitionOverlay.json: object 'SceneTransition' (id 1): "
+          "field 'TransitionAnimation': no object or component with id 99"}},
+        {"WrongFieldType",
+         kOverlay,
+         R"("sortOrder": 1000)",
+         R"("sortOrder": "front")",
+         {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'sortOrder': "
+          "expected an integer"}},
+        {"NotUtf8",
+         kOpening,
+         R"("name": "OpeningInstaller")",
+         "\"name\": \"Opening\xff\xfe\"",
+         {"assets/scenes/Opening.json: not valid JSON", "UTF-8"}},
+        {"HugeInteger",
+         kOverlay,
+         R"("sortOrder": 1000)",
+         R"("sortOrder": 18446744073709551615)",
+         {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'sortOrder': "
+          "integer out of range"}},
+        {"HugeFloatAsInteger",
+         kOverlay,
+         R"("sortOrder": 1000)",
+         R"("sortOrder": 1e300)",
+         {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'sortOrder': "
+          "expected an integer"}},
+        {"HugeFloat",
+         kOverlay,
+         R"("referenceResolution": [1080, 1920])",
+         R"("referenceResolution": [1e39, 1920])",
+         {"TransitionOverlay.json: object 'SceneTransition' (id 1): field "
+          "'referenceResolution': number out of range"}},
+        {"NumberPastDouble",
+         kOpening,
+         R"("name": "OpeningInstaller")",
+         R"("name": "OpeningInstaller", "position": [1e400, 0, 0])",
+         {"assets/scenes/Opening.json: not valid JSON", "1e400"}},
+        {"PathOutOfTheAssets",
+         kOverlay,
+         R"("TransitionAnimation": 7)",
+         OverlayRef("../../../../../../etc/passwd"),
+         {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'TransitionAnimation': "
+          "resource '../../../../../../etc/passwd' not found"}},
+        {"AbsolutePath",
+         kOverlay,
+         R"("TransitionAnimation": 7)",
+         OverlayRef("/etc/passwd"),
+         {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'TransitionAnimation': "
+          "resource '/etc/passwd' not found"}},
+        {"ResourceThatUsesItself",
+         kOverlay,
+         R"("TransitionAnimation": 7)",
+         OverlayRef("Prefabs/TransitionOverlay"),
+         {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'TransitionAnimation': ",
+          "(a cycle?)"}},
+    };
+    return cases;
+}
+
+class HostileContentTest : public ::testing::TestWithParam<Case> {
+  protected:
+    /// A copy of the game's assets with `file` patched; the data folder beside it.
+    fs::path PatchedAssets(const Case& c) {
+        const fs::path assets = scratch_.path() / "assets";
+        fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+        std::string text = ReadBytes(assets / c.file);
+        const auto at = text.find(c.from);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << c.file << " no longer holds " << c.from;
+            return assets;
+        }
+        text.replace(at, c.from.size(), c.to);
+        WriteBytes(assets / c.file, text);
+        return assets;
+    }
+
+    ScratchDir scratch_;
+};
+
+TEST_P(HostileContentTest, StopsWithOneLineNamingFileObjectAndField) {
+    const Case& c = GetParam();
+    const fs::path assets = PatchedAssets(c);
+    const fs::path data = scratch_.path() / "data";
+    const GameRun run = RunGame(120, {"--data-dir", data.string(), "--assets", assets.string()});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.exitCode, -1) << "the game crashed: " << run.errors;
+    // One message. The run's own "droplets: " line and the log's "E " copy of it on stderr
+    // count as one until the fatal-error path prints it only once.
+    std::set<std::string> messages;
+    for (std::string line : run.ErrorLines()) {
+        for (const std::string prefix : {"droplets: ", "E "})
+            if (line.rfind(prefix, 0) == 0) line.erase(0, prefix.size());
+        messages.insert(line);
+    }
+    ASSERT_EQ(messages.size(), 1u) << run.errors;
+    const std::string& message = *messages.begin();
+    for (const std::string& part : c.expected)
+        EXPECT_NE(message.find(part), std::string::npos) << message << "\n wanted: " << part;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadFiles, HostileContentTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The browser entry: the same App as the desktop game, one Step per animation frame.
+//
+// Start-up is asynchronous: the data folder is first loaded from IndexedDB (the save file
+// and settings of earlier visits), then the app starts and the browser's frame loop takes
+// over. The page (web/index.html) shows what goes wrong instead of a blank canvas.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "app/App.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/WebAudio.h"
+#include "platform/log/Log.h"
+#include "platform/storage/WebSync.h"
+
+namespace {
+
+// Where the packed assets and the IndexedDB folder appear in the page's file system.
+constexpr const char* kAssetsDir = "/assets";
+constexpr const char* kDataDir = "/data";
+
+droplets::App* app = nullptr;
+
+// clang-format off
+EM_JS(void, ShowFatal, (const char* message), {
+    const text = UTF8ToString(message);
+    console.error("droplets: " + text);
+    if (Module.onDropletsError) Module.onDropletsError(text);
+});
+// clang-format on
+
+// Module.dropletsFrames counts frames shown; the first one also notes its time since the
+// page started loading, which the browser test reads.
+// clang-format off
+EM_JS(void, NoteFrame, (), {
+    Module.dropletsFrames = (Module.dropletsFrames || 0) + 1;
+    if (Module.dropletsFrames === 1) {
+        Module.dropletsFirstFrameMs = performance.now();
+        if (Module.onDropletsFirstFrame) Module.onDropletsFirstFrame();
+    }
+});
+// clang-format on
+
+// The page's ?scene=NAME, for opening another scene than "Opening" (as --scene does).
+// clang-format off
+EM_JS(int, ReadSceneParam, (char* out, int size), {
+    const value = new URLSearchParams(window.location.search).get("scene") || "";
+    stringToUTF8(value, out, size);
+    return lengthBytesUTF8(value);
+});
+// clang-format on
+
+// A scene is named, never a path: the address bar is outside input.
+std::string SceneFromAddress() {
+    char buffer[64] = {};
+    const int length = ReadSceneParam(buffer, sizeof buffer);
+    const std::string name(buffer);
+    if (length <= 0 || length >= static_cast<int>(sizeof buffer)) return {};
+    const bool plain = std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    });
+    return plain ? name : std::string();
+}
+
+void Fail(const std::string& what) {
+    engine::log::Error(what);
+    ShowFatal(what.c_str());
+}
+
+void Frame() {
+    try {
+        const bool more = app->Step();
+        NoteFrame();
+        if (!more) emscripten_cancel_main_loop();
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        Fail(e.what());
+    }
+}
+
+void StartGame(bool /*dataKept*/) {
+    droplets::Options options;
+    options.assetsDir = kAssetsDir;
+    options.dataDir = kDataDir;
+    if (std::string scene = SceneFromAddress(); !scene.empty()) options.scene = scene;
+    app = new droplets::App(options);  // lives as long as the page
+    try {
+        app->Start();
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return;
+    }
+    if (!engine::audio::IsInitialized()) engine::audio::Init(engine::audio::Backend::OpenAL);
+    engine::audio::ResumeAudioOnGesture();
+    emscripten_set_main_loop(Frame, 0, false);  // 0: on the display's refresh
+}
+
+}  // namespace
+
+int main() {
+    // Warnings and errors to the browser console; every line to the log in the data dir.
+    engine::log::ClearSinks();
+    engine::log::AddSink(engine::log::MakeStderrSink(engine::log::Level::Warning));
+    engine::storage::MountPersistentDir(kDataDir, StartGame);
+    return 0;  // the runtime stays up: the page keeps running (EXIT_RUNTIME=0)
+}
