@@ -16,9 +16,9 @@
 namespace droplets {
 namespace {
 
-constexpr double kStartDelay = 0.5;  // seconds before the first press, as a player would
-constexpr double kTapDelay = 0.6;    // seconds an end panel is up before it is tapped
-constexpr float kTierHeight = 1.0f;  // gates within this many metres form one tier
+constexpr double kStartDelay = 0.5;   // seconds before the first press, as a player would
+constexpr double kTapDelay = 0.8;     // seconds an end panel is up before it is tapped
+constexpr float kTierHeight = 1.0f;   // gates within this many metres form one tier
 constexpr float kEdgeMargin = 0.05f;  // metres kept off the steering band's ends
 
 engine::input::InputSystem& Input() {
@@ -63,18 +63,18 @@ engine::Vec2 AutoPlayer::FreePressPoint() const {
     return {w * 0.5f, h * 0.45f};
 }
 
-bool AutoPlayer::TapButtonNamed(const char* name) {
+engine::ui::UIRect* AutoPlayer::ShownButton(const char* name) const {
     for (ButtonBase* b : engine::Engine::Current().FindObjectsOfType<ButtonBase>()) {
         if (b->gameObject().name() != name || !b->isActiveAndEnabled()) continue;
-        auto* rect = b->gameObject().GetComponent<engine::ui::UIRect>();
-        if (!rect) continue;
-        const engine::ui::Rect r = rect->ScreenRect();
-        finger_ = r.center();
-        Input().PointerDown(kFinger, finger_);
-        tapPending_ = true;
-        return true;
+        if (auto* rect = b->gameObject().GetComponent<engine::ui::UIRect>()) return rect;
     }
-    return false;
+    return nullptr;
+}
+
+void AutoPlayer::Tap(const engine::ui::UIRect& button) {
+    finger_ = button.ScreenRect().center();
+    Input().PointerDown(kFinger, finger_);
+    tapPending_ = true;
 }
 
 void AutoPlayer::Steer() {
@@ -131,9 +131,15 @@ void AutoPlayer::EarlyUpdate(engine::Engine& engine) {
 
     if (game->GameEnd) {
         Release();
+        // A player reads the panel before tapping: wait once its button shows.
+        engine::ui::UIRect* button = ShownButton("NextButton");
+        if (!button) button = ShownButton("RetryLevelEndButton");
+        if (!button) {
+            panelSeconds_ = 0;
+            return;
+        }
         panelSeconds_ += dt;
-        if (panelSeconds_ < kTapDelay) return;
-        if (!TapButtonNamed("NextButton")) TapButtonNamed("RetryLevelEndButton");
+        if (panelSeconds_ >= kTapDelay) Tap(*button);
         return;
     }
     panelSeconds_ = 0;

@@ -6,6 +6,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
+namespace engine::ui {
+class UIRect;
+}
+
 namespace droplets {
 
 class AutoPlayer final : public engine::System {
@@ -23,7 +27,9 @@ class AutoPlayer final : public engine::System {
   private:
     void Reset();
     void Steer();
-    bool TapButtonNamed(const char* name);
+    /// The rect of the active, enabled button called `name`, or null.
+    engine::ui::UIRect* ShownButton(const char* name) const;
+    void Tap(const engine::ui::UIRect& button);
     /// A screen point over no panel element, for the steering finger.
     engine::Vec2 FreePressPoint() const;
     void Press(engine::Vec2 at);

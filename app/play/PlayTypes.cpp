@@ -1,6 +1,7 @@
 #include "app/play/PlayTypes.h"
 
 #include "app/play/EmitOnMatchStart.h"
+#include "app/play/FallingPiece.h"
 #include "app/play/FluidEmitter.h"
 #include "app/play/FluidTypes.h"
 #include "app/play/LevelBackground.h"
@@ -39,6 +40,10 @@ void RegisterPlayTypes() {
         .Field("Range", &PingPongMover::Range)
         .Field("Period", &PingPongMover::Period)
         .Field("Phase", &PingPongMover::Phase);
+    assets::Register<FallingPiece>("FallingPiece")
+        .Field("Spin", &FallingPiece::Spin)
+        .Field("Drift", &FallingPiece::Drift)
+        .Field("FadeTime", &FallingPiece::FadeTime);
     assets::Register<LevelBackground>("LevelBackground")
         .Field("Top", &LevelBackground::Top)
         .Field("Bottom", &LevelBackground::Bottom);

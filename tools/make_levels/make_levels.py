@@ -155,7 +155,7 @@ def add_stage(b, root, stage, spec, level_end):
     broken = b.obj("Bar pieces", cid, (0, 0, 0), active=False)
     for side in (-1, 1):
         b.obj("Piece", broken["id"], (side * BAR_LENGTH / 4, 0, 0), [
-            {"type": "Rigidbody2D", "gravityScale": 1.2},
+            {"type": "FallingPiece", "Spin": side * -50, "Drift": side * 0.8},
             {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [BAR_LENGTH / 2 - 0.1, 0.4],
              "cornerRadius": 0.15, "color": WOOD}],
             rotation=[0, 0, side * -12])

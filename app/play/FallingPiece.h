@@ -1,0 +1,22 @@
+#pragma once
+// A piece of a broken bar: it falls, tumbles and fades out, then switches itself off. It
+// takes no part in physics, so it can neither knock droplets about nor be counted.
+#include "platform/core/Component.h"
+
+class FallingPiece : public engine::MonoBehaviour {
+  public:
+    /// Authored: turn rate while falling, degrees a second (sign gives the direction).
+    float Spin = 40.0f;
+    /// Authored: sideways speed at the break, world units a second.
+    float Drift = 0.6f;
+    /// Authored: seconds until it has faded out.
+    float FadeTime = 1.4f;
+
+    void OnEnable() override;
+    void Update() override;
+
+  private:
+    float vy_ = 0;
+    float age_ = 0;
+    float alpha0_ = 1;
+};
