@@ -37,6 +37,17 @@ GameObject* MakeCopy(GameObject* templ, Entry& entry, bool active, const Vec3& p
     return copy;
 }
 
+// A weak pointer keeps the memory of a copy made with make_shared alive after the copy is
+// destroyed, so copies that went with their scene are dropped as soon as a new scene
+// preloads the same template (each level does).
+void DropGone(Entry& entry) {
+    std::erase_if(entry.copies, [](const std::weak_ptr<GameObject>& w) {
+        auto sp = w.lock();
+        return !sp || sp->IsDestroyed();
+    });
+    entry.cursor = 0;
+}
+
 bool Free(const std::weak_ptr<GameObject>& w, GameObject*& out) {
     auto sp = w.lock();
     if (!sp || sp->IsDestroyed() || sp->activeSelf()) return false;
@@ -48,6 +59,7 @@ bool Free(const std::weak_ptr<GameObject>& w, GameObject*& out) {
 void Preload(GameObject* templ, int count) {
     if (!templ || count <= 0) return;
     Entry& entry = Pools().byTemplate[templ->GetInstanceID()];
+    DropGone(entry);
     entry.copies.reserve(entry.copies.size() + static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         MakeCopy(templ, entry, false, templ->transform().Position(), templ->transform().Rotation());
@@ -71,10 +83,7 @@ GameObject* Spawn(GameObject* templ, const Vec3& position, const Quat& rotation)
             return copy;
         }
     }
-    std::erase_if(copies, [](const std::weak_ptr<GameObject>& w) {
-        auto sp = w.lock();
-        return !sp || sp->IsDestroyed();
-    });
+    DropGone(entry);
     entry.cursor = copies.size() + 1;
     return MakeCopy(templ, entry, true, position, rotation);
 }
