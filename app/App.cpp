@@ -137,8 +137,12 @@ void App::Start() {
     engine::tween::Tweens().Reset();
     SetUpModules();
     SetUpWindow();
-    if (!engine_->LoadSceneNow(options_.scene))
-        throw engine::FatalError("scene '" + options_.scene + "' could not be loaded");
+    if (!engine_->LoadSceneNow(options_.scene)) {
+        // The loader has said why, in one line; that line is the run's reason.
+        const std::string why = engine::log::LastError();
+        throw engine::FatalError(why.empty() ? "scene '" + options_.scene + "' could not be loaded"
+                                             : why);
+    }
 }
 
 void App::SetUpWindow() {
@@ -199,8 +203,9 @@ int App::Run() {
         while (Step()) {
         }
     } catch (const engine::FatalError& e) {
-        std::fprintf(stderr, "droplets: %s\n", e.what());
-        engine::log::Error(e.what());
+        // One line on stderr (the console sink shows errors): the engine may have logged it
+        // already where it happened.
+        if (engine::log::LastError() != e.what()) engine::log::Error(e.what());
         return 1;
     }
     return 0;

@@ -9,6 +9,7 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::vector<std::shared_ptr<Sink>> sinks{MakeStderrSink(Level::Info)};
+    std::string lastError;
 };
 
 Registry& Sinks() {
@@ -24,6 +25,7 @@ void Write(Level level, std::string_view line) {
         Registry& r = Sinks();
         std::lock_guard lock(r.mutex);
         snapshot = r.sinks;
+        if (level == Level::Error) r.lastError.assign(line);
     } catch (...) {
         return;  // out of memory: dropping a line beats failing the caller
     }
@@ -34,6 +36,12 @@ void Write(Level level, std::string_view line) {
         } catch (...) {
         }
     }
+}
+
+std::string LastError() {
+    Registry& r = Sinks();
+    std::lock_guard lock(r.mutex);
+    return r.lastError;
 }
 
 void Info(std::string_view line) {

@@ -32,6 +32,9 @@ void Info(std::string_view line);
 void Warning(std::string_view line);
 /// Write(Level::Error, line).
 void Error(std::string_view line);
+/// The last line written at Error level (empty before the first), so that a caller about
+/// to report a failure can tell whether it was reported already.
+std::string LastError();
 
 // Sinks
 
