@@ -24,6 +24,7 @@
 #include "platform/physics2d/Bodies2D.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowInputSystem.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/ObjectTweens.h"
@@ -77,6 +78,7 @@ void App::SetUpPaths() {
     if (data.empty()) data = DefaultDataDir();
     engine::storage::SetDataDir(data);
     engine::storage::ResetSettingsForTests();  // bind the settings store to this data dir
+    engine::storage::RemoveStaleTemporaries(engine::storage::DataDir());
 
     fs::path assets = options_.assetsDir;
     if (assets.empty()) {

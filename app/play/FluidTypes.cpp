@@ -16,7 +16,7 @@ void RegisterFluidTypes() {
     assets::Register<FluidEmitter>("FluidEmitter")
         .Field("Fluid", &FluidEmitter::Fluid)
         .Field("StartEmit", &FluidEmitter::StartEmit)
-        .Field("EmissionCount", &FluidEmitter::EmissionCount)
+        .FieldAtLeast("EmissionCount", &FluidEmitter::EmissionCount, 0)
         .Field("SpawnReferencePos", &FluidEmitter::SpawnReferencePos)
         .Field("frequency", &FluidEmitter::frequency)
         .Field("force", &FluidEmitter::force)
@@ -24,11 +24,11 @@ void RegisterFluidTypes() {
         .Field("source", &FluidEmitter::source);
     assets::Register<Multiplier>("Multiplier")
         .Field("tmp", &Multiplier::tmp)
-        .Field("multiplyCount", &Multiplier::multiplyCount);
+        .FieldAtLeast("multiplyCount", &Multiplier::multiplyCount, 0);
     assets::Register<LevelEndDropletCounter>("LevelEndDropletCounter")
         .Field("tmp", &LevelEndDropletCounter::tmp)
-        .Field("count", &LevelEndDropletCounter::count)
-        .Field("max", &LevelEndDropletCounter::max)
+        .FieldAtLeast("count", &LevelEndDropletCounter::count, 0)
+        .FieldAtLeast("max", &LevelEndDropletCounter::max, 1)
         .Field("StickBlend", &LevelEndDropletCounter::StickBlend);
     assets::Register<StickBlend>("StickBlend")
         .Field("EdgeCollider", &StickBlend::EdgeCollider)

@@ -1,6 +1,7 @@
 #include "platform/analytics/Analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,9 +36,12 @@ void ForEachSink(F&& f) {
 
 const char* StatusName(ProgressionStatus s) {
     switch (s) {
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
     }
     return "?";
 }
@@ -53,28 +57,44 @@ std::string UtcNow() {
 }
 
 class JsonLinesSink : public Sink {
-public:
+  public:
     explicit JsonLinesSink(std::filesystem::path file) : file_(std::move(file)) {}
     void Progression(ProgressionStatus s, const std::string& p) override {
         Append(ProgressionJson(s, p));
     }
     void GameStarted(const std::string& t) override { Append(GameStartedJson(t)); }
-    void GameFinished(bool c, float score, const std::string& l, const nlohmann::json& props) override {
+    void GameFinished(bool c, float score, const std::string& l,
+                      const nlohmann::json& props) override {
         Append(GameFinishedJson(c, score, l, props));
     }
 
-private:
+  private:
     // One append of the whole line: a crash leaves whole lines, at worst a torn last one.
     void Append(nlohmann::ordered_json j) {
         j["time"] = UtcNow();
-        const std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        const std::string line =
+            j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
         const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        std::string why;
+        if (fd < 0) {
+            why = std::strerror(errno);
+        } else {
+            struct stat before {};
+            const bool sized = ::fstat(fd, &before) == 0;
+            const ssize_t n = ::write(fd, line.data(), line.size());
+            if (n != static_cast<ssize_t>(line.size())) {
+                // A short write sets no errno: the disk is full (or the file size limit hit).
+                why = n < 0 ? std::strerror(errno) : "the disk is full";
+                // Take the torn part back off, so later events still start on a line of their own.
+                if (n > 0 && sized && ::ftruncate(fd, before.st_size) != 0)
+                    why += " (a part of a line is left)";
+            }
+        }
+        if (!why.empty()) {
             if (!warned_)
-                log::Error("analytics events cannot be written to " + file_.string() + ": " +
-                           std::strerror(errno));
+                log::Error("analytics events cannot be written to " + file_.string() + ": " + why);
             warned_ = true;
         }
         if (fd >= 0) ::close(fd);
@@ -87,22 +107,25 @@ private:
 void AddSink(std::shared_ptr<Sink> sink) {
     if (sink) Sinks().push_back(std::move(sink));
 }
-void ClearSinks() { Sinks().clear(); }
+void ClearSinks() {
+    Sinks().clear();
+}
 
 std::shared_ptr<Sink> MakeJsonLinesSink(const std::filesystem::path& file) {
     return std::make_shared<JsonLinesSink>(file);
 }
 
 nlohmann::ordered_json ProgressionJson(ProgressionStatus status, const std::string& progression) {
-    return {{"service", "progression"}, {"status", StatusName(status)}, {"progression", progression}};
+    return {
+        {"service", "progression"}, {"status", StatusName(status)}, {"progression", progression}};
 }
 nlohmann::ordered_json GameStartedJson(const std::string& text) {
     return {{"service", "publisher"}, {"event", "game_started"}, {"text", text}};
 }
 nlohmann::ordered_json GameFinishedJson(bool completed, float score, const std::string& level,
                                         const nlohmann::json& properties) {
-    nlohmann::ordered_json j = {{"service", "publisher"}, {"event", "game_finished"},
-                                {"completed", completed}};
+    nlohmann::ordered_json j = {
+        {"service", "publisher"}, {"event", "game_finished"}, {"completed", completed}};
     // Whole scores are written as integers ("score":1000).
     if (std::floor(score) == score && std::abs(score) < 1e9)
         j["score"] = static_cast<long long>(score);

@@ -20,7 +20,9 @@ Color Renderer::DrawColor() const {
 }
 
 int Renderer::RenderQueue() const {
-    return material ? material->renderQueue : kQueueGeometry;
+    if (material) return material->renderQueue;
+    const bool blends = kind() == RendererKind::Text || kind() == RendererKind::Particles;
+    return blends ? kQueueTransparent : kQueueGeometry;
 }
 
 CompareFunction Renderer::DepthTest() const {

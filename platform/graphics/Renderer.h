@@ -29,7 +29,9 @@ class Renderer : public Component {
 
     /// The colour to draw with: the material's colour times the renderer's tint.
     Color DrawColor() const;
-    /// The material's queue, or kQueueGeometry without a material.
+    /// The material's queue; without a material kQueueGeometry, except for text and
+    /// particles: they always blend and write no depth, so they sort with the transparent
+    /// queue (a label in front of glass would otherwise be veiled by the glass behind it).
     int RenderQueue() const;
     /// The material's depth test, or LessEqual without a material.
     CompareFunction DepthTest() const;

@@ -47,6 +47,7 @@ BodyId World::CreateBody(const BodyDef& def) {
     BodyRecord& r = m.bodies[slot];
     r.body = m.world.CreateBody(&bd);
     r.userData = def.userData;
+    r.restingFor = 0.0f;
     return {slot + 1, r.generation};
 }
 

@@ -16,6 +16,21 @@
 //     stream 6.23 -> 7.38 (limit of a level: fewer than 1000 alive).
 //     tests/play/TunnelTest keeps fast droplets in a container at these settings.
 //   allowSleeping on: resting piles leave the solver and the time-of-impact pass.
+//   Stress level (bench/frame, 3,000 droplets in an 80 m container, 240 frames from the
+//   moment the last droplet appears: ~80 frames of the stream landing, then the pile
+//   settling; medians of the frame, ms, A/B in consecutive runs, shared machine):
+//     - tried and dropped: time of impact only where a body can tunnel (skip the pass on
+//       steps where no awake body moves half its radius, and switch off slow bodies'
+//       static contacts for the pass from PostSolve): 13.7 / 14.7 -> 12.4 / 12.2 and
+//       13.9 / 13.1 -> 12.1 / 11.4, but a two-stage level then never won (each half alone
+//       breaks tests/play TwoStageLevelTest) - cause not found yet.
+//     - resting bodies sleep (RestingBodies.cpp): slower than 0.05 m/s for 0.5 s. Without it
+//       the settled pile never slept (3,000 awake after 15 s); with it it sleeps ~2 s after
+//       the stream ends: 10.96 / 10.53 -> 10.20 / 9.75 over 240 frames (the window is
+//       mostly stream); over 600 frames 3.97 (bare Box2D, continuous and sleep as Box2D
+//       has them, 9.83).
+//     A stream landing on the pile keeps the whole pile one awake island (Box2D 2.4 wakes
+//     whatever touches an awake body): those frames still cost 10-14 ms at 3,000.
 //   Adapter against bare Box2D on the same scene: ratio 0.95-1.01 (Overhead), and
 //   replacing a bar's 21 points in place costs 3 us a frame against 17 us for a rebuild,
 //   with 1.4 collision begins a frame instead of 21 (EdgePointsPerFrame).
@@ -201,7 +216,8 @@ class World {
     void SetGravity(glm::vec2 gravity);
     /// Gravity, m/s^2.
     glm::vec2 GetGravity() const;
-    /// Lets resting bodies sleep (they wake when touched, pushed or moved).
+    /// Lets resting bodies sleep (they wake when touched, pushed or moved); a dynamic body
+    /// slower than 0.05 m/s for 0.5 s counts as resting.
     void SetAllowSleeping(bool allow);
     /// Switches time of impact against static and kinematic shapes (see TUNING).
     void SetContinuous(bool continuous);

@@ -59,6 +59,7 @@ World::~World() = default;
 void World::Step(float dt) {
     Impl& m = *impl_;
     m.world.Step(dt, m.velocityIterations, m.positionIterations);
+    m.PutRestingBodiesToSleep(dt);
     m.SettlePairs();
     // Publish what was gathered; the old arrays become the new gathering buffers, so no
     // step allocates once their capacity has grown.

@@ -21,6 +21,7 @@ struct BodyRecord {
     std::uint32_t generation = 1;
     std::uint64_t userData = 0;
     std::vector<std::uint32_t> shapes;  // slots of the shapes on this body
+    float restingFor = 0.0f;            // s slower than the resting speed (RestingBodies.cpp)
 };
 
 struct ShapeRecord {
@@ -51,6 +52,8 @@ struct World::Impl final : b2ContactListener, b2ContactFilter {
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     /// After a step: closes the pair ends that no begin took back, drops cancelled exits.
     void SettlePairs();
+    /// Sends bodies that stayed nearly still long enough to sleep (RestingBodies.cpp).
+    void PutRestingBodiesToSleep(float dt);
 
     BodyRecord* Find(BodyId id);
     const BodyRecord* Find(BodyId id) const;

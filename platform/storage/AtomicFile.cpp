@@ -2,6 +2,10 @@
 // itself survives a power cut.
 #include "platform/storage/AtomicFile.h"
 
+#include <signal.h>
+
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,6 +185,31 @@ bool MoveFileAside(const std::filesystem::path& file, std::string* error) {
         if (error) *error = e.what();
         return false;
     }
+}
+
+}  // namespace engine::storage
+
+namespace engine::storage {
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        // Temporaries are named "<target>.tmp<pid>-<counter>-<...>" (TempPathFor).
+        const std::string name = it->path().filename().string();
+        const auto at = name.rfind(".tmp");
+        if (at == std::string::npos || !it->is_regular_file(ec)) continue;
+        const char* digits = name.c_str() + at + 4;
+        char* endOfPid = nullptr;
+        const long pid = std::strtol(digits, &endOfPid, 10);
+        if (endOfPid == digits || *endOfPid != '-' || pid <= 0) continue;
+        const bool running =
+            pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+        if (running) continue;
+        if (fs::remove(it->path(), ec)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine::storage

@@ -24,6 +24,11 @@ void SetAfterWriteHook(void (*hook)(const std::filesystem::path& file));
 /// not at every change.
 bool FirstWriteFailure(const std::filesystem::path& target);
 
+/// Removes the temporaries that writes of processes no longer running left in `folder`
+/// (a kill in the middle of a write leaves one; the target itself is whole). Returns how
+/// many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 /// The whole content of a regular file; none when it is missing or cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& file);
 

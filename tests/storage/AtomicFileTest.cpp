@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <fstream>
 
 #include "tests/storage/TempDir.h"
 
@@ -110,6 +113,21 @@ TEST_F(AtomicFileTest, MoveFileAsideReplacesAnEarlierDamagedCopy) {
     EXPECT_EQ(ReadBytes(dir / "settings.json.damaged"), "new damage");
     EXPECT_FALSE(MoveFileAside(file, &error));  // nothing left to move
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(AtomicFileTest, TemporariesOfDeadProcessesAreRemovedOthersKept) {
+    // A pid that cannot be running (above the kernel's limit) and this process's own.
+    const std::string dead = dir.string() + "/PlayerProgress_{0}.dat.tmp999999999-0-7";
+    const std::string mine =
+        dir.string() + "/settings.json.tmp" + std::to_string(::getpid()) + "-0-1";
+    for (const std::string& f :
+         {dead, mine, dir.string() + "/notes.tmp", dir.string() + "/a.tmpx-1"})
+        std::ofstream(f) << "x";
+    EXPECT_EQ(RemoveStaleTemporaries(dir), 1);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(mine));
+    EXPECT_TRUE(std::filesystem::exists(dir / "notes.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "a.tmpx-1"));
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// Makes the camera on its object keep a depth texture of the scene every frame, for
+// shaders that sample scene depth.
+#include "platform/core/Component.h"
+
+namespace engine::graphics {
+class Camera;
+}
+
+class DepthTexture : public engine::MonoBehaviour {
+  public:
+    void Start() override;
+
+  private:
+    engine::graphics::Camera* cam = nullptr;
+};

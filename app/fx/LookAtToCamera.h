@@ -1,0 +1,19 @@
+#pragma once
+// Keeps its object turned the same way as the main camera: forward parallel to the
+// camera's forward (facing away from the viewer), world up as the up hint. It turns in
+// LateUpdate so camera moves made during the frame are already applied.
+#include "platform/core/Component.h"
+
+namespace engine::graphics {
+class Camera;
+}
+
+class LookAtToCamera : public engine::MonoBehaviour {
+  public:
+    void Awake() override;
+    void LateUpdate() override;
+
+  private:
+    /// The main camera when the component woke; never looked up again.
+    engine::graphics::Camera* cam = nullptr;
+};
