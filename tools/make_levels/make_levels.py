@@ -203,11 +203,12 @@ def build_level(n, course):
 
     spout = b.obj("Spout", rid, (0, SPOUT_Y, 0), [
         {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [1.5, 0.9], "cornerRadius": 0.25,
-         "color": "#34495e", "outlineColor": "#22313f", "outlineWidth": 0.06}])
+         "color": "#34495e", "outlineColor": "#22313f", "outlineWidth": 0.06,
+         "sortingOrder": 5}])
     sid = spout["id"]
     nozzle = b.obj("Nozzle", sid, (0, -0.6, 0), [
         {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [0.6, 0.4], "cornerRadius": 0.1,
-         "color": "#22313f"}])
+         "color": "#22313f", "sortingOrder": 5}])
     text = b.obj("Spout label", sid, (0, 0.02, -0.1), [label(str(course["emission"]), 0.55)])
     pour = {"type": "AudioSource", "id": b.id(), "clip": "sounds/pour.wav", "loop": True,
             "volume": 0.45, "playOnAwake": False, "outputAudioMixerGroup": "Effects"}
