@@ -71,6 +71,16 @@ void AddShape(b2Body* body, p2::World& w, p2::Collider2D& c) {
         body->CreateFixture(&fd);
     } else if (dynamic_cast<p2::EdgeCollider2D*>(&c)) {
         AddEdge(body, fd, w.GetEdgePoints(c.shape()));
+    } else if (auto* poly = dynamic_cast<p2::PolygonCollider2D*>(&c);
+               poly && poly->points.size() >= 3 && poly->points.size() <= b2_maxPolygonVertices) {
+        // Small convex outlines (the levels' splitters) as one shape, as the adapter makes them.
+        std::vector<b2Vec2> v;
+        for (const engine::Vec2& p : poly->points)
+            v.push_back(b2Vec2(p.x * scale.x + c.offset.x, p.y * scale.y + c.offset.y));
+        b2PolygonShape s;
+        s.Set(v.data(), static_cast<int>(v.size()));
+        fd.shape = &s;
+        body->CreateFixture(&fd);
     } else {
         throw std::logic_error("BareMirror: collider kind not mirrored");
     }

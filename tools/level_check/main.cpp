@@ -13,9 +13,6 @@
 
 #include "app/App.h"
 #include "app/RunStats.h"
-#include "app/data/SaveFileFormat.h"
-#include "app/data/User.h"
-#include "app/data/UserJson.h"
 #include "app/play/LevelEndDropletCounter.h"
 #include "app/startup/GameInstaller.h"
 #include "platform/assets/Instantiate.h"
@@ -24,8 +21,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
-#include "platform/storage/AtomicFile.h"
-#include "platform/storage/SettingsStore.h"
+#include "tools/common/LevelDataDir.h"
 #include "tools/level_check/LevelValidation.h"
 
 namespace fs = std::filesystem;
@@ -47,23 +43,11 @@ int AliveDroplets(engine::Engine& e) {
     return alive;
 }
 
-/// A data dir whose save file puts the player on `level`.
-fs::path PrepareDataDir(int level, fs::path dir = {}) {
-    if (dir.empty())
-        dir = fs::temp_directory_path() /
-              ("level-check-" + std::to_string(::getpid()) + "-" + std::to_string(level));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Dto::User user;
-    user.UserName = "Player";
-    user.Progress = Dto::UserProgress{.UpgradeCount = 1, .Level = level, .XP = 0, .Money = 0};
-    user.User_Config = Dto::UserConfig{.Music = true, .Vibration = true};
-    const std::string bytes = Telvo::Utils::EncodeSaveFile(Dto::ToJsonText(user));
-    if (!engine::storage::WriteFileAtomic(dir / "PlayerProgress_{0}.dat", bytes))
-        throw engine::FatalError("cannot write a save file in " + dir.string());
-    // An installation that has run before, so the record is read rather than replaced.
-    engine::storage::SettingsStore settings(dir / "settings.json");
-    for (const char* key : {"AppLoading", "NewUI", "UserContent"}) settings.SetInt(key, 1);
+/// A data dir of this run that puts the player on `level`.
+fs::path PrepareDataDir(int level) {
+    const fs::path dir = fs::temp_directory_path() / ("level-check-" + std::to_string(::getpid()) +
+                                                      "-" + std::to_string(level));
+    droplets::PrepareLevelDataDir(level, dir);
     return dir;
 }
 
@@ -139,7 +123,7 @@ int main(int argc, char** argv) {
         ->expected(2);
     CLI11_PARSE(cli, argc, argv);
     if (!prepare.empty()) {
-        PrepareDataDir(std::atoi(prepare[0].c_str()), prepare[1]);
+        droplets::PrepareLevelDataDir(std::atoi(prepare[0].c_str()), prepare[1]);
         return 0;
     }
     engine::log::ClearSinks();
