@@ -64,3 +64,9 @@ function(droplets_game_sources target)
     endif()
   endforeach()
 endfunction()
+
+# droplets_test_counts_allocations(target): the test binary counts heap allocations per
+# thread (tests/support/AllocationCounter.h) through its own global operator new.
+function(droplets_test_counts_allocations target)
+  target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support/AllocationCounter.cpp")
+endfunction()

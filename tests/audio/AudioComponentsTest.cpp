@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "platform/assets/Document.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/audio/AudioComponents.h"

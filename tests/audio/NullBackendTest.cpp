@@ -3,7 +3,7 @@
 // pool stays bounded by stealing the least important voice.
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "platform/audio/Audio.h"
 
 namespace audio = engine::audio;

@@ -1,56 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "platform/core/Engine.h"
 #include "platform/graphics/GraphicsSystem.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using namespace engine::graphics;
-
-// Counts heap allocations so a test can show the hot path makes none. Every ordinary form
-// of new and delete is replaced, so they all pair up with malloc and free.
-namespace {
-std::atomic<long> g_allocations{0};
-void* Allocate(std::size_t n) {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-void* operator new(std::size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return Allocate(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return Allocate(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -318,16 +277,18 @@ TEST_F(ParticleTest, UpdatingAndReadingAllocateNothingOnceWarm) {
     std::vector<ParticleVisual> visuals;
     visuals.reserve(ps->maxParticles);
     ps->Simulate(1.0f / 60);  // warm-up
-    const long before = g_allocations.load();
     EmitParams params;
     params.startColor = Color32{1, 2, 3, 4};
-    for (int frame = 0; frame < 300; ++frame) {
-        ps->Emit(params, 2);
-        ps->Simulate(1.0f / 60);
-        visuals.clear();
-        ps->CollectVisuals(visuals);
-        (void)ps->bounds();
+    {
+        alloccount::Scope counting;
+        for (int frame = 0; frame < 300; ++frame) {
+            ps->Emit(params, 2);
+            ps->Simulate(1.0f / 60);
+            visuals.clear();
+            ps->CollectVisuals(visuals);
+            (void)ps->bounds();
+        }
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(alloccount::Count(), 0u);
     EXPECT_GT(ps->particleCount(), 50);
 }

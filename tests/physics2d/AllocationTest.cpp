@@ -1,30 +1,14 @@
 // Once a level runs, a step must not allocate: a stream of droplets falls through a gate
 // into a container on a bending bar, recycled to the spout, with events read each step.
-// Counts operator new in this test binary (Box2D's own pools use malloc and are not seen).
+// Counts operator new on this thread (Box2D's own pools use malloc and are not seen).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 
 #include "tests/physics2d/Scene2D.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace engine::physics2d::test {
 namespace {
@@ -69,9 +53,11 @@ TEST(Allocation, SteppingALiveLevelAllocatesNothing) {
         }
     };
     for (int f = 0; f < 1200; ++f) frame(f);
-    const long before = g_allocations.load();
-    for (int f = 1200; f < 1500; ++f) frame(f);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    {
+        alloccount::Scope counting;
+        for (int f = 1200; f < 1500; ++f) frame(f);
+    }
+    EXPECT_EQ(alloccount::Count(), 0u);
     EXPECT_GT(gateEnters, 100);  // the scene really ran
     EXPECT_GT(begins, 100);
     EXPECT_GT(counted.Inside(), 10);

@@ -5,46 +5,7 @@
 #include <new>
 
 #include "tests/render/RenderFixture.h"
-
-namespace {
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-}  // namespace
-
-// Every plain form is replaced, so whatever allocates with one frees with a matching one.
-void* operator new(std::size_t n) {
-    if (tCounting) ++tAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (tCounting) ++tAllocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace render_test {
 namespace {
@@ -81,11 +42,11 @@ class SteadyFrame : public RenderTest {
 
 TEST_F(SteadyFrame, RecordsAndSubmitsWithoutHeapAllocation) {
     for (int i = 0; i < 3; ++i) DrawFrame(0.1f * i);
-    tAllocations = 0;
-    tCounting = true;
-    for (int i = 3; i < 6; ++i) DrawFrame(0.1f * i);
-    tCounting = false;
-    EXPECT_EQ(tAllocations, 0);
+    {
+        alloccount::Scope counting;  // this thread only: the rasteriser's workers do not count
+        for (int i = 3; i < 6; ++i) DrawFrame(0.1f * i);
+    }
+    EXPECT_EQ(alloccount::Count(), 0u);
 }
 
 }  // namespace

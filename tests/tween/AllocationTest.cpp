@@ -1,5 +1,4 @@
 // Once its tweens exist, Update allocates nothing: counted through the global operator new.
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -7,24 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/tween/Tween.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/tween/Probe.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 using namespace engine::tween;
@@ -43,13 +26,14 @@ TEST(Allocation, UpdateAllocatesNothingWhileTweensRunEndAndExpire) {
     tweens.CreateSequence().Join(fade).OnComplete([&] { ++completions; });
     tweens.To(volume.Get(), volume.Set(), 0.0f, 0.2f).OnComplete([&] { ++completions; });
 
-    counting = true;
-    for (int frame = 0; frame < 120; ++frame) {
-        if (frame == 10) object.reset();
-        tweens.Update(1.0f / 60);
+    {
+        alloccount::Scope counting;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (frame == 10) object.reset();
+            tweens.Update(1.0f / 60);
+        }
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(alloccount::Count(), 0u);
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(tweens.ActiveCount(), 1u);  // the endless pulse
 }

@@ -1,50 +1,10 @@
 // Once warmed up, a frame of input and pointer events, hit tests and the draw list
 // allocates nothing: counted through the global operator new of this test binary.
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "UiFixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-// Every plain form is replaced, so that nothing allocated by one is freed by another.
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
-    return operator new(size, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -93,11 +53,11 @@ TEST_F(UiTest, SteadyFramesOfDragsAndTapsAllocateNothing) {
     for (int i = 0; i < 40; ++i) frame(i);  // warm-up: every buffer reaches its size
 
     const int before = counters[0]->calls + counters[3]->calls;
-    allocations = 0;
-    counting = true;
-    for (int i = 0; i < 200; ++i) frame(i);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    {
+        alloccount::Scope counting;
+        for (int i = 0; i < 200; ++i) frame(i);
+    }
+    EXPECT_EQ(alloccount::Count(), 0u);
     EXPECT_GT(counters[0]->calls + counters[3]->calls, before) << "events were delivered";
     EXPECT_EQ(items.size(), 9u);  // the panel, four buttons with their labels, four icons
 }
