@@ -211,8 +211,11 @@ GameRun Play() {
     options.seed = 7;
     options.windowWidth = kWidth;
     options.windowHeight = kHeight;
-    // Kept for the whole process: unloading the GL driver at exit reads as leaks under LSan.
-    auto* app = new droplets::App(options);
+    // Kept for the whole process, reachable from a static (so LeakSanitizer does not count
+    // it): unloading the GL driver at exit reads as leaks under LSan.
+    static droplets::App* kept = nullptr;
+    kept = new droplets::App(options);
+    droplets::App* app = kept;
     try {
         app->Start();
     } catch (const engine::FatalError& e) {
