@@ -12,7 +12,7 @@ import os
 import sys
 
 STAGE_DROP = 20.0        # the second stage lies this far below the first
-SPOUT_Y = 5.7
+SPOUT_Y = 5.3
 GATE_Y = 1.4
 HOPPER_TOP_Y = -0.6
 GLASS_TOP_Y = -3.0
