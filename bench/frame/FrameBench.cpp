@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/frame/AllocationCounter.h"
 #include "bench/frame/BareMirror.h"
 #include "bench/frame/StressLevel.h"
 #include "platform/log/Log.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -97,9 +97,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) {
         auto engineFrame = [&] {
             const double w0 = WallMs(), t0 = ThreadMs();
-            bench::StartCountingAllocations();
-            level.Tick();
-            const std::uint64_t n = bench::StopCountingAllocations();
+            std::uint64_t n = 0;
+            {
+                alloccount::Scope counting;
+                level.Tick();
+                n = alloccount::Count();
+            }
             engineMs.push_back(ThreadMs() - t0);
             engineWallMs.push_back(WallMs() - w0);
             physicsMs.push_back(stepMs);
