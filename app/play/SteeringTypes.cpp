@@ -6,6 +6,7 @@
 #include "app/play/CameraShaker.h"
 #include "app/play/SetPolygonCollider3D.h"
 #include "app/play/SwipeController.h"
+#include "platform/anim/ClipCodec.h"
 #include "platform/assets/Registry.h"
 #include "platform/graphics/Renderer.h"
 
@@ -14,35 +15,14 @@ namespace {
 namespace anim = engine::anim;
 namespace assets = engine::assets;
 
-const char* InterpolationName(anim::Interpolation i) {
-    switch (i) {
-        case anim::Interpolation::Step:
-            return "step";
-        case anim::Interpolation::Smooth:
-            return "smooth";
-        default:
-            return "linear";
-    }
-}
-
 // The envelope as authored: {"interpolation": "smooth", "keys": [[0, 1], [1, 0]]}; a
 // missing interpolation is smooth (ease in and out between keys).
 void ReadCurve(CameraShaker& shaker, const nlohmann::json& j, assets::ReadContext& ctx) {
     if (!j.is_object() || !j.contains("keys"))
         ctx.Fail("expected {\"keys\": [[time, value], ...]}");
     anim::Curve curve = CameraShaker::DefaultCurve();
-    if (j.contains("interpolation")) {
-        std::string name;
-        assets::FieldCodec<std::string>::Read(j["interpolation"], name, ctx);
-        if (name == "linear")
-            curve.interpolation = anim::Interpolation::Linear;
-        else if (name == "step")
-            curve.interpolation = anim::Interpolation::Step;
-        else if (name == "smooth")
-            curve.interpolation = anim::Interpolation::Smooth;
-        else
-            ctx.Fail("interpolation must be \"linear\", \"step\" or \"smooth\"");
-    }
+    if (j.contains("interpolation"))
+        assets::FieldCodec<anim::Interpolation>::Read(j["interpolation"], curve.interpolation, ctx);
     std::vector<engine::Vec2> keys;
     assets::FieldCodec<std::vector<engine::Vec2>>::Read(j["keys"], keys, ctx);
     if (keys.empty()) ctx.Fail("a curve needs at least one key");
@@ -55,10 +35,12 @@ void ReadCurve(CameraShaker& shaker, const nlohmann::json& j, assets::ReadContex
     shaker.Curve = std::move(curve);
 }
 
-nlohmann::json WriteCurve(const CameraShaker& shaker, assets::WriteContext&) {
+nlohmann::json WriteCurve(const CameraShaker& shaker, assets::WriteContext& ctx) {
     nlohmann::json keys = nlohmann::json::array();
     for (const anim::Key& k : shaker.Curve.keys) keys.push_back({k.time, k.value});
-    return {{"interpolation", InterpolationName(shaker.Curve.interpolation)}, {"keys", keys}};
+    return {{"interpolation",
+             assets::FieldCodec<anim::Interpolation>::Write(shaker.Curve.interpolation, ctx)},
+            {"keys", keys}};
 }
 
 }  // namespace

@@ -62,17 +62,6 @@ void ReadOptional(const json& j, const char* key, T& out, ReadContext& ctx) {
     FieldCodec<T>::Read(j[key], out, ctx);
 }
 
-const char* InterpolationName(anim::Interpolation i) {
-    switch (i) {
-        case anim::Interpolation::Step:
-            return "step";
-        case anim::Interpolation::Smooth:
-            return "smooth";
-        default:
-            return "linear";
-    }
-}
-
 void ReadKey(const json& j, anim::Key& k, ReadContext& ctx) {
     if (!j.is_array() || j.size() != 2) ctx.Fail("expected a key [time, value]");
     FieldCodec<float>::Read(j[0], k.time, ctx);
@@ -91,19 +80,7 @@ void ReadCurve(const json& j, anim::Curve& c, ReadContext& ctx) {
         if (!j.contains("property")) ctx.Fail("a curve needs a property");
         FieldCodec<std::string>::Read(j["property"], c.property, ctx);
     }
-    if (j.contains("interpolation")) {
-        FieldScope s(ctx, "interpolation");
-        std::string mode;
-        FieldCodec<std::string>::Read(j["interpolation"], mode, ctx);
-        if (mode == "linear")
-            c.interpolation = anim::Interpolation::Linear;
-        else if (mode == "step")
-            c.interpolation = anim::Interpolation::Step;
-        else if (mode == "smooth")
-            c.interpolation = anim::Interpolation::Smooth;
-        else
-            ctx.Fail("expected \"linear\", \"step\" or \"smooth\"");
-    }
+    ReadOptional(j, "interpolation", c.interpolation, ctx);
     ReadList(j, "keys", c.keys, ctx, [&](const json& k, anim::Key& key) { ReadKey(k, key, ctx); });
 }
 
@@ -116,6 +93,31 @@ void ReadEvent(const json& j, anim::ClipEvent& e, ReadContext& ctx) {
 }
 
 }  // namespace
+
+void FieldCodec<anim::Interpolation>::Read(const json& j, anim::Interpolation& v,
+                                           ReadContext& ctx) {
+    std::string mode;
+    FieldCodec<std::string>::Read(j, mode, ctx);
+    if (mode == "linear")
+        v = anim::Interpolation::Linear;
+    else if (mode == "step")
+        v = anim::Interpolation::Step;
+    else if (mode == "smooth")
+        v = anim::Interpolation::Smooth;
+    else
+        ctx.Fail("expected \"linear\", \"step\" or \"smooth\"");
+}
+
+json FieldCodec<anim::Interpolation>::Write(anim::Interpolation v, WriteContext&) {
+    switch (v) {
+        case anim::Interpolation::Step:
+            return "step";
+        case anim::Interpolation::Smooth:
+            return "smooth";
+        default:
+            return "linear";
+    }
+}
 
 void FieldCodec<anim::Clip>::Read(const json& j, anim::Clip& v, ReadContext& ctx) {
     RequireObject(j, ctx, "a clip object", {"length", "loop", "curves", "events"});
@@ -141,15 +143,16 @@ void FieldCodec<anim::Clip>::Read(const json& j, anim::Clip& v, ReadContext& ctx
     }
 }
 
-json FieldCodec<anim::Clip>::Write(const anim::Clip& v, WriteContext&) {
+json FieldCodec<anim::Clip>::Write(const anim::Clip& v, WriteContext& ctx) {
     json curves = json::array();
     for (const anim::Curve& c : v.curves) {
         json keys = json::array();
         for (const anim::Key& k : c.keys) keys.push_back({k.time, k.value});
-        curves.push_back({{"path", c.path},
-                          {"property", c.property},
-                          {"interpolation", InterpolationName(c.interpolation)},
-                          {"keys", std::move(keys)}});
+        curves.push_back(
+            {{"path", c.path},
+             {"property", c.property},
+             {"interpolation", FieldCodec<anim::Interpolation>::Write(c.interpolation, ctx)},
+             {"keys", std::move(keys)}});
     }
     json events = json::array();
     for (const anim::ClipEvent& e : v.events)

@@ -11,6 +11,13 @@
 
 namespace engine::assets {
 
+/// "linear", "step" or "smooth".
+template <>
+struct FieldCodec<anim::Interpolation> {
+    static void Read(const nlohmann::json& j, anim::Interpolation& v, ReadContext& ctx);
+    static nlohmann::json Write(anim::Interpolation v, WriteContext& ctx);
+};
+
 template <>
 struct FieldCodec<anim::Clip> {
     /// Reads an inline clip; a missing "length" is the time of its last key or event.

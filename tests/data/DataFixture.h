@@ -15,6 +15,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace data_test {
 
@@ -23,16 +24,8 @@ inline constexpr std::string_view kNewPlayerText =
     R"({"userName":"Player","progress":{"UpgradeCount":1,"level":1,"XP":0,"Money":0},)"
     R"("config":{"Music":true,"Vibration":true}})";
 
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+using test_support::ReadBytes;
+using test_support::WriteBytes;
 
 inline std::size_t CountEntries(const std::filesystem::path& dir) {
     std::size_t n = 0;
@@ -65,10 +58,8 @@ class FileSizeLimit {
 class DataDirTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "droplets-data-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = test_support::MakeTempDir("data");
+        ASSERT_FALSE(dir.empty());
         engine::storage::SetDataDir(dir);
         engine::storage::ResetSettingsForTests();
         engine::log::ClearSinks();

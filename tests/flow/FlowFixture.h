@@ -41,6 +41,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/ObjectTweens.h"
 #include "platform/ui/Ui.h"
+#include "tests/support/TempDir.h"
 
 namespace flow_test {
 
@@ -120,10 +121,7 @@ inline void RegisterTypesOnce() {
 class FlowTest : public ::testing::Test {
   protected:
     FlowTest() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "droplets-flow-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        dir = pattern;
+        dir = test_support::MakeTempDir("flow");
         engine::storage::SetDataDir(dir);
         engine::storage::ResetSettingsForTests();
         engine::log::ClearSinks();

@@ -14,17 +14,13 @@
 #include "app/RunStats.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace game_test {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadBytes;
 
 inline std::vector<std::string> Lines(const fs::path& file) {
     std::vector<std::string> out;
@@ -36,9 +32,7 @@ inline std::vector<std::string> Lines(const fs::path& file) {
 class GameRun : public ::testing::Test {
   protected:
     GameRun() {
-        std::string pattern = (fs::temp_directory_path() / "droplets-game-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        dir = pattern;
+        dir = test_support::MakeTempDir("game");
         engine::log::ClearSinks();
     }
     ~GameRun() override {
@@ -65,7 +59,7 @@ class GameRun : public ::testing::Test {
 
     /// The saved level number, read from the save file's JSON text.
     int SavedLevel() const {
-        const std::string text = ReadText(dir / "PlayerProgress_{0}.dat");
+        const std::string text = ReadBytes(dir / "PlayerProgress_{0}.dat");
         const auto at = text.find("\"level\":");
         if (at == std::string::npos) return -1;
         return std::atoi(text.c_str() + at + 8);

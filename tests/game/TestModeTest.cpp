@@ -17,7 +17,7 @@ namespace {
 fs::path AssetsWithPlacedLevel(const fs::path& root, const std::string& sceneName, bool active) {
     const fs::path assets = root / "assets";
     fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
-    nlohmann::json scene = nlohmann::json::parse(ReadText(assets / "scenes/Game.json"));
+    nlohmann::json scene = nlohmann::json::parse(ReadBytes(assets / "scenes/Game.json"));
     nlohmann::json placed = {{"id", 5000}, {"prefab", "Levels/2"}, {"name", "Placed level"}};
     if (!active) {
         // Under a switched-off parent the level exists but is not active in the hierarchy.

@@ -36,6 +36,7 @@
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/ObjectTweens.h"
+#include "tests/support/TempDir.h"
 
 namespace play_test {
 
@@ -62,10 +63,7 @@ struct Stage {
 class PlayTest : public ::testing::Test {
   protected:
     PlayTest() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "droplets-play-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        dir = pattern;
+        dir = test_support::MakeTempDir("play");
         engine::storage::SetDataDir(dir);
         engine::storage::ResetSettingsForTests();
         engine::log::ClearSinks();

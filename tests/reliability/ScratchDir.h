@@ -1,7 +1,9 @@
 #pragma once
 // A fresh folder per test, removed afterwards, and small file helpers.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,12 +14,7 @@ namespace reliability_test {
 
 class ScratchDir {
   public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "droplets-reliability-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
+    ScratchDir() : path_(test_support::MakeTempDir("reliability")) {}
     ~ScratchDir() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
@@ -30,14 +27,7 @@ class ScratchDir {
     std::filesystem::path path_;
 };
 
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::ReadBytes;
+using test_support::WriteBytes;
 
 }  // namespace reliability_test

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 extern char** environ;
 
 namespace {
@@ -39,13 +41,20 @@ int CountCompleted(const fs::path& analytics) {
 
 TEST(Soak, ThreeHundredLevelsInARowWithFlatMemory) {
     const int kLevels = 300;
-    char pattern[] = "/tmp/droplets-soak-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
-    std::vector<std::string> args = {DROPLETS_BINARY, "--headless",     "--autoplay",
-                                     "--fixed-dt",    "0.0166667",      "--quit-after-wins",
-                                     std::to_string(kLevels), "--seed", "3",
-                                     "--data-dir",    dir.string(),     "--frames",
+    const fs::path dir = test_support::MakeTempDir("soak");
+    ASSERT_FALSE(dir.empty());
+    std::vector<std::string> args = {DROPLETS_BINARY,
+                                     "--headless",
+                                     "--autoplay",
+                                     "--fixed-dt",
+                                     "0.0166667",
+                                     "--quit-after-wins",
+                                     std::to_string(kLevels),
+                                     "--seed",
+                                     "3",
+                                     "--data-dir",
+                                     dir.string(),
+                                     "--frames",
                                      std::to_string(kLevels * 60 * 40)};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace startup_test {
 
@@ -44,10 +45,7 @@ struct LoadRecorder {
 class StartupTest : public ::testing::Test {
   protected:
     StartupTest() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "droplets-startup-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        dir = pattern;
+        dir = test_support::MakeTempDir("startup");
         engine::storage::SetDataDir(dir);
         engine::storage::ResetSettingsForTests();
         engine::log::ClearSinks();

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/storage/AtomicFile.h"
-#include "tests/storage/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::storage {
 namespace {
 
-using namespace storage_test;
+using namespace test_support;
 
 std::vector<std::filesystem::path> heard;
 
@@ -28,7 +28,7 @@ class AfterWriteHookTest : public ::testing::Test {
         SetAfterWriteHook(nullptr);
         std::filesystem::remove_all(dir);
     }
-    std::filesystem::path dir = MakeTempDir();
+    std::filesystem::path dir = MakeTempDir("storage");
 };
 
 TEST_F(AfterWriteHookTest, HearsEachWriteAndMoveThatHappenedAndNoFailure) {

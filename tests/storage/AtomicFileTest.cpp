@@ -8,17 +8,17 @@
 #include <csignal>
 #include <fstream>
 
-#include "tests/storage/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::storage {
 namespace {
 
-using namespace storage_test;
+using namespace test_support;
 
 class AtomicFileTest : public ::testing::Test {
   protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir = MakeTempDir();
+    std::filesystem::path dir = MakeTempDir("storage");
 };
 
 TEST_F(AtomicFileTest, WritesBinaryBytesCreatingMissingFoldersAndReadsThemBack) {

@@ -5,12 +5,12 @@
 #include "platform/log/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
-#include "tests/storage/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::storage {
 namespace {
 
-using namespace storage_test;
+using namespace test_support;
 
 class SettingsStoreTest : public ::testing::Test {
   protected:
@@ -30,7 +30,7 @@ class SettingsStoreTest : public ::testing::Test {
         return out;
     }
 
-    std::filesystem::path dir = MakeTempDir();
+    std::filesystem::path dir = MakeTempDir("storage");
     std::filesystem::path file = dir / "settings.json";
     std::shared_ptr<log::MemorySink> logged = std::make_shared<log::MemorySink>();
 };
