@@ -124,35 +124,32 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* v, void*) {
     return EM_FALSE;
 }
 
+// Sets (or, with null handlers, removes) every page callback the game listens to.
+void SetCallbacks(const char* selector, em_touch_callback_func touch, em_mouse_callback_func mouse,
+                  em_ui_callback_func resize, em_visibilitychange_callback_func visibility) {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_touchstart_callback(selector, nullptr, EM_FALSE, touch);
+    emscripten_set_touchmove_callback(selector, nullptr, EM_FALSE, touch);
+    emscripten_set_touchend_callback(selector, nullptr, EM_FALSE, touch);
+    emscripten_set_touchcancel_callback(selector, nullptr, EM_FALSE, touch);
+    emscripten_set_mousedown_callback(selector, nullptr, EM_FALSE, mouse);
+    emscripten_set_mousemove_callback(window, nullptr, EM_FALSE, mouse);
+    emscripten_set_mouseup_callback(window, nullptr, EM_FALSE, mouse);
+    emscripten_set_resize_callback(window, nullptr, EM_FALSE, resize);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibility);
+}
+
 }  // namespace
 
 void ListenToPage(const char* selector, Uint32 windowId) {
     page = Page{};
     page.selector = selector;
     page.windowId = windowId;
-    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_touchstart_callback(selector, nullptr, EM_FALSE, OnTouch);
-    emscripten_set_touchmove_callback(selector, nullptr, EM_FALSE, OnTouch);
-    emscripten_set_touchend_callback(selector, nullptr, EM_FALSE, OnTouch);
-    emscripten_set_touchcancel_callback(selector, nullptr, EM_FALSE, OnTouch);
-    emscripten_set_mousedown_callback(selector, nullptr, EM_FALSE, OnMouse);
-    emscripten_set_mousemove_callback(window, nullptr, EM_FALSE, OnMouse);
-    emscripten_set_mouseup_callback(window, nullptr, EM_FALSE, OnMouse);
-    emscripten_set_resize_callback(window, nullptr, EM_FALSE, OnResize);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    SetCallbacks(selector, OnTouch, OnMouse, OnResize, OnVisibility);
 }
 
 void StopListening(const char* selector) {
-    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_touchstart_callback(selector, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchmove_callback(selector, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchend_callback(selector, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchcancel_callback(selector, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousedown_callback(selector, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(window, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(window, nullptr, EM_FALSE, nullptr);
-    emscripten_set_resize_callback(window, nullptr, EM_FALSE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    SetCallbacks(selector, nullptr, nullptr, nullptr, nullptr);
     page.queue.clear();
 }
 
