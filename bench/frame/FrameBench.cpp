@@ -1,10 +1,14 @@
 // The headless frame of the stress level against its targets:
-//   bench_frame [--droplets N] [--frames M]
+//   bench_frame [--droplets N] [--frames M] [--window [--screenshot FILE.png]]
 // fills the level until N droplets are alive (the spouts then stop: the level is as full as
 // it gets), copies its bodies into a bare Box2D world, then runs M frames of the engine and
 // M steps of the bare world in lockstep, alternating which goes first so that the shared
 // machine's load falls on both alike. Times are this thread's CPU time (one core); every
 // frame is one fixed step of 1/60 s. Lines starting with '@' are for scripts/bench.
+// With --window the level is also drawn into a window every frame, as the game draws it,
+// and only the peak resident memory is the figure (the bare world is left out of that run,
+// its bodies would count against the game's memory; frame times there include the software
+// rasteriser and are shown for information).
 #include <sys/resource.h>
 #include <time.h>
 
@@ -61,11 +65,75 @@ int IntArg(int argc, char** argv, const char* name, int fallback) {
     return fallback;
 }
 
+const char* TextArg(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    return nullptr;
+}
+
+bool HasFlag(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+}
+
+double PeakResidentMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The stress level in a window: fills it, draws `frames` more frames, reports memory.
+int RunWindowed(int droplets, int frames, const char* screenshot) {
+    bench::StressLevel level(droplets);
+    std::string error;
+    if (!level.OpenWindow(&error)) {
+        std::fprintf(stderr, "bench_frame: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    int fill = 0;
+    for (; level.Alive() < droplets && fill < 60 * 120; ++fill) level.Tick();
+    if (level.Alive() < droplets) {
+        std::fprintf(stderr, "bench_frame: only %d of %d droplets after %d frames\n", level.Alive(),
+                     droplets, fill);
+        return 1;
+    }
+    std::vector<double> wallMs;
+    for (int i = 0; i < frames; ++i) {
+        const double w0 = WallMs();
+        level.Tick();
+        wallMs.push_back(WallMs() - w0);
+    }
+    if (screenshot && !level.SaveScreenshot(screenshot)) {
+        std::fprintf(stderr, "bench_frame: cannot save %s\n", screenshot);
+        return 1;
+    }
+    const double peakMb = PeakResidentMb();
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "Rss", 3) == 0) std::printf("  %s", line);
+        std::fclose(f);
+    }
+    std::printf("stress level in a %s window, %d droplets alive after %d frames; %d frames\n",
+                std::getenv("SDL_VIDEODRIVER"), level.Alive(), fill, frames);
+    std::printf("%-40s %7.2f ms (software rasteriser included)\n", "drawn frame (wall)",
+                Quantile(wallMs, 0.5));
+    std::printf("%-40s %7.1f MB %10s %7d MB\n", "peak resident memory (window)", peakMb, "", 100);
+    std::printf("@rss_window_mb %d %.1f\n", droplets, peakMb);
+    std::fflush(stdout);
+    std::_Exit(0);  // the window goes without tearing down the GL driver, as the tests do
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int droplets = IntArg(argc, argv, "--droplets", 3000);
     const int frames = std::max(1, IntArg(argc, argv, "--frames", 240));
+    if (HasFlag(argc, argv, "--window")) {
+        engine::log::ClearSinks();
+        return RunWindowed(droplets, frames, TextArg(argc, argv, "--screenshot"));
+    }
     const double frameTarget = droplets > 3000 ? 8.3 : 4.0;
     engine::log::ClearSinks();  // the level logs nothing of interest; keep the output clean
 
@@ -124,9 +192,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const double peakMb = PeakResidentMb();
     const double frameMedian = Quantile(engineMs, 0.5), bareMedian = Quantile(bareMs, 0.5);
     const auto stats = level.physics().world().Stats();
 

@@ -17,9 +17,11 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/di/Installer.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/log/Log.h"
 #include "platform/pool/ObjectPool.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/ObjectTweens.h"
@@ -101,6 +103,29 @@ StressLevel::~StressLevel() {
     engine::storage::ResetSettingsForTests();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
+}
+
+bool StressLevel::OpenWindow(std::string* error) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::render::WindowDesc desc;
+    desc.vsync = false;  // unpaced: the frames are counted, not waited for
+    window_ = engine::render::Window::Open(desc, error);
+    if (!window_) return false;
+    renderer_ = engine::render::Renderer::Create(*window_, {}, error);
+    if (!renderer_) return false;
+    engine::graphics::SetScreenSize(desc.width, desc.height);
+    engine_.AddSystem(std::make_shared<engine::render::RenderSystem>(*renderer_, window_.get()));
+    // The container is 80 m wide: a portrait view of 60 degrees sees it whole from 125 m.
+    engine::GameObject* eye = engine_.CreateGameObject("Main Camera");
+    eye->transform().SetPosition({0, 10, -125});
+    auto* camera = eye->AddComponent<engine::graphics::Camera>();
+    camera->isMain = true;
+    camera->farClipPlane = 300;
+    return true;
+}
+
+bool StressLevel::SaveScreenshot(const std::string& path) const {
+    return renderer_ && renderer_->SavePNG(path);
 }
 
 int StressLevel::Alive() const {

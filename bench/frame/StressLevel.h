@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics2d/Bodies2D.h"
+#include "platform/render/Render.h"
 
 class UIManager;
 
@@ -23,6 +24,12 @@ class StressLevel {
     StressLevel(const StressLevel&) = delete;
     StressLevel& operator=(const StressLevel&) = delete;
 
+    /// Opens a 540 x 960 window (SDL_VIDEODRIVER=offscreen unless a driver is set) with the
+    /// game's renderer and a camera that sees the whole container, so that every later frame
+    /// is also drawn and shown as the game's window would. False and `error` on failure.
+    bool OpenWindow(std::string* error);
+    /// Saves the last drawn frame as a PNG (only with a window).
+    bool SaveScreenshot(const std::string& path) const;
     /// One frame.
     void Tick() { engine_.Tick(); }
     /// Droplets switched on (copies of the droplet template).
@@ -32,6 +39,10 @@ class StressLevel {
     engine::physics2d::Physics2DSystem& physics() { return *physics_; }
 
   private:
+    // Declared before the engine, so that its render system goes first and the renderer's
+    // GL objects before the context.
+    std::unique_ptr<engine::render::Window> window_;
+    std::unique_ptr<engine::render::Renderer> renderer_;
     std::string dataDir_;
     engine::Engine engine_{engine::Engine::Config{1.0 / 60.0, false}};
     engine::physics2d::Physics2DSystem* physics_ = nullptr;

@@ -31,6 +31,14 @@
 //       has them, 9.83).
 //     A stream landing on the pile keeps the whole pile one awake island (Box2D 2.4 wakes
 //     whatever touches an awake body): those frames still cost 10-14 ms at 3,000.
+//     - bare Box2D on that window (one run each, one session; perf: Box2D's SolveTOI
+//       rescans all ~20,000 contacts once per impact it handles, 37 % of the step, the
+//       contact pass 13 %, the solver ~15 %): continuous on 8/3 10.9 ms, off 8/3 9.1,
+//       off 4/2 8.1. Even without the impact pass an awake pile of 3,000 costs twice the
+//       4 ms a frame may have, so the settings above stay.
+//     - tried and dropped: freezing resting droplets into static bodies (slower than
+//       0.05-0.2 m/s for 0.5 s): 40-47 ms. Changing a body's type rebuilds its contacts and
+//       every droplet touching a frozen one becomes an impact pair against a static body.
 //   Adapter against bare Box2D on the same scene: ratio 0.95-1.01 (Overhead), and
 //   replacing a bar's 21 points in place costs 3 us a frame against 17 us for a rebuild,
 //   with 1.4 collision begins a frame instead of 21 (EdgePointsPerFrame).
