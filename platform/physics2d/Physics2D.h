@@ -38,7 +38,9 @@
 //       4 ms a frame may have, so the settings above stay.
 //     - tried and dropped: freezing resting droplets into static bodies (slower than
 //       0.05-0.2 m/s for 0.5 s): 40-47 ms. Changing a body's type rebuilds its contacts and
-//       every droplet touching a frozen one becomes an impact pair against a static body.
+//       every droplet touching a frozen one becomes an impact pair against a static body;
+//       with continuous off as well 8.3 ms (kinematic 8.7): while the stream lands most of
+//       the pile moves faster than 5 cm/s, so little of it ever freezes.
 //   Adapter against bare Box2D on the same scene: ratio 0.95-1.01 (Overhead), and
 //   replacing a bar's 21 points in place costs 3 us a frame against 17 us for a rebuild,
 //   with 1.4 collision begins a frame instead of 21 (EdgePointsPerFrame).
