@@ -1,5 +1,6 @@
 #include "platform/assets/Codecs.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -9,7 +10,8 @@ namespace engine::assets {
 
 std::string Location::Describe() const {
     std::string s = file.empty() ? std::string("<memory>") : file;
-    if (!object.empty() || objectId) s += ": object '" + object + "' (id " + std::to_string(objectId) + ")";
+    if (!object.empty() || objectId)
+        s += ": object '" + object + "' (id " + std::to_string(objectId) + ")";
     if (!field.empty()) s += ": field '" + field + "'";
     return s;
 }
@@ -18,7 +20,43 @@ void ReadContext::FailAt(const Location& at, const std::string& what) {
     throw AssetError(at.Describe() + ": " + what);
 }
 
-void ReadContext::Fail(const std::string& what) const { FailAt(at, what); }
+void ReadContext::Fail(const std::string& what) const {
+    FailAt(at, what);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+int ReadEnumIndex(const nlohmann::json& j, std::span<const std::string_view> names, bool ignoreCase,
+                  ReadContext& ctx) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (ignoreCase ? SameIgnoringCase(names[i], s) : names[i] == s)
+                return static_cast<int>(i);
+        std::string known;
+        for (auto n : names) known += (known.empty() ? "" : ", ") + std::string(n);
+        ctx.Fail("unknown value '" + s + "' (expected one of " + known + ")");
+    }
+    int i = 0;
+    FieldCodec<int>::Read(j, i, ctx);
+    if (i < 0 || i >= static_cast<int>(names.size()))
+        ctx.Fail("value " + std::to_string(i) + " out of range 0.." +
+                 std::to_string(names.size() - 1));
+    return i;
+}
+
+nlohmann::json WriteEnumName(int index, std::span<const std::string_view> names) {
+    return index >= 0 && static_cast<std::size_t>(index) < names.size()
+               ? nlohmann::json(std::string(names[static_cast<std::size_t>(index)]))
+               : nlohmann::json(index);
+}
 
 void FieldCodec<int>::Read(const nlohmann::json& j, int& v, ReadContext& ctx) {
     // Unsigned first: read as a signed 64-bit value, 2^64 - 1 would pass as -1.
@@ -58,7 +96,8 @@ void FieldCodec<float>::Read(const nlohmann::json& j, float& v, ReadContext& ctx
 void ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx) {
     if (!j.is_array() || j.size() != static_cast<std::size_t>(n))
         ctx.Fail("expected a list of " + std::to_string(n) + " numbers");
-    for (int i = 0; i < n; ++i) FieldCodec<float>::Read(j[static_cast<std::size_t>(i)], out[i], ctx);
+    for (int i = 0; i < n; ++i)
+        FieldCodec<float>::Read(j[static_cast<std::size_t>(i)], out[i], ctx);
 }
 
 void FieldCodec<Vec4>::Read(const nlohmann::json& j, Vec4& v, ReadContext& ctx) {
@@ -69,10 +108,14 @@ void FieldCodec<Vec4>::Read(const nlohmann::json& j, Vec4& v, ReadContext& ctx) 
             for (std::size_t k = at; k < at + 2; ++k) {
                 const char c = s[k];
                 value <<= 4;
-                if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
-                else if (c >= 'a' && c <= 'f') value |= static_cast<unsigned>(c - 'a' + 10);
-                else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
-                else ctx.Fail("expected a colour like \"#rrggbb\"");
+                if (c >= '0' && c <= '9')
+                    value |= static_cast<unsigned>(c - '0');
+                else if (c >= 'a' && c <= 'f')
+                    value |= static_cast<unsigned>(c - 'a' + 10);
+                else if (c >= 'A' && c <= 'F')
+                    value |= static_cast<unsigned>(c - 'A' + 10);
+                else
+                    ctx.Fail("expected a colour like \"#rrggbb\"");
             }
             return static_cast<float>(value) / 255.0f;
         };

@@ -9,7 +9,9 @@
 // Modules specialise FieldCodec<T> for their own types (clips, curves, ...).
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -115,12 +117,16 @@ void ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx);
 
 template <>
 struct FieldCodec<Vec2> {
-    static void Read(const nlohmann::json& j, Vec2& v, ReadContext& ctx) { ReadFloats(j, &v.x, 2, ctx); }
+    static void Read(const nlohmann::json& j, Vec2& v, ReadContext& ctx) {
+        ReadFloats(j, &v.x, 2, ctx);
+    }
     static nlohmann::json Write(const Vec2& v, WriteContext&) { return {v.x, v.y}; }
 };
 template <>
 struct FieldCodec<Vec3> {
-    static void Read(const nlohmann::json& j, Vec3& v, ReadContext& ctx) { ReadFloats(j, &v.x, 3, ctx); }
+    static void Read(const nlohmann::json& j, Vec3& v, ReadContext& ctx) {
+        ReadFloats(j, &v.x, 3, ctx);
+    }
     static nlohmann::json Write(const Vec3& v, WriteContext&) { return {v.x, v.y, v.z}; }
 };
 template <>
@@ -141,6 +147,17 @@ struct FieldCodec<Quat> {
         return {e.x, e.y, e.z};
     }
 };
+
+// ---------------------------------------------------- enums authored by name
+
+/// Whether two names are equal in any letter case (ASCII).
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+/// Reads an enum value authored as one of `names` (the index is the value; `ignoreCase`
+/// accepts any letter case) or as that index; fails naming the choices or the range.
+int ReadEnumIndex(const nlohmann::json& j, std::span<const std::string_view> names, bool ignoreCase,
+                  ReadContext& ctx);
+/// The name of value `index`, or the bare integer when it has none.
+nlohmann::json WriteEnumName(int index, std::span<const std::string_view> names);
 
 template <class T>
 struct FieldCodec<std::optional<T>> {
@@ -177,7 +194,7 @@ struct FieldCodec<std::vector<T>> {
 
 template <class S>
 class StructFields {
-public:
+  public:
     template <class M>
     StructFields& Field(const std::string& name, M S::*member) {
         fields_.push_back({name,
@@ -265,12 +282,14 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             if (o) {
                 *slot = o->GetComponent<T>();
                 if (!*slot)
-                    ReadContext::FailAt(at, "object '" + o->name() +
-                                                "' has no component of the field's type");
+                    ReadContext::FailAt(
+                        at, "object '" + o->name() + "' has no component of the field's type");
             }
         });
     }
-    static nlohmann::json Write(T* v, WriteContext& ctx) { return detail::WriteComponentRef(v, ctx); }
+    static nlohmann::json Write(T* v, WriteContext& ctx) {
+        return detail::WriteComponentRef(v, ctx);
+    }
 };
 
 }  // namespace engine::assets

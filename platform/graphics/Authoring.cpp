@@ -2,7 +2,6 @@
 #include "platform/graphics/Authoring.h"
 
 #include <array>
-#include <cctype>
 #include <stdexcept>
 #include <string_view>
 
@@ -29,47 +28,18 @@ template <> struct EnumNames<SimulationSpace> { static constexpr std::array<std:
 template <> struct EnumNames<StopAction> { static constexpr std::array<std::string_view, 3> names{"None", "Disable", "Destroy"}; };
 // clang-format on
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 }  // namespace
 
 namespace detail {
 
 template <class E>
 void NamedEnumCodec<E>::Read(const nlohmann::json& j, E& v, assets::ReadContext& ctx) {
-    const auto& names = EnumNames<E>::names;
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (SameIgnoringCase(names[i], s)) {
-                v = static_cast<E>(i);
-                return;
-            }
-        }
-        std::string known;
-        for (auto n : names) known += (known.empty() ? "" : ", ") + std::string(n);
-        ctx.Fail("unknown value '" + s + "' (expected one of " + known + ")");
-    }
-    int i = 0;
-    assets::FieldCodec<int>::Read(j, i, ctx);
-    if (i < 0 || i >= static_cast<int>(names.size()))
-        ctx.Fail("value " + std::to_string(i) + " out of range 0.." +
-                 std::to_string(names.size() - 1));
-    v = static_cast<E>(i);
+    v = static_cast<E>(assets::ReadEnumIndex(j, EnumNames<E>::names, true, ctx));
 }
 
 template <class E>
 nlohmann::json NamedEnumCodec<E>::Write(E v, assets::WriteContext&) {
-    const auto i = static_cast<std::size_t>(v);
-    const auto& names = EnumNames<E>::names;
-    return i < names.size() ? nlohmann::json(std::string(names[i]))
-                            : nlohmann::json(static_cast<int>(v));
+    return assets::WriteEnumName(static_cast<int>(v), EnumNames<E>::names);
 }
 
 template struct NamedEnumCodec<CompareFunction>;
@@ -118,7 +88,7 @@ void Burst::Reflect(assets::StructFields<Burst>& f) {
 Mesh BuildMesh(const MeshDesc& d) {
     auto fail = [](const std::string& why) { throw std::invalid_argument(why); };
     Mesh m;
-    if (SameIgnoringCase(d.shape, "plank")) {
+    if (assets::SameIgnoringCase(d.shape, "plank")) {
         if (d.length <= 0 || d.thickness <= 0)
             fail("a plank needs a positive length and thickness");
         PlankDesc p;
@@ -130,13 +100,13 @@ Mesh BuildMesh(const MeshDesc& d) {
         p.bendDepth = d.bendDepth;
         if (p.segments < 1) fail("a plank needs at least 1 segment");
         m = MakePlank(p);
-    } else if (SameIgnoringCase(d.shape, "roundedRect")) {
+    } else if (assets::SameIgnoringCase(d.shape, "roundedRect")) {
         m = MakeRoundedRectSlab(d.size, d.cornerRadius.value_or(0.0f), d.depth.value_or(0.0f),
                                 d.segments.value_or(6));
-    } else if (SameIgnoringCase(d.shape, "disc")) {
+    } else if (assets::SameIgnoringCase(d.shape, "disc")) {
         if (d.radius <= 0) fail("a disc needs a positive radius");
         m = MakeDisc(d.radius, d.depth.value_or(0.0f), d.segments.value_or(32));
-    } else if (SameIgnoringCase(d.shape, "polygon")) {
+    } else if (assets::SameIgnoringCase(d.shape, "polygon")) {
         if (d.points.size() < 3) fail("a polygon needs at least 3 points");
         m = MakePolygonPrism(d.points, d.depth.value_or(0.0f));
     } else if (d.shape.empty()) {

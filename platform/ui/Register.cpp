@@ -43,32 +43,16 @@ void RegisterUiTypes() {
 namespace engine::assets {
 
 namespace {
-// Enum values by name; the index in the list is the value.
+// Enum values by name (exact case); the index in the list is the value.
 template <class E, std::size_t N>
 void ReadNamed(const nlohmann::json& j, E& v, ReadContext& ctx,
                const std::array<std::string_view, N>& names) {
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        for (std::size_t i = 0; i < N; ++i) {
-            if (names[i] == s) {
-                v = static_cast<E>(i);
-                return;
-            }
-        }
-        std::string known;
-        for (auto n : names) known += (known.empty() ? "" : ", ") + std::string(n);
-        ctx.Fail("unknown value '" + s + "' (expected one of " + known + ")");
-    }
-    int i = 0;
-    FieldCodec<int>::Read(j, i, ctx);
-    if (i < 0 || i >= static_cast<int>(N)) ctx.Fail("value " + std::to_string(i) + " out of range");
-    v = static_cast<E>(i);
+    v = static_cast<E>(ReadEnumIndex(j, names, false, ctx));
 }
 
 template <class E, std::size_t N>
 nlohmann::json WriteNamed(E v, const std::array<std::string_view, N>& names) {
-    const auto i = static_cast<std::size_t>(v);
-    return i < N ? nlohmann::json(std::string(names[i])) : nlohmann::json(static_cast<int>(i));
+    return WriteEnumName(static_cast<int>(v), names);
 }
 
 constexpr std::array<std::string_view, 9> kIcons = {"None",        "SpeakerOn",    "SpeakerOff",

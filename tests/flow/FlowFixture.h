@@ -42,6 +42,7 @@
 #include "platform/tween/ObjectTweens.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Ticking.h"
 
 namespace flow_test {
 
@@ -174,18 +175,10 @@ class FlowTest : public ::testing::Test {
     }
     Dto::UserConfig& Config() const { return *UserData().UserData.User_Config; }
 
-    void Tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.Tick();
-    }
+    void Tick(int frames = 1) { test_support::TickFrames(engine, frames); }
     /// Ticks until `done` holds (at most `limit` frames); the frames it took.
     int TickUntil(const std::function<bool()>& done, int limit = 600) {
-        int n = 0;
-        while (!done() && n < limit) {
-            engine.Tick();
-            ++n;
-        }
-        EXPECT_TRUE(done()) << "still waiting after " << limit << " frames";
-        return n;
+        return test_support::TickUntil(engine, done, limit);
     }
 
     // The game scene's components (null while no game scene is active).

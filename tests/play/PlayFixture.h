@@ -37,6 +37,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/ObjectTweens.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Ticking.h"
 
 namespace play_test {
 
@@ -91,9 +92,7 @@ class PlayTest : public ::testing::Test {
         std::filesystem::remove_all(dir);
     }
 
-    void Tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.Tick();
-    }
+    void Tick(int frames = 1) { test_support::TickFrames(engine, frames); }
     void TickSeconds(float seconds) { Tick(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     GameObject* Object(const std::string& name, Vec3 at = Vec3(0), GameObject* parent = nullptr) {

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics3d/Bodies3D.h"
+#include "tests/support/Ticking.h"
 
 namespace sandbox_test {
 
@@ -21,9 +22,7 @@ class SandboxTest : public ::testing::Test {
     }
     ~SandboxTest() override { engine::log::ClearSinks(); }
 
-    void Tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.Tick();
-    }
+    void Tick(int frames = 1) { test_support::TickFrames(engine, frames); }
     long CountLine(const std::string& line) const {
         const auto lines = logged->Lines();
         return std::count(lines.begin(), lines.end(), line);

@@ -18,6 +18,7 @@
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Ticking.h"
 
 namespace startup_test {
 
@@ -63,18 +64,10 @@ class StartupTest : public ::testing::Test {
     void AddScenes(std::initializer_list<const char*> names) {
         for (const char* n : names) engine.RegisterScene(n, [](engine::Scene&) {});
     }
-    void Tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.Tick();
-    }
+    void Tick(int frames = 1) { test_support::TickFrames(engine, frames); }
     /// Ticks until `done` holds (at most `limit` frames); the frames it took.
     int TickUntil(const std::function<bool()>& done, int limit = 600) {
-        int n = 0;
-        while (!done() && n < limit) {
-            engine.Tick();
-            ++n;
-        }
-        EXPECT_TRUE(done()) << "still waiting after " << limit << " frames";
-        return n;
+        return test_support::TickUntil(engine, done, limit);
     }
     std::vector<std::string> Lines() const { return logged->Lines(); }
     long CountLine(const std::string& line) const {
