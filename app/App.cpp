@@ -19,6 +19,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Random.h"
 #include "platform/di/Installer.h"
+#include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Bodies2D.h"
@@ -43,6 +44,16 @@ fs::path ExecutableDir() {
 bool LooksLikeAssets(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p / "scenes", ec);
+}
+
+// The rounded display face of labels and panels (every bold text); DejaVu Sans stays for
+// small print. Without the display face installed, DejaVu's bold stands in.
+std::string DisplayFont(const std::string& fallback) {
+    const fs::path display = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+    std::error_code ec;
+    if (fs::is_regular_file(display, ec)) return display.string();
+    engine::log::Warning("no display font at " + display.string() + "; labels use " + fallback);
+    return fallback;
 }
 
 fs::path DefaultDataDir() {
@@ -113,13 +124,17 @@ void App::SetUpModules() {
     engine::di::Install(e);
     engine::assets::UseSceneFiles(e);
     engine::ui::Install(e);  // with the input layer
-    engine::physics2d::Physics2DSystem::Install(e);
+    engine::physics2d::Physics2DSystem::Install(
+        e, {.workers = options_.physicsWorkers > 0 ? options_.physicsWorkers
+                                                   : engine::physics2d::DefaultWorkers()});
     e.AddSystem(std::make_shared<engine::tween::TweenSystem>());
     engine::anim::AnimationSystem::Of(e);
     // Without a sound device (CI) OpenAL falls back to the silent backend by itself.
     engine::audio::InstallAudio(
         e, options_.headless ? engine::audio::Backend::Null : engine::audio::Backend::OpenAL);
-    if (options_.autoplay) AutoPlayer::Install(e);
+    if (options_.autoplay)
+        AutoPlayer::Install(
+            e, ParseBotStrategy(options_.autoplayStrategy).value_or(BotStrategy::Best));
     RegisterGameTypes();
 }
 
@@ -130,6 +145,8 @@ void App::Start() {
     ResetStartupState();
     SetUpPaths();
     SetUpLog();
+    engine::log::Info(std::string("droplets ") + DROPLETS_VERSION + ", assets " +
+                      engine::assets::AssetsRoot().string());
     engine::Random::InitState(options_.seed ? *options_.seed
                                             : static_cast<std::uint32_t>(::time(nullptr)));
     engine::Engine::Config cfg;
@@ -151,6 +168,10 @@ void App::SetUpWindow() {
     if (options_.headless) {
         if (!options_.screenshot.empty())
             throw engine::FatalError("--screenshot needs a window; drop --headless");
+        // The screen a window of the same size would have, for the panels and the camera
+        // alike: what is laid out over the stage lies where a player would see it.
+        engine::input::Install(*engine_).SetScreenSize(options_.windowWidth, options_.windowHeight);
+        engine::graphics::SetScreenSize(options_.windowWidth, options_.windowHeight);
         return;
     }
     namespace render = engine::render;
@@ -162,7 +183,9 @@ void App::SetUpWindow() {
     std::string error;
     display_->window = render::Window::Open(desc, &error);
     if (!display_->window) throw engine::FatalError("cannot open a window: " + error);
-    display_->renderer = render::Renderer::Create(*display_->window, {}, &error);
+    render::RendererDesc look;
+    look.boldFontPath = DisplayFont(look.boldFontPath);
+    display_->renderer = render::Renderer::Create(*display_->window, look, &error);
     if (!display_->renderer) throw engine::FatalError("cannot set up rendering: " + error);
     auto input = std::make_shared<render::WindowInputSystem>(*display_->window);
     input->SyncScreenSize(*engine_);  // the first scene lays out for the real screen

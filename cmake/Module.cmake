@@ -3,6 +3,11 @@ function(droplets_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(DROPLETS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 reports a false -Wrestrict inside std::string at -O2 (its bug 105651): kept a
+    # warning so optimised builds with warnings as errors still build.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
 endfunction()
 
@@ -66,7 +71,7 @@ function(droplets_game_sources target)
 endfunction()
 
 # droplets_test_counts_allocations(target): the test binary counts heap allocations per
-# thread (tests/support/AllocationCounter.h) through its own global operator new.
+# thread (tests/support/AllocationCounter.h) at malloc, calloc, realloc and operator new.
 function(droplets_test_counts_allocations target)
   target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support/AllocationCounter.cpp")
 endfunction()

@@ -3,19 +3,18 @@
 # top-level CMakeLists.txt includes this file instead of Dependencies.cmake then.
 #
 # Differences from the desktop build, all on purpose:
-#  - Box2D and Bullet are compiled here from their Debian sources (build/web-deps/): a
-#    native library cannot be linked into WebAssembly.
+#  - Bullet is compiled here from its Debian source (build/web-deps/): a native library
+#    cannot be linked into WebAssembly. Box2D v3 comes from the same upstream copy as on the
+#    desktop (Upstream.cmake), on one thread (the page has none to spare).
 #  - Header-only libraries come from build/web-deps/include, which links only glm,
 #    nlohmann, stb and CLI from /usr/include, so no native system header leaks in.
 #  - Browser backends (platform/*/Web*.cpp) take the place of the SDL window and input.
 #  - No tests, benchmarks or tools: tests/web drives the page in a browser instead.
 set(DROPLETS_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH
-    "Folder scripts/web fills with Box2D's and Bullet's source, header links and fonts")
-foreach(dep box2d bullet)
-  if(NOT EXISTS "${DROPLETS_WEB_DEPS}/${dep}/.unpacked")
-    message(FATAL_ERROR "no ${dep} source in ${DROPLETS_WEB_DEPS}/${dep}: run scripts/web")
-  endif()
-endforeach()
+    "Folder scripts/web fills with Bullet's source, header links and fonts")
+if(NOT EXISTS "${DROPLETS_WEB_DEPS}/bullet/.unpacked")
+  message(FATAL_ERROR "no bullet source in ${DROPLETS_WEB_DEPS}/bullet: run scripts/web")
+endif()
 
 # Exceptions carry fatal errors (a broken scene file) to one catch; emscripten turns their
 # catching off unless asked. -O2 rather than -O3: nearly as fast, a smaller download.
@@ -66,11 +65,26 @@ add_library(PkgConfig::GLES ALIAS web_gles)
 add_library(web_no_sdl INTERFACE)
 add_library(PkgConfig::SDL2 ALIAS web_no_sdl)
 
-set(BOX2D_BUILD_UNIT_TESTS OFF CACHE BOOL "" FORCE)
-set(BOX2D_BUILD_TESTBED OFF CACHE BOOL "" FORCE)
-set(BOX2D_BUILD_DOCS OFF CACHE BOOL "" FORCE)
-add_subdirectory("${DROPLETS_WEB_DEPS}/box2d" "${CMAKE_BINARY_DIR}/box2d" EXCLUDE_FROM_ALL)
-add_library(box2d::box2d ALIAS box2d)
+# Box2D v3: its contact solver's SSE2 path runs on WebAssembly SIMD when this emscripten
+# compiles it (Box2D then builds with -msimd128 -msse2); otherwise the scalar path.
+include(CheckCSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS "-msimd128 -msse2")
+check_c_source_compiles([[
+#include <emmintrin.h>
+int main(void) {
+    __m128 a = _mm_set1_ps(1.0f);
+    __m128i b = _mm_castps_si128(_mm_max_ps(_mm_add_ps(a, a), a));
+    return _mm_cvtsi128_si32(b) == 0;
+}]] DROPLETS_WASM_SIMD)
+unset(CMAKE_REQUIRED_FLAGS)
+if(DROPLETS_WASM_SIMD)
+  set(BOX2D_DISABLE_SIMD OFF CACHE BOOL "Box2D without SIMD" FORCE)
+  message(STATUS "Box2D: WebAssembly SIMD")
+else()
+  set(BOX2D_DISABLE_SIMD ON CACHE BOOL "Box2D without SIMD" FORCE)
+  message(STATUS "Box2D: scalar (this emscripten has no WebAssembly SIMD for SSE2)")
+endif()
+include("${CMAKE_CURRENT_LIST_DIR}/Upstream.cmake")
 
 # Bullet's three core libraries, in single precision like the desktop's libbullet-dev.
 # Its own CMake project builds far more (demos, extras); these are all physics3d uses.
@@ -105,13 +119,14 @@ add_subdirectory(app EXCLUDE_FROM_ALL)
 
 # ---- The page ---------------------------------------------------------------------------
 # build/web/: index.html, droplets.js, droplets.wasm, droplets.data (assets and fonts).
-add_executable(droplets_web "${CMAKE_SOURCE_DIR}/web/WebMain.cpp")
+add_executable(droplets_web "${CMAKE_SOURCE_DIR}/web/WebMain.cpp"
+               "${CMAKE_SOURCE_DIR}/web/PageProbe.cpp")
 set_target_properties(droplets_web PROPERTIES OUTPUT_NAME droplets SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 target_link_libraries(droplets_web PRIVATE droplets_game)
 droplets_warnings(droplets_web)
 file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*"
-     "${DROPLETS_WEB_DEPS}/fonts/*")
+     "${DROPLETS_WEB_DEPS}/fonts/*" "${DROPLETS_WEB_DEPS}/fonts-display/*")
 set_property(TARGET droplets_web APPEND PROPERTY LINK_DEPENDS ${web_packed})
 target_link_options(droplets_web PRIVATE
   "-fexceptions"
@@ -125,7 +140,8 @@ target_link_options(droplets_web PRIVATE
   # SHELL: keeps CMake from folding the repeated --preload-file into one.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   # The fonts where the renderer looks for them on Debian.
-  "SHELL:--preload-file ${DROPLETS_WEB_DEPS}/fonts@/usr/share/fonts/truetype/dejavu")
+  "SHELL:--preload-file ${DROPLETS_WEB_DEPS}/fonts@/usr/share/fonts/truetype/dejavu"
+  "SHELL:--preload-file ${DROPLETS_WEB_DEPS}/fonts-display@/usr/share/fonts/truetype/comfortaa")
 
 add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/index.html"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html"
@@ -133,3 +149,21 @@ add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/index.html"
   DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
 add_custom_target(web_page DEPENDS "${CMAKE_BINARY_DIR}/index.html")
 add_dependencies(droplets_web web_page)
+
+# ---- Installable and offline ------------------------------------------------------------
+# The manifest, its icons (the game's icon from tools/make_icon; tests/webicons checks
+# them) and the service worker, whose cache is named by a hash of every file it keeps
+# (web/make_worker.py). `web_app` is the whole page; scripts/web builds it.
+file(GLOB web_icons CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/icons/*.png")
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web/icons"
+          "${CMAKE_BINARY_DIR}/icons"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
+          "${CMAKE_BINARY_DIR}/manifest.webmanifest"
+  COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/web/make_worker.py"
+          --template "${CMAKE_SOURCE_DIR}/web/sw.js" --directory "${CMAKE_BINARY_DIR}"
+  DEPENDS droplets_web "${CMAKE_BINARY_DIR}/index.html" "${CMAKE_SOURCE_DIR}/web/sw.js"
+          "${CMAKE_SOURCE_DIR}/web/make_worker.py" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
+          ${web_icons} ${web_packed}
+  VERBATIM)
+add_custom_target(web_app ALL DEPENDS "${CMAKE_BINARY_DIR}/sw.js")

@@ -6,6 +6,6 @@
 #include "fuzz/FuzzEntries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::FUZZ_ENTRY(std::string_view(reinterpret_cast<const char*>(data), size));
+    (void)fuzz::FUZZ_ENTRY(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -2,27 +2,20 @@
 // anything it cannot use into one AssetError naming the file, object and field.
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "fuzz/FuzzEntries.h"
-#include "platform/anim/Anim.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/Document.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Registry.h"
-#include "platform/audio/AudioComponents.h"
 #include "platform/core/Engine.h"
-#include "platform/graphics/Graphics.h"
 #include "platform/log/Log.h"
-#include "platform/physics2d/Bodies2D.h"
-#include "platform/physics3d/Bodies3D.h"
-#include "platform/ui/Ui.h"
 
 namespace fuzz {
 namespace {
@@ -82,17 +75,12 @@ void RegisterProbe() {
         .Field("objects", &Probe::objects);
 }
 
-// One headless engine with every engine component type registered, reading prefabs from
-// fuzz/assets. Game components go through the same field codecs.
+// One headless engine with every engine and game component type registered, as the game
+// registers them, reading templates from fuzz/assets.
 struct Loader {
     Loader() {
         engine::log::ClearSinks();  // a missing resource logs a line per input
-        engine::anim::RegisterAnimTypes();
-        engine::ui::RegisterUiTypes();
-        engine::physics2d::RegisterPhysics2DTypes();
-        engine::physics3d::RegisterPhysics3DTypes();
-        engine::graphics::RegisterGraphicsTypes();
-        engine::audio::RegisterAudioTypes();
+        droplets::RegisterGameTypes();
         RegisterProbe();
         engine::assets::SetAssetsRoot(DROPLETS_FUZZ_ASSETS);
         std::error_code ec;
@@ -113,16 +101,19 @@ struct Loader {
 
 }  // namespace
 
-void SceneInput(std::string_view bytes) {
+std::string SceneInput(std::string_view bytes) {
     static Loader loader;
+    std::string verdict;
     std::ofstream(loader.file, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     try {
         const nlohmann::json doc =
             engine::assets::ReadJsonFile(loader.file.string(), "assets/scenes/Fuzz.json");
         engine::Scene* scene = loader.engine.GetActiveScene();
-        for (engine::GameObject* root :
-             engine::assets::BuildDocument(doc, "assets/scenes/Fuzz.json", scene)) {
+        const std::vector<engine::GameObject*> roots =
+            engine::assets::BuildDocument(doc, "assets/scenes/Fuzz.json", scene);
+        verdict = "accepted: " + std::to_string(roots.size()) + " roots";
+        for (engine::GameObject* root : roots) {
             // Whatever loaded must copy (pools and gates clone loaded objects at run time).
             try {
                 engine::assets::InstantiateUnborn(root, scene);
@@ -131,12 +122,12 @@ void SceneInput(std::string_view bytes) {
             }
         }
     } catch (const engine::assets::AssetError& e) {
-        // DROPLETS_FUZZ_VERBOSE=1 shows why an input was rejected (to check the seeds).
-        if (std::getenv("DROPLETS_FUZZ_VERBOSE")) std::fprintf(stderr, "rejected: %s\n", e.what());
+        verdict = std::string("rejected: ") + e.what();
     }
     // Fresh state for the next input; cached templates go with the engine's objects.
     loader.engine.Clear();
     engine::assets::ClearResourceCache();
+    return verdict;
 }
 
 }  // namespace fuzz

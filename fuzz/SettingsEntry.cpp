@@ -42,7 +42,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 }  // namespace
 
-void SettingsInput(std::string_view bytes) {
+std::string SettingsInput(std::string_view bytes) {
     static const ScratchDir scratch;
     static const bool quiet = [] {
         engine::log::ClearSinks();  // a damaged file logs one error line per input
@@ -57,7 +57,7 @@ void SettingsInput(std::string_view bytes) {
     engine::storage::SettingsStore store(file);
     if (store.RecoveredFromDamage()) {
         if (std::filesystem::exists(file)) throw Broken("a damaged store file was not moved aside");
-        return;
+        return "moved aside as damaged";
     }
     // Every value read must be written back and read again unchanged: the store writes its
     // values in key order, so a second write of what was read back gives the same file.
@@ -67,6 +67,7 @@ void SettingsInput(std::string_view bytes) {
     if (reread.RecoveredFromDamage()) throw Broken("the store wrote a file it cannot read");
     reread.SetInt("FuzzProbe", 42);
     if (ReadAll(file) != first) throw Broken("a value changed on its way through the file");
+    return "accepted";
 }
 
 }  // namespace fuzz

@@ -12,8 +12,10 @@
 #include "app/App.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/WebAudio.h"
+#include "platform/haptics/Vibration.h"
 #include "platform/log/Log.h"
 #include "platform/storage/WebSync.h"
+#include "web/PageProbe.h"
 
 namespace {
 
@@ -104,6 +106,8 @@ int main() {
     // Warnings and errors to the browser console; every line to the log in the data dir.
     engine::log::ClearSinks();
     engine::log::AddSink(engine::log::MakeStderrSink(engine::log::Level::Warning));
+    engine::haptics::SetBackend(engine::haptics::MakeBrowserVibration());
+    InstallPageProbe();
     engine::storage::MountPersistentDir(kDataDir, StartGame);
     return 0;  // the runtime stays up: the page keeps running (EXIT_RUNTIME=0)
 }

@@ -3,9 +3,11 @@
 
 Only the page's own files are served, never the rest of the build folder, with the
 types browsers insist on (application/wasm for streaming compilation) and no caching, so
-a rebuilt game is what a reload gets.
+a rebuilt game is what a reload gets (the service worker keeps its own copy for offline
+play and checks sw.js for a new build on each visit).
 """
 import argparse
+import gzip
 import http.server
 import os
 import sys
@@ -15,10 +17,33 @@ PAGE_FILES = {
     "/droplets.js": "text/javascript; charset=utf-8",
     "/droplets.wasm": "application/wasm",
     "/droplets.data": "application/octet-stream",
+    "/sw.js": "text/javascript; charset=utf-8",
+    "/manifest.webmanifest": "application/manifest+json",
+    "/icons/icon-192.png": "image/png",
+    "/icons/icon-512.png": "image/png",
+    "/icons/icon-maskable-512.png": "image/png",
 }
 
 
+# Sent gzip-compressed to browsers that take it (a phone on Wi-Fi loads a third less);
+# images are compressed already.
+COMPRESSED_KINDS = ("text/", "application/wasm", "application/octet-stream",
+                    "application/manifest+json")
+
+
 def make_handler(directory):
+    compressed = {}  # path -> (mtime, size, gzip body), made once per change of the file
+
+    def gzipped(path, full):
+        stat = os.stat(full)
+        key = (stat.st_mtime_ns, stat.st_size)
+        hit = compressed.get(path)
+        if hit is None or hit[0] != key:
+            with open(full, "rb") as f:
+                hit = (key, gzip.compress(f.read(), compresslevel=6, mtime=0))
+            compressed[path] = hit
+        return hit[1]
+
     class PageHandler(http.server.BaseHTTPRequestHandler):
         server_version = "droplets-web"
 
@@ -36,14 +61,23 @@ def make_handler(directory):
             if kind is None:
                 self.send_error(404)
                 return
+            full = os.path.join(directory, path.lstrip("/"))
+            accepts = "gzip" in self.headers.get("Accept-Encoding", "")
+            encode = accepts and kind.startswith(COMPRESSED_KINDS)
             try:
-                with open(os.path.join(directory, path.lstrip("/")), "rb") as f:
-                    body = f.read()
+                if encode:
+                    body = gzipped(path, full)
+                else:
+                    with open(full, "rb") as f:
+                        body = f.read()
             except OSError:
                 self.send_error(404)
                 return
             self.send_response(200)
             self.send_header("Content-Type", kind)
+            if encode:
+                self.send_header("Content-Encoding", "gzip")
+            self.send_header("Vary", "Accept-Encoding")
             self.send_header("Content-Length", str(len(body)))
             self.send_header("Cache-Control", "no-cache")
             self.end_headers()

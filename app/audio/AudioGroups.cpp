@@ -11,8 +11,8 @@ AudioGroups* AudioGroups::singleton = nullptr;
 
 void AudioGroups::Start() {
     singleton = this;
-    StartCoroutine(Play(BreakBrick));
-    StartCoroutine(PlayPositive(Positive));
+    StartRoutine(Play(BreakBrick));
+    StartRoutine(PlayPositive(Positive));
 }
 
 void AudioGroups::OnDestroy() {

@@ -10,7 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
-class AudioGroups : public engine::MonoBehaviour {
+class AudioGroups : public engine::Component {
   public:
     /// The scene's instance; set on its first frame, cleared when it is destroyed.
     static AudioGroups* singleton;

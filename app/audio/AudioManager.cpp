@@ -31,7 +31,7 @@ AudioManager::AudioManager()
       EffectsMixer(engine::audio::FindMixerGroup("Effects")),
       BackgroundMixer(engine::audio::FindMixerGroup("Music")) {}
 
-void AudioManager::Awake() {
+void AudioManager::Wake() {
     Singleton = this;
 }
 
@@ -123,7 +123,7 @@ AudioSource* AudioManager::Play3D(Game::Audio::AudioType audioType, bool loop, b
     engine::GameObject* object = engine::CreateGameObject("3DSound");
     auto* source = object->AddComponent<AudioSource>();
     source->SetOutputAudioMixerGroup(OutputOf(*row));
-    source->SetPlayOnAwake(false);
+    source->SetPlayOnWake(false);
     source->SetClip(row->Clip);
     source->SetVolume(row->Volume);
     source->SetLoop(loop);

@@ -15,7 +15,7 @@
 
 namespace Game::Audio {
 
-class AudioManager : public engine::MonoBehaviour {
+class AudioManager : public engine::Component {
   public:
     AudioManager();
 
@@ -69,7 +69,7 @@ class AudioManager : public engine::MonoBehaviour {
     /// True while a pooled entry plays audioType (Play3D sources never count).
     bool IsPlaying(Game::Audio::AudioType audioType) const;
 
-    void Awake() override;
+    void Wake() override;
     void OnDestroy() override;
 
   private:

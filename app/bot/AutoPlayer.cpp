@@ -27,14 +27,33 @@ engine::input::InputSystem& Input() {
 
 }  // namespace
 
-AutoPlayer& AutoPlayer::Install(engine::Engine& engine) {
-    auto bot = std::make_shared<AutoPlayer>();
+const char* BotStrategyName(BotStrategy s) {
+    switch (s) {
+        case BotStrategy::Best:
+            return "best";
+        case BotStrategy::Still:
+            return "still";
+        case BotStrategy::Weakest:
+            return "weakest";
+    }
+    return "?";
+}
+
+std::optional<BotStrategy> ParseBotStrategy(std::string_view name) {
+    for (BotStrategy s : {BotStrategy::Best, BotStrategy::Still, BotStrategy::Weakest})
+        if (name == BotStrategyName(s)) return s;
+    return std::nullopt;
+}
+
+AutoPlayer& AutoPlayer::Install(engine::Engine& engine, BotStrategy strategy) {
+    auto bot = std::make_shared<AutoPlayer>(strategy);
     AutoPlayer& ref = *bot;
     engine.AddSystem(bot);
     return ref;
 }
 
 void AutoPlayer::Reset() {
+    gates_.clear();
     fingerDown_ = false;
     tapPending_ = false;
     sceneSeconds_ = 0;
@@ -82,21 +101,28 @@ void AutoPlayer::Steer() {
     if (!swipe || !swipe->ControllingObject) return;
     const engine::Vec3 body = swipe->ControllingObject->transform().Position();
 
-    // The best gate of the first tier below the steered body: the stream leaves the body
-    // straight down, so only that tier is the player's choice.
+    // The best (or weakest) gate of the first tier below the steered body: the stream
+    // leaves the body straight down, so only that tier is the player's choice.
+    // The gates come with the level and stay till the scene goes: looked up once, not
+    // among thousands of droplets every frame.
+    if (gates_.empty()) gates_ = engine::Engine::Current().FindObjectsOfType<Multiplier>();
     float tierTop = -std::numeric_limits<float>::infinity();
-    for (Multiplier* m : engine::Engine::Current().FindObjectsOfType<Multiplier>()) {
+    for (Multiplier* m : gates_) {
         const float y = m->transform().Position().y;
         if (y < body.y && y > tierTop) tierTop = y;
     }
+    const bool weakest = strategy_ == BotStrategy::Weakest;
     float desired = body.x;
-    int best = 0;
-    for (Multiplier* m : engine::Engine::Current().FindObjectsOfType<Multiplier>()) {
+    bool found = false;
+    int chosen = 0;
+    for (Multiplier* m : gates_) {
         const engine::Vec3 p = m->transform().Position();
         if (p.y > body.y || p.y < tierTop - kTierHeight) continue;
-        if (m->multiplyCount > best ||
-            (m->multiplyCount == best && std::abs(p.x - body.x) < std::abs(desired - body.x))) {
-            best = m->multiplyCount;
+        const bool better = weakest ? m->multiplyCount < chosen : m->multiplyCount > chosen;
+        const bool nearer = std::abs(p.x - body.x) < std::abs(desired - body.x);
+        if (!found || better || (m->multiplyCount == chosen && nearer)) {
+            found = true;
+            chosen = m->multiplyCount;
             desired = p.x;
         }
     }
@@ -145,6 +171,10 @@ void AutoPlayer::EarlyUpdate(engine::Engine& engine) {
     panelSeconds_ = 0;
     if (!game->isStarted) {
         if (sceneSeconds_ >= kStartDelay && !fingerDown_) Press(FreePressPoint());
+        return;
+    }
+    if (strategy_ == BotStrategy::Still) {
+        Release();  // the starting press was all: never steer
         return;
     }
     if (!fingerDown_) {

@@ -9,7 +9,7 @@ namespace Game::Managers {
 
 class UserDataManager;
 
-class GameDataManager : public engine::MonoBehaviour {
+class GameDataManager : public engine::Component {
   public:
     /// Injected: the user data service that owns the record.
     Game::Managers::UserDataManager* UserDataManager = nullptr;

@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/graphics/Material.h"
 
-class CustomRenderQueue : public engine::MonoBehaviour {
+class CustomRenderQueue : public engine::Component {
   public:
     void Start() override;
 

@@ -7,7 +7,7 @@ namespace engine::graphics {
 class Camera;
 }
 
-class DepthTexture : public engine::MonoBehaviour {
+class DepthTexture : public engine::Component {
   public:
     void Start() override;
 

@@ -9,7 +9,7 @@ namespace engine::graphics {
 class ParticleSystem;
 }
 
-class FructuredParticleManager : public engine::MonoBehaviour {
+class FructuredParticleManager : public engine::Component {
   public:
     /// Particles added by each Emit.
     static constexpr int kParticlesPerEmit = 2;

@@ -19,7 +19,7 @@ void HingedProp::OnMouseOver(const engine::physics3d::PointerHit3D&) {
     const float distance = glm::distance(Player->transform().Position(), transform().Position());
     if (!(distance < kReach)) return;
     if (!engine::input::ButtonDown(0)) return;
-    StartCoroutine(open ? closing() : opening());
+    StartRoutine(open ? closing() : opening());
 }
 
 engine::Routine HingedProp::opening() {

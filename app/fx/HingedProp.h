@@ -16,7 +16,7 @@ namespace engine::anim {
 class Animator;
 }
 
-class HingedProp : public engine::MonoBehaviour, public engine::physics3d::PointerReceiver3D {
+class HingedProp : public engine::Component, public engine::physics3d::PointerReceiver3D {
   public:
     /// The character must be closer than this (world units) for a click to count.
     static constexpr float kReach = 15.0f;

@@ -5,7 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/graphics/Camera.h"
 
-void LookAtToCamera::Awake() {
+void LookAtToCamera::Wake() {
     cam = engine::graphics::Camera::main();
 }
 

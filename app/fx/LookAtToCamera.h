@@ -8,9 +8,9 @@ namespace engine::graphics {
 class Camera;
 }
 
-class LookAtToCamera : public engine::MonoBehaviour {
+class LookAtToCamera : public engine::Component {
   public:
-    void Awake() override;
+    void Wake() override;
     void LateUpdate() override;
 
   private:

@@ -10,7 +10,7 @@ engine::Quat RootRotation(const engine::GameObject* templ) {
 }
 }  // namespace
 
-void ParticleManager::Awake() {
+void ParticleManager::Wake() {
     ParticleObjects.clear();
     ParticleObjects[static_cast<std::int32_t>(ParticleType::splat)] = splat;
     singleton = this;

@@ -22,7 +22,7 @@ enum class Space : std::int32_t {
     Self = 1,   ///< a point in the parent's own frame (its position, rotation and scale)
 };
 
-class ParticleManager : public engine::MonoBehaviour {
+class ParticleManager : public engine::Component {
   public:
     /// Splats preloaded into the pool on wake.
     static constexpr int kPreloadedSplats = 50;
@@ -57,7 +57,7 @@ class ParticleManager : public engine::MonoBehaviour {
     void SpawnParticle(ParticleType particle, const engine::Vec3& pos, float DestroyTime,
                        engine::Transform* parent);
 
-    void Awake() override;
+    void Wake() override;
     void OnDestroy() override;
 
   private:

@@ -10,7 +10,7 @@ namespace Raggdoll {
 
 using engine::physics3d::CollisionMode;
 
-void RaggdollActivator::Awake() {
+void RaggdollActivator::Wake() {
     for (auto* bone : bones)
         if (bone) bone->SetCollisionDetectionMode(CollisionMode::Continuous);
     animator = gameObject().GetComponent<engine::anim::Animator>();
@@ -29,7 +29,7 @@ void RaggdollActivator::EnableRagdoll() {
     if (auto* capsule = gameObject().GetComponent<engine::physics3d::CapsuleCollider>())
         capsule->SetEnabled(false);
     if (animator)
-        StartCoroutine(SetAnimatorEnabled(false, 0.0f));
+        StartRoutine(SetAnimatorEnabled(false, 0.0f));
     else
         engine::log::Warning("There's no Animator component assigned.");
     if (OnDeath.HasSubscribers()) OnDeath.Invoke(&transform());

@@ -23,7 +23,7 @@ class Rigidbody;
 
 namespace Raggdoll {
 
-class RaggdollActivator : public engine::MonoBehaviour {
+class RaggdollActivator : public engine::Component {
   public:
     /// Authored: the limb bodies.
     std::vector<engine::physics3d::Rigidbody*> bones;
@@ -43,7 +43,7 @@ class RaggdollActivator : public engine::MonoBehaviour {
 
   public:
     /// Every limb body sweeps (continuous collision); takes the animation controller.
-    void Awake() override;
+    void Wake() override;
 
     /// Limb bodies that are kinematic become dynamic at rest (dynamic ones keep their
     /// motion), limb colliders on, root capsule off, controller off on the next frame, then

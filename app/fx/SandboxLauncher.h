@@ -15,7 +15,7 @@ namespace engine::physics3d {
 class Rigidbody;
 }
 
-class SandboxLauncher : public engine::MonoBehaviour, public engine::physics3d::PointerReceiver3D {
+class SandboxLauncher : public engine::Component, public engine::physics3d::PointerReceiver3D {
   public:
     /// Authored: the body thrown; it is put back at this object before each throw.
     engine::physics3d::Rigidbody* Projectile = nullptr;

@@ -7,7 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/physics3d/Receivers3D.h"
 
-class SandboxParticleClicker : public engine::MonoBehaviour,
+class SandboxParticleClicker : public engine::Component,
                                public engine::physics3d::PointerReceiver3D {
   public:
     /// Authored: the colours used in turn (RGBA 0..1).

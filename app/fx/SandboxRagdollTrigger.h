@@ -12,7 +12,7 @@ namespace Raggdoll {
 class RaggdollActivator;
 }
 
-class SandboxRagdollTrigger : public engine::MonoBehaviour,
+class SandboxRagdollTrigger : public engine::Component,
                               public engine::physics3d::PointerReceiver3D {
   public:
     /// Authored: the character's switch.

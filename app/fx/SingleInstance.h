@@ -1,7 +1,7 @@
 #pragma once
 // Base for a component of which one instance is wanted: Singleton finds one in the loaded
 // scenes or makes an object "<TypeName>_Singleton" for it. The first instance to wake is
-// registered; later ones are left alone. A derived Awake must call SingleInstance::Awake.
+// registered; later ones are left alone. A derived Wake must call SingleInstance::Wake.
 //
 //   class Vibrator : public TelvoUtils::Helper::SingleInstance<Vibrator> { ... };
 //   Vibrator::Singleton()->Pulse();
@@ -18,7 +18,7 @@ namespace TelvoUtils::Helper {
 std::string ShortTypeName(const std::type_info& type);
 
 template <class T>
-class SingleInstance : public engine::MonoBehaviour {
+class SingleInstance : public engine::Component {
   public:
     /// The registered instance; found or created on first use, and again once it is gone.
     static T* Singleton() {
@@ -32,7 +32,7 @@ class SingleInstance : public engine::MonoBehaviour {
         return static_cast<T*>(m_instance.lock().get());
     }
 
-    void Awake() override {
+    void Wake() override {
         if (Missing()) Register(*this);
     }
 

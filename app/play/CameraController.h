@@ -4,7 +4,7 @@
 // the second stage into view.
 #include "platform/core/Component.h"
 
-class CameraController : public engine::MonoBehaviour {
+class CameraController : public engine::Component {
   public:
     /// The instance, from its first frame on (null before, and once it is destroyed).
     static inline CameraController* singleton = nullptr;

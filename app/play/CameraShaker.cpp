@@ -27,7 +27,7 @@ void CameraShaker::ShakeOnce(float duration, float speed, std::optional<engine::
     shaker->time = shaker->Duration;
 }
 
-void CameraShaker::Awake() {
+void CameraShaker::Wake() {
     Camera = gameObject().GetComponent<engine::graphics::Camera>();
 }
 

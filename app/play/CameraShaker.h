@@ -15,7 +15,7 @@ namespace engine::graphics {
 class Camera;
 }
 
-class CameraShaker : public engine::MonoBehaviour {
+class CameraShaker : public engine::Component {
   public:
     /// The instance, from its first frame on (null before, and once it is destroyed).
     static inline CameraShaker* singleton = nullptr;
@@ -46,7 +46,7 @@ class CameraShaker : public engine::MonoBehaviour {
     /// The default envelope: 1 at time 0 easing in and out to 0 at time 1.
     static engine::anim::Curve DefaultCurve();
 
-    void Awake() override;
+    void Wake() override;
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;

@@ -7,7 +7,7 @@
 class FluidEmitter;
 class GameManager;
 
-class EmitOnMatchStart : public engine::MonoBehaviour {
+class EmitOnMatchStart : public engine::Component {
   public:
     /// Authored: the spout to switch on.
     FluidEmitter* Emitter = nullptr;

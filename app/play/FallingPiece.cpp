@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
 
 namespace {
@@ -15,6 +16,14 @@ void FallingPiece::OnEnable() {
     vy_ = 0;
     age_ = 0;
     if (auto* r = gameObject().GetComponent<engine::graphics::Renderer>()) alpha0_ = r->color.w;
+    if (inFront_) return;
+    inFront_ = true;
+    // Nearer the camera than the liquid and the glass, which lie in the level's plane.
+    if (const engine::graphics::Camera* camera = engine::graphics::Camera::main()) {
+        engine::Vec3 p = transform().Position();
+        p.z += camera->transform().Position().z < p.z ? -FrontOffset : FrontOffset;
+        transform().SetPosition(p);
+    }
 }
 
 void FallingPiece::Update() {
@@ -27,7 +36,10 @@ void FallingPiece::Update() {
     p.y += vy_ * dt;
     t.SetPosition(p);
     t.SetRotation(engine::QuatFromEulerDegrees(engine::Vec3(0, 0, Spin * dt)) * t.Rotation());
-    if (auto* r = gameObject().GetComponent<engine::graphics::Renderer>())
-        r->color.w = alpha0_ * std::max(0.0f, 1.0f - age_ / FadeTime);
+    if (auto* r = gameObject().GetComponent<engine::graphics::Renderer>()) {
+        const float hold = std::clamp(HoldShare, 0.0f, 0.99f) * FadeTime;
+        const float fade = (age_ - hold) / (FadeTime - hold);
+        r->color.w = alpha0_ * std::clamp(1.0f - fade, 0.0f, 1.0f);
+    }
     if (age_ >= FadeTime) gameObject().SetActive(false);
 }

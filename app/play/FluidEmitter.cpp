@@ -24,14 +24,14 @@ void FluidEmitter::InjectFields(engine::Injector& in) {
     in.Into(Uimanager);
 }
 
-void FluidEmitter::Awake() {
+void FluidEmitter::Wake() {
     engine::pool::Preload(&Required(Fluid, "FluidEmitter.Fluid"), kPreloadedDroplets);
     Required(tmp, "FluidEmitter.tmp").SetText(std::to_string(EmissionCount));
     singleton = this;
 }
 
 void FluidEmitter::Start() {
-    StartCoroutine(Emit());
+    StartRoutine(Emit());
 }
 
 void FluidEmitter::OnDestroy() {
@@ -55,6 +55,7 @@ engine::Routine FluidEmitter::Emit() {
         tmp->SetText(std::to_string(EmissionCount - n));
     }
     source->SetEnabled(false);
+    finished_ = true;
 }
 
 void FluidEmitter::ReleaseDroplet(const engine::Vec3& releasePoint) {

@@ -17,7 +17,7 @@ namespace engine::audio {
 class AudioSource;
 }
 
-class FluidEmitter : public engine::MonoBehaviour {
+class FluidEmitter : public engine::Component {
   public:
     /// Injected: the screen flow; only its TutText is used.
     ::UIManager* Uimanager = nullptr;
@@ -41,13 +41,18 @@ class FluidEmitter : public engine::MonoBehaviour {
     engine::audio::AudioSource* source = nullptr;
 
     /// Preloads 1000 droplets into the pool, shows EmissionCount, publishes singleton.
-    void Awake() override;
+    void Wake() override;
     /// Starts the emission routine.
     void Start() override;
     void OnDestroy() override;
     void InjectFields(engine::Injector& in) override;
 
+    /// True once the last droplet has been released (the sound is off again).
+    bool Finished() const { return finished_; }
+
   private:
     engine::Routine Emit();
     void ReleaseDroplet(const engine::Vec3& releasePoint);
+
+    bool finished_ = false;
 };

@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
-class LevelBackground : public engine::MonoBehaviour {
+class LevelBackground : public engine::Component {
   public:
     /// Authored: colours of the top and bottom edges of the screen.
     engine::Color Top{0.62f, 0.84f, 0.98f, 1};

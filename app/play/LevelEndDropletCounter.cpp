@@ -15,12 +15,12 @@ void LevelEndDropletCounter::Start() {
     ShowCount();
 }
 
-void LevelEndDropletCounter::OnTriggerEnter2D(engine::physics2d::Collider2D&) {
+void LevelEndDropletCounter::OnTriggerEnter(engine::physics2d::Collider2D&) {
     ++count;
     ShowCount();
 }
 
-void LevelEndDropletCounter::OnTriggerExit2D(engine::physics2d::Collider2D&) {
+void LevelEndDropletCounter::OnTriggerLeave(engine::physics2d::Collider2D&) {
     --count;
     ShowCount();
 }

@@ -12,7 +12,7 @@ namespace engine::graphics {
 class TextLabel;
 }
 
-class LevelEndDropletCounter : public engine::MonoBehaviour,
+class LevelEndDropletCounter : public engine::Component,
                                public engine::physics2d::TriggerReceiver2D {
   public:
     /// Authored: shows count, "/" and max.
@@ -32,8 +32,8 @@ class LevelEndDropletCounter : public engine::MonoBehaviour,
     void Start() override;
     /// Eases the bend, then breaks the bar once count >= max.
     void Update() override;
-    void OnTriggerEnter2D(engine::physics2d::Collider2D& other) override;
-    void OnTriggerExit2D(engine::physics2d::Collider2D& other) override;
+    void OnTriggerEnter(engine::physics2d::Collider2D& other) override;
+    void OnTriggerLeave(engine::physics2d::Collider2D& other) override;
 
   private:
     void ShowCount();

@@ -11,11 +11,11 @@
 #include "platform/pool/ObjectPool.h"
 #include "platform/tween/ObjectTweens.h"
 
-void Multiplier::Awake() {
+void Multiplier::Wake() {
     Required(tmp, "Multiplier.tmp").SetText(std::to_string(multiplyCount) + "x");
 }
 
-void Multiplier::OnTriggerEnter2D(engine::physics2d::Collider2D& other) {
+void Multiplier::OnTriggerEnter(engine::physics2d::Collider2D& other) {
     engine::GameObject& entering = other.gameObject();
     const int id = entering.GetInstanceID();
     if (TriggeredID.contains(id)) return;  // handled before

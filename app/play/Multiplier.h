@@ -13,7 +13,7 @@ namespace engine::graphics {
 class TextLabel;
 }
 
-class Multiplier : public engine::MonoBehaviour, public engine::physics2d::TriggerReceiver2D {
+class Multiplier : public engine::Component, public engine::physics2d::TriggerReceiver2D {
   public:
     /// Authored: shows the factor ("2x"); pulses on every multiplication.
     engine::graphics::TextLabel* tmp = nullptr;
@@ -28,6 +28,6 @@ class Multiplier : public engine::MonoBehaviour, public engine::physics2d::Trigg
     void Pulse();
 
     /// Writes the factor on the label (once: later changes of multiplyCount keep the text).
-    void Awake() override;
-    void OnTriggerEnter2D(engine::physics2d::Collider2D& other) override;
+    void Wake() override;
+    void OnTriggerEnter(engine::physics2d::Collider2D& other) override;
 };

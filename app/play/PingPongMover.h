@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
-class PingPongMover : public engine::MonoBehaviour {
+class PingPongMover : public engine::Component {
   public:
     /// Authored: how far each side of its start the object travels, world units.
     float Range = 1.5f;

@@ -1,14 +1,25 @@
 #include "app/play/PlayTypes.h"
 
+#include "app/play/BreakMoment.h"
+#include "app/play/CameraFraming.h"
+#include "app/play/CameraShaker.h"
+#include "app/play/DropletEater.h"
+#include "app/play/DropletSize.h"
 #include "app/play/EmitOnMatchStart.h"
 #include "app/play/FallingPiece.h"
 #include "app/play/FluidEmitter.h"
 #include "app/play/FluidTypes.h"
+#include "app/play/FreeSpotPlacer.h"
+#include "app/play/GateChime.h"
 #include "app/play/LevelBackground.h"
+#include "app/play/LiquidLeveller.h"
+#include "app/play/NozzleSweep.h"
 #include "app/play/PingPongMover.h"
+#include "app/play/StalledLevelWatcher.h"
 #include "app/play/SteeringTypes.h"
 #include "platform/assets/Registry.h"
 #include "platform/graphics/Material.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 
@@ -40,10 +51,42 @@ void RegisterPlayTypes() {
         .Field("Range", &PingPongMover::Range)
         .Field("Period", &PingPongMover::Period)
         .Field("Phase", &PingPongMover::Phase);
+    assets::Register<NozzleSweep>("NozzleSweep")
+        .Field("Angle", &NozzleSweep::Angle)
+        .Field("Period", &NozzleSweep::Period)
+        .Field("Phase", &NozzleSweep::Phase);
+    assets::Register<DropletEater>("DropletEater");
+    assets::Register<LiquidLeveller>("LiquidLeveller")
+        .Field("Column", &LiquidLeveller::Column)
+        .Field("Tolerance", &LiquidLeveller::Tolerance)
+        .Field("Gain", &LiquidLeveller::Gain);
+    assets::Register<DropletSize>("DropletSize")
+        .Field("MinScale", &DropletSize::MinScale)
+        .Field("MaxScale", &DropletSize::MaxScale);
     assets::Register<FallingPiece>("FallingPiece")
         .Field("Spin", &FallingPiece::Spin)
         .Field("Drift", &FallingPiece::Drift)
-        .Field("FadeTime", &FallingPiece::FadeTime);
+        .Field("FadeTime", &FallingPiece::FadeTime)
+        .Field("HoldShare", &FallingPiece::HoldShare)
+        .Field("FrontOffset", &FallingPiece::FrontOffset);
+    assets::Register<BreakMoment>("BreakMoment")
+        .Field("Shaker", &BreakMoment::Shaker)
+        .FieldAtLeast("Splats", &BreakMoment::Splats, 0);
+    assets::Register<GateChime>("GateChime");
+    assets::Register<CameraFraming>("CameraFraming")
+        .Field("Hud", &CameraFraming::Hud)
+        .Field("SafeArea", &CameraFraming::SafeArea)
+        .Field("Margin", &CameraFraming::Margin)
+        .Field("Blend", &CameraFraming::Blend);
+    assets::Register<FreeSpotPlacer>("FreeSpotPlacer")
+        .Field("Band", &FreeSpotPlacer::Band)
+        .Field("Below", &FreeSpotPlacer::Below)
+        .Field("Gap", &FreeSpotPlacer::Gap)
+        .Field("Grow", &FreeSpotPlacer::Grow);
+    assets::Register<StalledLevelWatcher>("StalledLevelWatcher")
+        .Field("StallSeconds", &StalledLevelWatcher::StallSeconds)
+        .Field("GiveUpSeconds", &StalledLevelWatcher::GiveUpSeconds)
+        .Field("RestSpeed", &StalledLevelWatcher::RestSpeed);
     assets::Register<LevelBackground>("LevelBackground")
         .Field("Top", &LevelBackground::Top)
         .Field("Bottom", &LevelBackground::Bottom);

@@ -14,7 +14,7 @@ namespace engine::physics2d {
 class PolygonCollider2D;
 }
 
-class SetPolygonCollider3D : public engine::MonoBehaviour {
+class SetPolygonCollider3D : public engine::Component {
   public:
     void Start() override;
 

@@ -21,7 +21,7 @@ namespace engine::graphics {
 class SkinnedMeshRenderer;
 }
 
-class StickBlend : public engine::MonoBehaviour {
+class StickBlend : public engine::Component {
   public:
     /// Injected: the level root; its SecondCamPos marks a second stage.
     ::Level* Level = nullptr;

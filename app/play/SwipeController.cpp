@@ -86,6 +86,6 @@ void SwipeController::Update() {
     body.SetPosition(glm::mix(current, TargetWorldPos, factor));
 }
 
-void SwipeController::OnCollisionEnter2D(const engine::physics2d::Collision2D& /*collision*/) {
+void SwipeController::OnCollisionBegin(const engine::physics2d::Collision2D& /*collision*/) {
     engine::haptics::Play(engine::haptics::Pulse::Success, false, false);
 }

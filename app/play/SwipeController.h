@@ -19,8 +19,7 @@ namespace engine::graphics {
 class Renderer;
 }
 
-class SwipeController : public engine::MonoBehaviour,
-                        public engine::physics2d::CollisionReceiver2D {
+class SwipeController : public engine::Component, public engine::physics2d::CollisionReceiver2D {
   public:
     /// Injected: the match owner, read for isStarted and called for StartMatch.
     ::GameManager* GameManager = nullptr;
@@ -57,7 +56,7 @@ class SwipeController : public engine::MonoBehaviour,
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnCollisionEnter2D(const engine::physics2d::Collision2D& collision) override;
+    void OnCollisionBegin(const engine::physics2d::Collision2D& collision) override;
 
   private:
     void Unsubscribe();

@@ -5,7 +5,7 @@
 namespace Telvo::Utils {
 
 void DontDestroy::Start() {
-    engine::DontDestroyOnLoad(&gameObject());
+    engine::KeepAcrossScenes(&gameObject());
 }
 
 }  // namespace Telvo::Utils

@@ -4,7 +4,7 @@
 
 namespace Telvo::Utils {
 
-class DontDestroy : public engine::MonoBehaviour {
+class DontDestroy : public engine::Component {
   public:
     void Start() override;
 };

@@ -57,26 +57,26 @@ std::string GameInstaller::LevelResourcePath(int level) {
     return "Levels/" + std::to_string(LevelResourceNumber(level));
 }
 
-void GameInstaller::InstallBindings() {
+void GameInstaller::RegisterServices() {
     engine::di::Container& c = GetContainer();
-    c.Bind<::GameManager>().FromInstance(GameManager).AsSingle().NonLazy();
-    c.Bind<Game::Managers::GameDataManager>().FromInstance(GameDataManager).AsSingle();
-    c.Bind<::UIManager>().FromInstance(UIManager).AsSingle();
-    c.Bind<::ParticleManager>().FromInstance(ParticleManager).AsSingle();
-    c.Bind<GameInstaller>().FromInstance(this).AsSingle();
-    c.Bind<Game::Audio::AudioManager>().FromInstance(AudioManager).AsSingle();
-    c.Bind<::AudioGroups>().FromInstance(AudioGroups).AsSingle();
-    c.Bind<::SwipeController>().FromInstance(SwipeController).AsSingle();
+    c.Register<::GameManager>().Instance(GameManager).Single().Eager();
+    c.Register<Game::Managers::GameDataManager>().Instance(GameDataManager).Single();
+    c.Register<::UIManager>().Instance(UIManager).Single();
+    c.Register<::ParticleManager>().Instance(ParticleManager).Single();
+    c.Register<GameInstaller>().Instance(this).Single();
+    c.Register<Game::Audio::AudioManager>().Instance(AudioManager).Single();
+    c.Register<::AudioGroups>().Instance(AudioGroups).Single();
+    c.Register<::SwipeController>().Instance(SwipeController).Single();
 
     // Only a level on an active object puts the scene in test mode.
     if (Level* placed = FindActiveLevel(c.scene())) {
-        c.Bind<Level>().FromInstance(placed).AsSingle().NonLazy();
-        c.Bind<Telvo::Utils::PrefsManager>().FromNew().AsSingle().NonLazy();
-        c.Bind<Game::Managers::UserDataManager>()
-            .FromNew<Telvo::Utils::PrefsManager>()
-            .AsSingle()
-            .NonLazy();
-        c.Bind<::SceneTransition>().FromInstance(SceneTransition).AsSingle().NonLazy();
+        c.Register<Level>().Instance(placed).Single().Eager();
+        c.Register<Telvo::Utils::PrefsManager>().Construct().Single().Eager();
+        c.Register<Game::Managers::UserDataManager>()
+            .Construct<Telvo::Utils::PrefsManager>()
+            .Single()
+            .Eager();
+        c.Register<::SceneTransition>().Instance(SceneTransition).Single().Eager();
         GameManager->isTestMode = true;
     } else {
         BindFromResources();
@@ -95,11 +95,7 @@ void GameInstaller::BindFromResources() {
     engine::analytics::ReportGameStarted("Level: " + std::to_string(level) + " started");
     engine::analytics::NewProgressionEvent(engine::analytics::ProgressionStatus::Start,
                                            "Lvl " + std::to_string(level) + " is started");
-    GetContainer()
-        .Rebind<Level>()
-        .FromComponentInNewPrefabResource(LevelResourcePath(level))
-        .AsSingle()
-        .NonLazy();
+    GetContainer().Replace<Level>().ComponentOnNewCopyOf(LevelResourcePath(level)).Single().Eager();
 }
 
 void GameInstaller::Register() {

@@ -20,7 +20,7 @@ namespace Game::Audio {
 class AudioManager;
 }
 
-class GameInstaller : public engine::di::MonoInstaller {
+class GameInstaller : public engine::di::SceneInstaller {
   public:
     // Authored.
     Game::Managers::GameDataManager* GameDataManager = nullptr;
@@ -37,7 +37,7 @@ class GameInstaller : public engine::di::MonoInstaller {
     /// The game scene's container after installation; nothing in the game reads it.
     static engine::di::Container* GameContainer;
 
-    void InstallBindings() override;
+    void RegisterServices() override;
     /// Reads the saved level, reports its start and registers the level resource's Level.
     void BindFromResources();
 

@@ -45,12 +45,12 @@ void GameManager::StartMatch() {
 void GameManager::WinGame() {
     GameEnd = true;
     GameDataManager->SaveProgress(true);
-    UIManager->StartCoroutine(UIManager->WinGame());
+    UIManager->StartRoutine(UIManager->WinGame());
 }
 
 void GameManager::LooseGame() {
     GameEnd = true;
-    UIManager->StartCoroutine(UIManager->GameOver());
+    UIManager->StartRoutine(UIManager->GameOver());
 }
 
 void GameManager::LoadGame() {

@@ -15,7 +15,7 @@ namespace Game::Managers {
 class GameDataManager;
 }
 
-class GameManager : public engine::MonoBehaviour {
+class GameManager : public engine::Component {
   public:
     /// Injected: the screen flow, which runs the win and game-over routines.
     ::UIManager* UIManager = nullptr;

@@ -9,7 +9,7 @@ namespace engine {
 class GameObject;
 }
 
-class Level : public engine::MonoBehaviour {
+class Level : public engine::Component {
   public:
     /// Injected: the match owner (the level itself does not use it).
     ::GameManager* GameManager = nullptr;

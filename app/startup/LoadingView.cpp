@@ -13,6 +13,11 @@ void LoadingView::OnEnable() {
         [this](float percent) { ShowProgress(percent); });
 }
 
+void LoadingView::Start() {
+    if (LoadAlone == QuarroScene::None || SceneUtils::QuarroSceneManager::LoadingViewBusy()) return;
+    LoadingViewButton::Load(LoadAlone, AloneSteps);
+}
+
 void LoadingView::OnDisable() {
     // The notification outlives the scene: leave it before this view goes.
     SceneUtils::QuarroSceneManager::OnProgressChangedCallback.Remove(subscription_);

@@ -9,8 +9,12 @@
 void LoadingViewButton::OnPointerClick(const engine::ui::PointerEventData&) {
     if (started_) return;
     started_ = true;
+    Load(Scene, Steps);
+}
+
+void LoadingViewButton::Load(QuarroScene scene, const std::vector<Step>& authored) {
     std::vector<std::shared_ptr<SceneUtils::SceneRequireMethod>> steps;
-    for (const Step& s : Steps) {
+    for (const Step& s : authored) {
         auto step = std::make_shared<SceneUtils::SceneRequireMethod>();
         step->PercentageValue = s.PercentageValue;
         step->Title = s.Title;
@@ -18,7 +22,7 @@ void LoadingViewButton::OnPointerClick(const engine::ui::PointerEventData&) {
         step->Callback = RunStep(step.get(), s.Seconds);
         steps.push_back(std::move(step));
     }
-    SceneUtils::QuarroSceneManager::LoadSceneWithLoadingView(Scene, std::move(steps));
+    SceneUtils::QuarroSceneManager::LoadSceneWithLoadingView(scene, std::move(steps));
 }
 
 engine::Routine LoadingViewButton::RunStep(SceneUtils::SceneRequireMethod* step, float seconds) {

@@ -14,7 +14,7 @@ namespace SceneUtils {
 class SceneRequireMethod;
 }
 
-class LoadingViewButton : public engine::MonoBehaviour, public engine::ui::IPointerClickHandler {
+class LoadingViewButton : public engine::Component, public engine::ui::IPointerClickHandler {
   public:
     struct Step {
         std::string Title;
@@ -34,6 +34,9 @@ class LoadingViewButton : public engine::MonoBehaviour, public engine::ui::IPoin
 
     /// Starts the load (once; later clicks are ignored).
     void OnPointerClick(const engine::ui::PointerEventData& e) override;
+
+    /// Loads `scene` through "Loading" with `steps`, each showing its title on the view.
+    static void Load(QuarroScene scene, const std::vector<Step>& steps);
 
   private:
     static engine::Routine RunStep(SceneUtils::SceneRequireMethod* step, float seconds);

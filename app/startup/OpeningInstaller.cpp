@@ -16,26 +16,26 @@ constexpr int kNeverSleep = -1;
 constexpr float kOpeningSeconds = 1.0f;  // game time before the game scene loads
 }  // namespace
 
-void OpeningInstaller::InstallBindings() {
+void OpeningInstaller::RegisterServices() {
     engine::di::Container& project = *GetContainer().Parent();
     // PrefsManager first: UserDataManager's constructor takes it, and creating the user
     // data service loads or creates the player's record as part of the composition.
-    project.Bind<Telvo::Utils::PrefsManager>().FromNew().AsSingle().NonLazy();
-    project.Bind<Game::Managers::UserDataManager>()
-        .FromNew<Telvo::Utils::PrefsManager>()
-        .AsSingle()
-        .NonLazy();
+    project.Register<Telvo::Utils::PrefsManager>().Construct().Single().Eager();
+    project.Register<Game::Managers::UserDataManager>()
+        .Construct<Telvo::Utils::PrefsManager>()
+        .Single()
+        .Eager();
 #if DROPLETS_HAS_SCENE_TRANSITION
     // Only an overlay that is actually placed in the scene is registered.
     if (sceneTransition)
-        project.Bind<SceneTransition>().FromInstance(sceneTransition).AsSingle().NonLazy();
+        project.Register<SceneTransition>().Instance(sceneTransition).Single().Eager();
 #endif
     engine::storage::Settings().SetInt("AppLoading", 1);
     ContainerManager::MainContainer = &project;
 }
 
 void OpeningInstaller::Start() {
-    StartCoroutine(OpeningRoutine());
+    StartRoutine(OpeningRoutine());
 }
 
 engine::Routine OpeningInstaller::OpeningRoutine() {

@@ -11,14 +11,14 @@ class SceneTransition;
 
 namespace Game::Installers {
 
-class OpeningInstaller : public engine::di::MonoInstaller {
+class OpeningInstaller : public engine::di::SceneInstaller {
   public:
     /// Authored: the transition overlay placed in the opening scene (may be absent).
     SceneTransition* sceneTransition = nullptr;
 
     /// Registers PrefsManager, UserDataManager and the overlay (all eager, project-wide),
     /// sets "AppLoading" to 1 and publishes the container in ContainerManager.
-    void InstallBindings() override;
+    void RegisterServices() override;
     /// Starts the opening routine.
     void Start() override;
 

@@ -13,24 +13,24 @@ QuarroCouroutine* QuarroCouroutine::Instance() {
     return engine::CreateGameObject("QuarroCoroutine")->AddComponent<QuarroCouroutine>();
 }
 
-void QuarroCouroutine::Awake() {
-    engine::DontDestroyOnLoad(&gameObject());
+void QuarroCouroutine::Wake() {
+    engine::KeepAcrossScenes(&gameObject());
 }
 
 void QuarroCouroutine::OnDestroy() {
-    StopAllCoroutines();
+    StopAllRoutines();
 }
 
 engine::RoutineHandle QuarroCouroutine::Timer(float time, std::function<void()> callback) {
-    return StartCoroutine(TimerRoutine(time, std::move(callback)));
+    return StartRoutine(TimerRoutine(time, std::move(callback)));
 }
 
 void QuarroCouroutine::StopTimer(engine::RoutineHandle handle) {
-    StopCoroutine(handle);
+    StopRoutine(handle);
 }
 
 engine::RoutineHandle QuarroCouroutine::RunRoutine(engine::Routine routine) {
-    return StartCoroutine(std::move(routine));
+    return StartRoutine(std::move(routine));
 }
 
 engine::Routine QuarroCouroutine::TimerRoutine(float time, std::function<void()> callback) {

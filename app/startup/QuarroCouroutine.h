@@ -8,7 +8,7 @@
 
 namespace Timer {
 
-class QuarroCouroutine : public engine::MonoBehaviour {
+class QuarroCouroutine : public engine::Component {
   public:
     /// The runner: the active one in the loaded scenes, else a new object "QuarroCoroutine".
     /// Keeps no reference; every call searches again.
@@ -22,7 +22,7 @@ class QuarroCouroutine : public engine::MonoBehaviour {
     /// Starts `routine` on this runner (it runs at once up to its first wait).
     engine::RoutineHandle RunRoutine(engine::Routine routine);
 
-    void Awake() override;
+    void Wake() override;
     void OnDestroy() override;
 
   private:

@@ -40,6 +40,7 @@ void QuarroSceneManager::LoadScene(QuarroScene scene) {
 void QuarroSceneManager::LoadSceneWithLoadingView(QuarroScene scene,
                                                   RequireMethods requireMethods) {
     if (!BeginLoad(scene)) return;
+    loadingViewBusy_ = true;
     Timer::QuarroCouroutine* runner = Timer::QuarroCouroutine::Instance();
     runner->RunRoutine(LoadSceneWithLoadingViewAsync(
         ToString(scene),
@@ -64,6 +65,7 @@ void QuarroSceneManager::Reset() {
     OnSceneLoadCompleted.Clear();
     OnProgressChangedCallback.Clear();
     _sceneList = {};
+    loadingViewBusy_ = false;
 }
 
 void QuarroSceneManager::ReportProgress(float percent) {
@@ -125,6 +127,7 @@ engine::Routine QuarroSceneManager::LoadSceneWithLoadingViewAsync(std::string sc
     // Completion is announced once, like the direct way: after the target is active.
     engine::WaitUntil finished{[op] { return op->isDone(); }};
     co_await finished;
+    loadingViewBusy_ = false;
     if (op->succeeded() && onCompleteCallback) onCompleteCallback(*op);
 }
 

@@ -43,6 +43,9 @@ class QuarroSceneManager {
     /// steps run one after another, then replaces "Loading". Returns at once.
     static void LoadSceneWithLoadingView(QuarroScene scene, RequireMethods requireMethods);
 
+    /// True while a load through "Loading" runs (from its call until its target is active).
+    static bool LoadingViewBusy() { return loadingViewBusy_; }
+
     /// The name of the active scene.
     static std::string ActiveScene();
     /// The persistent routine runner (QuarroCouroutine::Instance()).
@@ -66,6 +69,7 @@ class QuarroSceneManager {
     static void ReportProgress(float percent);
 
     static inline std::queue<QuarroScene> _sceneList;
+    static inline bool loadingViewBusy_ = false;
 };
 
 }  // namespace SceneUtils

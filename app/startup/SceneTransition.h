@@ -7,7 +7,7 @@
 //
 // Authored: an Animator (TransitionAnimation) on the same object, with the trigger
 // "Translate" and exactly one clip event "AnimEvent"; the object kept across loads
-// (DontDestroy). See assets/resources/Prefabs/TransitionOverlay.json.
+// (DontDestroy). See assets/resources/Templates/TransitionOverlay.json.
 #include "app/startup/QuarroScene.h"
 #include "platform/core/Component.h"
 
@@ -15,7 +15,7 @@ namespace engine::anim {
 class Animator;
 }
 
-class SceneTransition : public engine::MonoBehaviour {
+class SceneTransition : public engine::Component {
   public:
     /// The overlay that most recently ran its first frame (cleared when it is destroyed).
     static inline SceneTransition* Singleton = nullptr;

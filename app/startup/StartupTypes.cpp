@@ -29,7 +29,9 @@ void RegisterStartupTypes() {
     assets::Register<LoadingView>("LoadingView")
         .Field("Fill", &LoadingView::Fill)
         .Field("Percent", &LoadingView::Percent)
-        .Field("Caption", &LoadingView::Caption);
+        .Field("Caption", &LoadingView::Caption)
+        .Field("LoadAlone", &LoadingView::LoadAlone)
+        .Field("AloneSteps", &LoadingView::AloneSteps);
     assets::Register<LoadingViewButton>("LoadingViewButton")
         .Field("Scene", &LoadingViewButton::Scene)
         .Field("Steps", &LoadingViewButton::Steps);

@@ -61,7 +61,7 @@ void ButtonBase::OnPointerClick(const engine::ui::PointerEventData&) {
 }
 
 void ButtonBase::StartPulse(float delay, int ratio) {
-    StartCoroutine(Pulse(delay, ratio));
+    StartRoutine(Pulse(delay, ratio));
 }
 
 engine::Routine ButtonBase::Pulse(float delay, int ratio) {

@@ -18,7 +18,7 @@ namespace Game::Audio {
 class AudioManager;
 }
 
-class ButtonBase : public engine::MonoBehaviour,
+class ButtonBase : public engine::Component,
                    public engine::ui::IPointerEnterHandler,
                    public engine::ui::IPointerExitHandler,
                    public engine::ui::IPointerDownHandler,

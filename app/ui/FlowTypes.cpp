@@ -48,7 +48,9 @@ void RegisterFlowTypes() {
 
     // Injected fields are filled by the service container, not read from files.
     assets::Register<GameManager>("GameManager");
-    assets::Register<LevelLabel>("LevelLabel");
+    assets::Register<LevelLabel>("LevelLabel")
+        .Field("Format", &LevelLabel::Format)
+        .Field("LevelOffset", &LevelLabel::LevelOffset);
     assets::Register<Level>("Level").Field("SecondCamPos", &Level::SecondCamPos);
     assets::Register<SceneTransition>("SceneTransition")
         .Field("TransitionAnimation", &SceneTransition::TransitionAnimation);

@@ -12,7 +12,7 @@ class Image;
 class Text;
 }  // namespace engine::ui
 
-class HealthBarBehaviour : public engine::MonoBehaviour {
+class HealthBarBehaviour : public engine::Component {
   public:
     /// Authored: fill colour by fill amount (0..1).
     Game::Ui::Gradient gradient;

@@ -10,8 +10,25 @@ void LevelLabel::InjectFields(engine::Injector& in) {
     in.Into(UserDataManager);
 }
 
+void LevelLabel::OnEnable() {
+    Show();
+}
+
 void LevelLabel::Start() {
+    Show();
+}
+
+void LevelLabel::Show() {
     auto* text = gameObject().GetComponent<engine::ui::Text>();
     if (!text || !UserDataManager || !UserDataManager->UserData.Progress) return;
-    text->text = "LEVEL " + std::to_string(UserDataManager->UserData.Progress->Level);
+    text->text = TextFor(UserDataManager->UserData.Progress->Level + LevelOffset);
+}
+
+std::string LevelLabel::TextFor(int level) const {
+    std::string out = Format;
+    const std::string number = std::to_string(level);
+    for (std::size_t at = out.find("{0}"); at != std::string::npos;
+         at = out.find("{0}", at + number.size()))
+        out.replace(at, 3, number);
+    return out;
 }

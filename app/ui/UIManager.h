@@ -20,7 +20,7 @@ namespace engine::ui {
 class Image;
 }
 
-class UIManager : public engine::MonoBehaviour {
+class UIManager : public engine::Component {
   public:
     // Injected.
     ::GameManager* GameManager = nullptr;

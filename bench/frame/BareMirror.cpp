@@ -12,31 +12,8 @@ b2Vec2 B2(engine::Vec2 v) {
     return {v.x, v.y};
 }
 
-// As physics2d's EdgeChains: ghost vertices continue the line straight on.
-void AddChain(b2Body* body, const b2FixtureDef& base, std::span<const glm::vec2> p, bool reversed) {
-    const int n = static_cast<int>(p.size());
-    std::vector<b2Vec2> v(p.size());
-    for (int i = 0; i < n; ++i)
-        v[static_cast<std::size_t>(i)] = B2(p[static_cast<std::size_t>(reversed ? n - 1 - i : i)]);
-    b2ChainShape chain;
-    chain.CreateChain(v.data(), n, v.front() + (v.front() - v[1]),
-                      v.back() + (v.back() - v[static_cast<std::size_t>(n - 2)]));
-    b2FixtureDef fd = base;
-    fd.shape = &chain;
-    body->CreateFixture(&fd);
-}
-
-void AddEdge(b2Body* body, const b2FixtureDef& base, std::span<const glm::vec2> p) {
-    AddChain(body, base, p, false);
-    AddChain(body, base, p, true);
-    for (glm::vec2 end : {p.front(), p.back()}) {
-        b2CircleShape cap;
-        cap.m_p = B2(end);
-        cap.m_radius = b2_polygonRadius;
-        b2FixtureDef fd = base;
-        fd.shape = &cap;
-        body->CreateFixture(&fd);
-    }
+b2Rot RotOf(float angle) {
+    return {std::cos(angle), std::sin(angle)};
 }
 
 b2BodyType TypeOf(p2::RigidbodyType2D t) {
@@ -51,36 +28,37 @@ b2BodyType TypeOf(p2::RigidbodyType2D t) {
     return b2_staticBody;
 }
 
-void AddShape(b2Body* body, p2::World& w, p2::Collider2D& c) {
-    b2FixtureDef fd;
-    fd.friction = c.friction;
-    fd.restitution = c.bounciness;
-    fd.density = c.density;
-    fd.isSensor = c.isTrigger;
+void AddShape(b2BodyId body, p2::World& w, p2::Collider2D& c) {
+    b2ShapeDef sd = b2DefaultShapeDef();
+    sd.material.friction = c.friction;
+    sd.material.restitution = c.bounciness;
+    sd.density = c.density;
+    sd.isSensor = c.isTrigger;
+    sd.enableSensorEvents = true;  // v3's own sensor pass, as bare v3 would count triggers
+    sd.updateBodyMass = false;
     const engine::Vec3 scale = c.transform().LossyScale();
     if (auto* circle = dynamic_cast<p2::CircleCollider2D*>(&c)) {
-        b2CircleShape s;
-        s.m_p = B2(c.offset);
-        s.m_radius = circle->radius * std::max(scale.x, scale.y);
-        fd.shape = &s;
-        body->CreateFixture(&fd);
+        const b2Circle s{B2(c.offset), circle->radius * std::max(scale.x, scale.y)};
+        b2CreateCircleShape(body, &sd, &s);
     } else if (auto* box = dynamic_cast<p2::BoxCollider2D*>(&c)) {
-        b2PolygonShape s;
-        s.SetAsBox(0.5f * box->size.x * scale.x, 0.5f * box->size.y * scale.y, B2(c.offset), 0.0f);
-        fd.shape = &s;
-        body->CreateFixture(&fd);
+        const b2Polygon s = b2MakeOffsetBox(0.5f * box->size.x * scale.x,
+                                            0.5f * box->size.y * scale.y, B2(c.offset), RotOf(0));
+        b2CreatePolygonShape(body, &sd, &s);
     } else if (dynamic_cast<p2::EdgeCollider2D*>(&c)) {
-        AddEdge(body, fd, w.GetEdgePoints(c.shape()));
+        const std::span<const glm::vec2> p = w.GetEdgePoints(c.shape());
+        for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+            const b2Segment s{B2(p[i]), B2(p[i + 1])};
+            b2CreateSegmentShape(body, &sd, &s);
+        }
     } else if (auto* poly = dynamic_cast<p2::PolygonCollider2D*>(&c);
-               poly && poly->points.size() >= 3 && poly->points.size() <= b2_maxPolygonVertices) {
+               poly && poly->points.size() >= 3 && poly->points.size() <= B2_MAX_POLYGON_VERTICES) {
         // Small convex outlines (the levels' splitters) as one shape, as the adapter makes them.
         std::vector<b2Vec2> v;
         for (const engine::Vec2& p : poly->points)
-            v.push_back(b2Vec2(p.x * scale.x + c.offset.x, p.y * scale.y + c.offset.y));
-        b2PolygonShape s;
-        s.Set(v.data(), static_cast<int>(v.size()));
-        fd.shape = &s;
-        body->CreateFixture(&fd);
+            v.push_back({p.x * scale.x + c.offset.x, p.y * scale.y + c.offset.y});
+        const b2Hull hull = b2ComputeHull(v.data(), static_cast<int>(v.size()));
+        const b2Polygon s = b2MakePolygon(&hull, 0.0f);
+        b2CreatePolygonShape(body, &sd, &s);
     } else {
         throw std::logic_error("BareMirror: collider kind not mirrored");
     }
@@ -89,9 +67,22 @@ void AddShape(b2Body* body, p2::World& w, p2::Collider2D& c) {
 }  // namespace
 
 BareMirror::BareMirror(engine::Engine& engine, p2::Physics2DSystem& physics)
-    : engine_(engine), physics_(physics), world_(std::make_unique<b2World>(B2(def_.gravity))) {
-    world_->SetAllowSleeping(def_.allowSleeping);
-    world_->SetContinuousPhysics(def_.continuous);
+    : engine_(engine), physics_(physics) {
+    b2WorldDef wd = b2DefaultWorldDef();
+    wd.gravity = B2(def_.gravity);
+    wd.enableSleep = def_.allowSleeping;
+    wd.enableContinuous = def_.continuous;
+    wd.maxContactPushSpeed = def_.pushSpeed;
+    subSteps_ = physics.world().SubSteps();
+    const int workers = physics.world().Workers();
+    if (workers > 1) {
+        pool_ = std::make_unique<p2::TaskPool>(workers);
+        wd.workerCount = workers;
+        wd.enqueueTask = &p2::TaskPool::EnqueueCallback;
+        wd.finishTask = &p2::TaskPool::FinishCallback;
+        wd.userTaskContext = pool_.get();
+    }
+    world_ = b2CreateWorld(&wd);
     std::vector<p2::Collider2D*> colliders;
     for (const auto& o : engine.objects()) {
         if (!o || o->IsDestroyed() || !o->activeInHierarchy()) continue;
@@ -102,13 +93,18 @@ BareMirror::BareMirror(engine::Engine& engine, p2::Physics2DSystem& physics)
             if (!c->isActiveAndEnabled() || c->shape().IsNull() || c->attachedRigidbody()) continue;
             const engine::Vec3 p = c->transform().Position();
             const engine::Vec3 right = c->transform().Right();
-            b2BodyDef bd;
-            bd.position = b2Vec2(p.x, p.y);
-            bd.angle = std::atan2(right.y, right.x);
-            AddShape(world_->CreateBody(&bd), physics.world(), *c);
+            b2BodyDef bd = b2DefaultBodyDef();
+            bd.position = {p.x, p.y};
+            bd.rotation = RotOf(std::atan2(right.y, right.x));
+            AddShape(b2CreateBody(world_, &bd), physics.world(), *c);
+            ++bodies_;
         }
     }
     AddNewBodies();
+}
+
+BareMirror::~BareMirror() {
+    b2DestroyWorld(world_);
 }
 
 void BareMirror::AddNewBodies() {
@@ -117,7 +113,9 @@ void BareMirror::AddNewBodies() {
         if (!o || o->IsDestroyed() || !o->activeInHierarchy()) continue;
         auto* rb = o->GetComponent<p2::Rigidbody2D>();
         if (!rb || rb->id().IsNull() || !physics_.world().IsEnabled(rb->id())) continue;
-        if (!mirrored_.insert(rb->GetInstanceID()).second) continue;
+        if (mirrored_.contains(rb->GetInstanceID())) continue;
+        if (seen_.insert(rb->GetInstanceID()).second) continue;  // not stepped yet
+        mirrored_.insert(rb->GetInstanceID());
         colliders.clear();
         o->GetComponents(colliders);
         AddBody(*rb, colliders);
@@ -127,32 +125,33 @@ void BareMirror::AddNewBodies() {
 void BareMirror::AddBody(p2::Rigidbody2D& rb, const std::vector<p2::Collider2D*>& colliders) {
     p2::World& w = physics_.world();
     const p2::BodyId id = rb.id();
-    b2BodyDef bd;
+    b2BodyDef bd = b2DefaultBodyDef();
     bd.type = TypeOf(rb.bodyType);
     bd.position = B2(w.GetPosition(id));
-    bd.angle = w.GetAngle(id);
+    bd.rotation = RotOf(w.GetAngle(id));
     bd.linearVelocity = B2(w.GetLinearVelocity(id));
     bd.angularVelocity = w.GetAngularVelocity(id);
     bd.linearDamping = rb.linearDrag;
     bd.angularDamping = rb.angularDrag;
     bd.gravityScale = rb.gravityScale;
     bd.fixedRotation = rb.fixedRotation;
-    bd.bullet = rb.continuous;
-    bd.awake = w.IsAwake(id);
-    b2Body* body = world_->CreateBody(&bd);
+    bd.isBullet = rb.continuous;
+    bd.isAwake = w.IsAwake(id);
+    const b2BodyId body = b2CreateBody(world_, &bd);
     for (p2::Collider2D* c : colliders)
         if (c->isActiveAndEnabled() && !c->shape().IsNull()) AddShape(body, w, *c);
+    b2Body_ApplyMassFromShapes(body);
+    ++bodies_;
 }
 
 void BareMirror::Step() {
-    world_->Step(def_.fixedDt, def_.velocityIterations, def_.positionIterations);
+    if (pool_) pool_->BeginStep();
+    b2World_Step(world_, def_.fixedDt, subSteps_);
+    if (pool_) pool_->EndStep();
 }
 
-int BareMirror::AwakeCount() const {
-    int n = 0;
-    for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
-        n += b->IsAwake() && b->GetType() != b2_staticBody;
-    return n;
+int BareMirror::BodyCount() const {
+    return bodies_;
 }
 
 }  // namespace bench

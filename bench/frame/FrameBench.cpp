@@ -1,10 +1,17 @@
 // The headless frame of the stress level against its targets:
-//   bench_frame [--droplets N] [--frames M] [--window [--screenshot FILE.png]]
-// fills the level until N droplets are alive (the spouts then stop: the level is as full as
-// it gets), copies its bodies into a bare Box2D world, then runs M frames of the engine and
-// M steps of the bare world in lockstep, alternating which goes first so that the shared
-// machine's load falls on both alike. Times are this thread's CPU time (one core); every
-// frame is one fixed step of 1/60 s. Lines starting with '@' are for scripts/bench.
+//   bench_frame [--droplets N] [--physics-workers W] [--frames M]
+//               [--window [--screenshot FILE.png]]
+// fills the level until N droplets (2..10,000) are alive (the spouts then stop: the level is
+// as full as it gets), copies its bodies into a bare Box2D v3 world stepping on as many
+// threads, then runs M frames of the engine and M steps of the bare world in lockstep,
+// alternating which goes first so that the shared machine's load falls on both alike.
+// The bare world runs v3's own sensor pass over the same sensors (as the 2.4 bare world had
+// its sensor contacts): that is what bare v3 costs to know what the engine's triggers know.
+// `@ratio_no_sensors` takes that pass (Box2D's own profile of it) out of the bare step.
+// W (default: the game's, the cores up to 4) is the 2D world's threads. With one, times are
+// this thread's CPU time (time the shared machine spends elsewhere does not count); with
+// more, the workers' time is not this thread's, so times are wall time. Every frame is one
+// fixed step of 1/60 s. Lines starting with '@' are for scripts/bench.
 // With --window the level is also drawn into a window every frame, as the game draws it,
 // and only the peak resident memory is the figure (the bare world is left out of that run,
 // its bodies would count against the game's memory; frame times there include the software
@@ -14,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +32,7 @@
 #include "bench/frame/BareMirror.h"
 #include "bench/frame/StressLevel.h"
 #include "platform/log/Log.h"
+#include "platform/physics2d/Box2DMemory.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -45,12 +54,13 @@ double WallMs() {
 struct StepClock : engine::System {
     double* mark;
     bool start;
-    StepClock(double* m, bool s, int o) : mark(m), start(s) { order = o; }
+    double (*clock)();
+    StepClock(double* m, bool s, int o, double (*c)()) : mark(m), start(s), clock(c) { order = o; }
     void FixedStep(engine::Engine&, float) override {
         if (start)
-            *mark = ThreadMs();
+            *mark = clock();
         else
-            *mark = ThreadMs() - *mark;
+            *mark = clock() - *mark;
     }
 };
 
@@ -84,8 +94,8 @@ double PeakResidentMb() {
 }
 
 // The stress level in a window: fills it, draws `frames` more frames, reports memory.
-int RunWindowed(int droplets, int frames, const char* screenshot) {
-    bench::StressLevel level(droplets);
+int RunWindowed(int droplets, int workers, int frames, const char* screenshot) {
+    bench::StressLevel level(droplets, workers);
     std::string error;
     if (!level.OpenWindow(&error)) {
         std::fprintf(stderr, "bench_frame: cannot open a window: %s\n", error.c_str());
@@ -129,15 +139,21 @@ int RunWindowed(int droplets, int frames, const char* screenshot) {
 
 int main(int argc, char** argv) {
     const int droplets = IntArg(argc, argv, "--droplets", 3000);
+    const int workers =
+        std::clamp(IntArg(argc, argv, "--physics-workers", engine::physics2d::DefaultWorkers()), 1,
+                   engine::physics2d::kMaxWorkers);
     const int frames = std::max(1, IntArg(argc, argv, "--frames", 240));
     if (HasFlag(argc, argv, "--window")) {
         engine::log::ClearSinks();
-        return RunWindowed(droplets, frames, TextArg(argc, argv, "--screenshot"));
+        return RunWindowed(droplets, workers, frames, TextArg(argc, argv, "--screenshot"));
     }
-    const double frameTarget = droplets > 3000 ? 8.3 : 4.0;
+    const double frameTarget = droplets > 5000 ? 8.3 : droplets > 3000 ? 4.0 : 2.5;
     engine::log::ClearSinks();  // the level logs nothing of interest; keep the output clean
+    // One thread: its CPU time; more: wall time (see the top of this file).
+    auto Clock = workers == 1 ? ThreadMs : WallMs;
+    const char* clockName = workers == 1 ? "CPU" : "wall";
 
-    bench::StressLevel level(droplets);
+    bench::StressLevel level(droplets, workers);
     // The bare world lives through the same pour: each new droplet is copied into it as it
     // appears, with the engine's position and velocity.
     bench::BareMirror bare(level.engine(), level.physics());
@@ -155,23 +171,35 @@ int main(int argc, char** argv) {
         return 1;
     }
     double stepMs = 0;
-    level.engine().AddSystem(std::make_shared<StepClock>(&stepMs, true, -1000));
-    level.engine().AddSystem(std::make_shared<StepClock>(&stepMs, false, 1000));
+    level.engine().AddSystem(std::make_shared<StepClock>(&stepMs, true, -1000, Clock));
+    level.engine().AddSystem(std::make_shared<StepClock>(&stepMs, false, 1000, Clock));
     std::vector<double> physicsMs;
 
-    std::vector<double> engineMs, engineWallMs, bareMs;
-    std::uint64_t allocations = 0, worstFrameAllocations = 0;
+    std::vector<double> engineMs, engineWallMs, bareMs, engineAwake, bareAwake;
+    // Where the bare step's time goes (Box2D's own profile, wall ms).
+    constexpr std::size_t kParts = 5;
+    constexpr float b2Profile::*kPartFields[kParts] = {&b2Profile::pairs, &b2Profile::collide,
+                                                       &b2Profile::solveConstraints,
+                                                       &b2Profile::transforms, &b2Profile::sensors};
+    const char* kPartNames[kParts] = {"pairs", "collide", "solver", "finalize+continuous",
+                                      "sensors"};  // the rest: islands, tree refit, events
+    std::vector<std::vector<double>> bareParts(kParts);
+    // The bare step less v3's sensor pass: what Box2D costs for the bodies alone.
+    std::vector<double> bareNoSensorsMs;
+    std::uint64_t allocations = 0, newAllocations = 0, worstFrameAllocations = 0;
     int framesAllocating = 0;
     for (int i = 0; i < frames; ++i) {
         auto engineFrame = [&] {
-            const double w0 = WallMs(), t0 = ThreadMs();
+            const double w0 = WallMs(), t0 = Clock();
             std::uint64_t n = 0;
             {
-                alloccount::Scope counting;
+                alloccount::Scope counting;  // malloc, calloc, realloc and operator new
                 level.Tick();
                 n = alloccount::Count();
+                newAllocations += alloccount::NewCount();
             }
-            engineMs.push_back(ThreadMs() - t0);
+            engineMs.push_back(Clock() - t0);
+            engineAwake.push_back(level.physics().world().Stats().awakeBodies);
             engineWallMs.push_back(WallMs() - w0);
             physicsMs.push_back(stepMs);
             allocations += n;
@@ -179,9 +207,13 @@ int main(int argc, char** argv) {
             framesAllocating += n > 0;
         };
         auto bareStep = [&] {
-            const double t0 = ThreadMs();
+            const double t0 = Clock();
             bare.Step();
-            bareMs.push_back(ThreadMs() - t0);
+            bareMs.push_back(Clock() - t0);
+            bareAwake.push_back(bare.AwakeCount());
+            const b2Profile p = b2World_GetProfile(bare.world());
+            for (std::size_t k = 0; k < kParts; ++k) bareParts[k].push_back(p.*kPartFields[k]);
+            bareNoSensorsMs.push_back(bareMs.back() - p.sensors);
         };
         if (i % 2 == 0) {
             engineFrame();
@@ -196,33 +228,74 @@ int main(int argc, char** argv) {
     const double frameMedian = Quantile(engineMs, 0.5), bareMedian = Quantile(bareMs, 0.5);
     const auto stats = level.physics().world().Stats();
 
-    std::printf("stress level, %d droplets alive after %d frames (%.1f s to fill); %d frames\n",
-                level.Alive(), fill, fillSeconds, frames);
+    std::printf(
+        "stress level, %d droplets alive after %d frames (%.1f s to fill); %d frames; "
+        "%d physics thread%s, %s time\n",
+        level.Alive(), fill, fillSeconds, frames, workers, workers == 1 ? "" : "s", clockName);
     std::printf("  awake bodies at the end: engine %d, bare %d; contacts %d, bare %d\n",
-                stats.awakeBodies, bare.AwakeCount(), stats.contacts,
-                bare.world().GetContactCount());
+                stats.awakeBodies, bare.AwakeCount(), stats.contacts, bare.ContactCount());
+    std::printf("  awake bodies a frame (median): engine %.0f, bare %.0f\n",
+                Quantile(engineAwake, 0.5), Quantile(bareAwake, 0.5));
+    const auto asleep = std::find(engineAwake.begin(), engineAwake.end(), 0.0);
+    if (asleep != engineAwake.end())
+        std::printf("  the engine's pile sleeps %.1f s after the level filled\n",
+                    static_cast<double>(asleep - engineAwake.begin()) / 60.0);
+    else
+        std::printf("  the engine's pile is still awake after %d frames\n", frames);
     std::printf("  bodies: engine %d, bare %d\n", stats.bodies, bare.BodyCount());
+    // The container spans x -40..40 above its bar at y 0: none of the pile may get out.
+    int outside = 0;
+    for (const auto& o : level.engine().objects()) {
+        if (!o || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        if (!o->GetComponent<engine::physics2d::Rigidbody2D>()) continue;
+        const engine::Vec3 p = o->transform().Position();
+        outside += std::fabs(p.x) > 40.0f || p.y < -1.0f;
+    }
+    std::printf("  droplets outside the container at the end: %d\n", outside);
     std::printf("%-40s %10s %10s %10s\n", "figure", "median", "p90", "target");
-    std::printf("%-40s %7.2f ms %7.2f ms %7.1f ms\n", "headless frame (CPU)", frameMedian,
+    std::printf("%-40s %7.2f ms %7.2f ms %7.1f ms\n",
+                workers == 1 ? "headless frame (CPU)" : "headless frame (wall)", frameMedian,
                 Quantile(engineMs, 0.9), frameTarget);
     std::printf("%-40s %7.2f ms %7.2f ms\n", "headless frame (wall)", Quantile(engineWallMs, 0.5),
                 Quantile(engineWallMs, 0.9));
     std::printf("%-40s %7.2f ms %7.2f ms\n", "  of it the physics step", Quantile(physicsMs, 0.5),
                 Quantile(physicsMs, 0.9));
-    std::printf("%-40s %7.2f ms %7.2f ms\n", "bare Box2D step, same bodies", bareMedian,
+    std::printf("%-40s %7.2f ms %7.2f ms\n", "bare Box2D v3 step, same bodies", bareMedian,
                 Quantile(bareMs, 0.9));
+    std::printf("  bare step by Box2D's profile (medians, ms):");
+    for (std::size_t k = 0; k < kParts; ++k)
+        std::printf(" %s %.2f", kPartNames[k], Quantile(bareParts[k], 0.5));
+    std::printf("\n");
+    const double bareNoSensors = Quantile(bareNoSensorsMs, 0.5);
     std::printf("%-40s %10.3f %10s %10.2f\n", "frame / bare step", frameMedian / bareMedian, "",
-                1.15);
-    std::printf("%-40s %10llu %10s %10d\n", "heap allocations in all frames",
+                1.10);
+    std::printf("%-40s %10.3f\n", "frame / bare step less its sensor pass",
+                frameMedian / bareNoSensors);
+    std::printf("%-40s %10llu %10s %10d\n", "heap allocations in all frames (malloc)",
                 static_cast<unsigned long long>(allocations), "", 0);
+    std::printf("%-40s %10llu\n", "  of them through operator new",
+                static_cast<unsigned long long>(newAllocations));
     std::printf("  (frames allocating: %d, most in one frame: %llu)\n", framesAllocating,
                 static_cast<unsigned long long>(worstFrameAllocations));
     std::printf("%-40s %7.1f MB %10s %7d MB\n", "peak resident memory (headless)", peakMb, "", 100);
+    std::printf("  of it held for Box2D, the engine's world and the bare one: %.1f MB\n",
+                static_cast<double>(engine::physics2d::Box2DMemoryHeld()) / (1 << 20));
 
-    std::printf("@frame_ms %d %.3f %.3f\n", droplets, frameMedian, Quantile(engineMs, 0.9));
-    std::printf("@bare_ms %d %.3f\n", droplets, bareMedian);
-    std::printf("@ratio %d %.3f\n", droplets, frameMedian / bareMedian);
-    std::printf("@allocations %d %llu\n", droplets, static_cast<unsigned long long>(allocations));
-    std::printf("@rss_mb %d %.1f\n", droplets, peakMb);
+    // The worker count last, so that the fields before it keep their places.
+    std::printf("@frame_ms %d %.3f %.3f w%d\n", droplets, frameMedian, Quantile(engineMs, 0.9),
+                workers);
+    std::printf("@bare_ms %d %.3f w%d\n", droplets, bareMedian, workers);
+    std::printf("@ratio %d %.3f w%d\n", droplets, frameMedian / bareMedian, workers);
+    std::printf("@ratio_no_sensors %d %.3f w%d\n", droplets, frameMedian / bareNoSensors, workers);
+    std::printf("@allocations %d %llu %llu %d w%d\n", droplets,
+                static_cast<unsigned long long>(allocations),
+                static_cast<unsigned long long>(newAllocations), frames, workers);
+    std::printf("@rss_mb %d %.1f w%d\n", droplets, peakMb, workers);
+    // The same figures under names that carry the worker count, for runs of one count on
+    // several; wall time too, the clock that compares one worker with several.
+    std::printf("@frame_ms_w%d %d %.3f\n", workers, droplets, frameMedian);
+    std::printf("@frame_wall_ms_w%d %d %.3f\n", workers, droplets, Quantile(engineWallMs, 0.5));
+    std::printf("@ratio_w%d %d %.3f\n", workers, droplets, frameMedian / bareMedian);
+    std::printf("@ratio_no_sensors_w%d %d %.3f\n", workers, droplets, frameMedian / bareNoSensors);
     return 0;
 }

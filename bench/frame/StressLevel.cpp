@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "app/fx/ParticleManager.h"
 #include "app/play/FluidEmitter.h"
+#include "app/play/LevelEndDropletCounter.h"
 #include "app/play/PlayTypes.h"
 #include "app/ui/FlowTypes.h"
 #include "app/ui/UIManager.h"
@@ -31,6 +33,10 @@ namespace bench {
 namespace {
 
 constexpr int kAuthoredDroplets = 5000;
+constexpr int kMostDroplets = 10000;
+// Past the authored count the pile would rise over the 18 m walls: walls, the counter's
+// trigger, the gate and the spouts go up by this much per 5,000 more droplets.
+constexpr float kRaisePer5000 = 20.0f;  // m
 
 template <class F>
 void Each(engine::GameObject& o, F&& f) {
@@ -40,9 +46,9 @@ void Each(engine::GameObject& o, F&& f) {
 
 }  // namespace
 
-StressLevel::StressLevel(int droplets) {
-    if (droplets <= 0 || droplets > kAuthoredDroplets || droplets % 2 != 0)
-        throw std::invalid_argument("bench_frame: droplets must be even, 2..5000");
+StressLevel::StressLevel(int droplets, int workers) {
+    if (droplets <= 0 || droplets > kMostDroplets || droplets % 2 != 0)
+        throw std::invalid_argument("bench_frame: droplets must be even, 2..10000");
     std::string pattern =
         (std::filesystem::temp_directory_path() / "droplets-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("bench_frame: mkdtemp failed");
@@ -55,7 +61,7 @@ StressLevel::StressLevel(int droplets) {
     // The modules of a headless run (App::SetUpModules), in the same order.
     engine::di::Install(engine_);
     engine::ui::Install(engine_);
-    physics_ = &engine::physics2d::Physics2DSystem::Install(engine_);
+    physics_ = &engine::physics2d::Physics2DSystem::Install(engine_, {.workers = workers});
     engine_.AddSystem(std::make_shared<engine::tween::TweenSystem>());
     engine::anim::AnimationSystem::Of(engine_);
     engine::audio::InstallAudio(engine_, engine::audio::Backend::Null);
@@ -67,7 +73,7 @@ StressLevel::StressLevel(int droplets) {
     namespace gfx = engine::graphics;
     if (!gfx::FindMaterial("Liquid"))
         gfx::RegisterMaterial("Liquid", gfx::MakeMaterial({0.2f, 0.55f, 1, 1}, "Liquid"));
-    droplet_ = engine::Resources::Load("Prefabs/Droplet");
+    droplet_ = engine::Resources::Load("Templates/Droplet");
 
     // What the game scene's services give the level: the screen flow (only its hint is
     // read) and the splat service of the gates.
@@ -78,18 +84,39 @@ StressLevel::StressLevel(int droplets) {
     engine::GameObject* particles = engine_.CreateGameObject("Particles");
     particles->SetActive(false);
     auto* splats = particles->AddComponent<ParticleManager>();
-    splats->splat = engine::Resources::Load("Prefabs/Splat");
+    splats->splat = engine::Resources::Load("Templates/Splat");
     particles->SetActive(true);
 
     const std::string file = std::string(DROPLETS_SOURCE_ASSETS) + "/scenes/Stress.json";
     const auto doc = engine::assets::ReadJsonFile(file, "Stress.json");
     const std::vector<engine::GameObject*> roots =
         engine::assets::BuildDocument(doc, "Stress.json", engine_.GetActiveScene());
+    const float raise =
+        kRaisePer5000 * static_cast<float>(std::max(0, droplets - kAuthoredDroplets)) / 5000.0f;
+    auto lift = [raise](engine::GameObject& o) {
+        const engine::Vec3 p = o.transform().LocalPosition();
+        o.transform().SetLocalPosition(p + engine::Vec3(0, raise, 0));
+    };
     for (engine::GameObject* root : roots) {
         Each(*root, [&](engine::GameObject& o) {
             if (auto* e = o.GetComponent<FluidEmitter>()) {
                 e->Uimanager = uiManager;
                 e->EmissionCount = e->EmissionCount * droplets / kAuthoredDroplets;
+            }
+            if (raise <= 0.0f) return;
+            if (o.GetComponent<FluidEmitter>() || o.name() == "Gate 2x" || o.name() == "Count")
+                lift(o);
+            if (o.name() == "Glass L" || o.name() == "Glass R") {
+                auto* glass = o.GetComponent<engine::physics2d::EdgeCollider2D>();
+                glass->points.back().y += raise;
+            }
+            if (o.name() == "Inside") {
+                // The authored target is 10,000: a fuller level would break its bar.
+                o.GetComponent<LevelEndDropletCounter>()->max = 2 * droplets;
+                auto* inside = o.GetComponent<engine::physics2d::BoxCollider2D>();
+                inside->size.y += raise;
+                const engine::Vec3 p = o.transform().LocalPosition();
+                o.transform().SetLocalPosition(p + engine::Vec3(0, 0.5f * raise, 0));
             }
         });
     }

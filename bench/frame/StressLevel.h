@@ -3,7 +3,10 @@
 // assets/scenes/Stress.json built into it with the game's own components. Ten spouts
 // (FluidEmitter) pour through a 2x gate (Multiplier) into an 80 m container whose floor is a
 // bending bar (StickBlend) under a LevelEndDropletCounter. The scene is authored for 5,000
-// droplets; a smaller count scales every spout's EmissionCount down.
+// droplets; another count scales every spout's EmissionCount, and past 5,000 the walls, the
+// counter's trigger, the gate and the spouts are raised 20 m per 5,000 so that the pile
+// stays in the container (10,000 droplets pile ~21 m high in it), and the counter's target
+// is twice the droplets, so that the bar never breaks under them.
 #include <memory>
 #include <string>
 
@@ -17,9 +20,9 @@ namespace bench {
 
 class StressLevel {
   public:
-    /// Builds the level for `droplets` droplets (even, at most 5,000 with the authored
-    /// spouts). Frames last exactly 1/60 s: one physics step each.
-    explicit StressLevel(int droplets);
+    /// Builds the level for `droplets` droplets (even, at most 10,000), its 2D world stepping
+    /// on `workers` threads. Frames last exactly 1/60 s: one physics step each.
+    StressLevel(int droplets, int workers);
     ~StressLevel();
     StressLevel(const StressLevel&) = delete;
     StressLevel& operator=(const StressLevel&) = delete;

@@ -1,13 +1,21 @@
-// The headless frame of an authored level (default: 6, the busiest), played by the autoplay
-// bot from the press to the win, against stepping the same bodies in bare Box2D:
-//   bench_level [--level N]
-// Every frame is one fixed step of 1/60 s. The bare world gets each new droplet as the
-// spout and gates release it and is stepped once a frame beside the game; moving parts
-// (the steered funnel, moving gates, the bending bar) are copied as they were when the
-// level started, which makes the bare world slightly cheaper, not dearer. Times are this
-// thread's CPU time. Lines starting with '@' are for scripts/bench.
+// The headless frame of the authored levels, each played by the autoplay bot (best strategy)
+// from the first droplet to the win, against stepping the same bodies in bare Box2D v3 on
+// as many threads:
+//   bench_level [--level N]... [--physics-workers W]   (default: every level, one thread)
+// Every frame is one fixed step of 1/60 s. Reported per level: the median and the 99th
+// percentile of all frames from the first droplet to the win, and the median of the frames
+// at the level's peak (those with at least 90 % of the most droplets alive at once).
+// The bare world gets each new droplet as the spout and gates release it and is stepped
+// once a frame beside the game; moving parts (the steered funnel, moving gates, the bending
+// bar) are copied as they were when the level started, which makes the bare world slightly
+// cheaper, not dearer. Times are this thread's CPU time with one physics thread (the
+// default here), wall time with more. Lines starting with '@' are for scripts:
+//   @level_bench N peak K frames F median_ms M p99_ms P peak_median_ms Q bare_ms B
+//                peak_bare_ms R won yes|no
+// and, for level 6 (the busiest), @level_frame_ms, @level_bare_ms and @level_ratio.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -19,6 +27,7 @@
 #include "app/startup/Level.h"
 #include "bench/frame/BareMirror.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Bodies2D.h"
 #include "tools/common/LevelDataDir.h"
@@ -31,21 +40,37 @@ double ThreadMs() {
     return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+double WallMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
 }
 
-}  // namespace
+/// The value below which `share` of the values lie (nearest rank).
+double Percentile(std::vector<double> v, double share) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto rank = static_cast<std::size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(rank, v.size() - 1)];
+}
 
-int main(int argc, char** argv) {
-    int level = 6;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--level") == 0) level = std::atoi(argv[i + 1]);
-    engine::log::ClearSinks();
-    engine::log::AddSink(engine::log::MakeStderrSink(engine::log::Level::Error));
+int AliveDroplets(engine::Engine& e) {
+    int alive = 0;
+    for (const auto& o : e.objects())
+        if (o && !o->IsDestroyed() && o->activeInHierarchy() && o->name().starts_with("Droplet"))
+            ++alive;
+    return alive;
+}
 
+struct LevelFigures {
+    int peak = 0;
+    std::size_t frames = 0;
+    double median = 0, p99 = 0, peakMedian = 0, bare = 0, peakBare = 0;
+    bool won = false;
+};
+
+LevelFigures Measure(int level, int workers) {
+    auto Clock = workers == 1 ? ThreadMs : WallMs;
     const auto dir =
         std::filesystem::temp_directory_path() / ("bench-level-" + std::to_string(level));
     droplets::PrepareLevelDataDir(level, dir);
@@ -57,16 +82,17 @@ int main(int argc, char** argv) {
     o.frames = 60 * 120;
     o.seed = 1;
     o.dataDir = dir;
+    o.physicsWorkers = workers;
     droplets::App app(o);
     app.Start();
 
     std::unique_ptr<bench::BareMirror> bare;
     std::vector<double> frames, bareSteps;
-    int peakBodies = 0;
+    std::vector<int> alive;
     for (;;) {
-        const double t0 = ThreadMs();
+        const double t0 = Clock();
         const bool more = app.Step();
-        const double t1 = ThreadMs();
+        const double t1 = Clock();
         engine::Engine& e = app.engine();
         if (!bare && e.FindObjectOfType<Level>()) {
             if (auto* physics = engine::physics2d::Physics2DSystem::Get())
@@ -74,23 +100,66 @@ int main(int argc, char** argv) {
         }
         if (bare && droplets::RunStats::poured > 0) {
             frames.push_back(t1 - t0);
+            alive.push_back(AliveDroplets(e));
             bare->AddNewBodies();
-            const double b0 = ThreadMs();
+            const double b0 = Clock();
             bare->Step();
-            bareSteps.push_back(ThreadMs() - b0);
-            peakBodies = std::max(peakBodies, bare->BodyCount());
+            bareSteps.push_back(Clock() - b0);
         }
         if (!more) break;
     }
-    const double frame = Median(frames), step = Median(bareSteps);
-    const bool won = droplets::RunStats::wins > 0;
-    std::printf("level %d: %zu frames from the first droplet to the %s, up to %d bodies\n", level,
-                frames.size(), won ? "win" : "frame limit", peakBodies);
-    std::printf("headless frame      %8.3f ms median\n", frame);
-    std::printf("bare Box2D step     %8.3f ms median\n", step);
-    std::printf("ratio               %8.3f (target <= 1.15)\n", step > 0 ? frame / step : 0.0);
-    std::printf("@level_frame_ms %.3f\n@level_bare_ms %.3f\n@level_ratio %.3f\n", frame, step,
-                step > 0 ? frame / step : 0.0);
+    LevelFigures f;
+    f.frames = frames.size();
+    f.won = droplets::RunStats::wins > 0;
+    f.median = Percentile(frames, 0.5);
+    f.p99 = Percentile(frames, 0.99);
+    f.bare = Percentile(bareSteps, 0.5);
+    for (int a : alive) f.peak = std::max(f.peak, a);
+    std::vector<double> atPeak, bareAtPeak;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (10 * alive[i] >= 9 * f.peak) {
+            atPeak.push_back(frames[i]);
+            bareAtPeak.push_back(bareSteps[i]);
+        }
+    f.peakMedian = Percentile(atPeak, 0.5);
+    f.peakBare = Percentile(bareAtPeak, 0.5);
     std::filesystem::remove_all(dir);
-    return won ? 0 : 1;
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> levels;
+    int workers = 1;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--level") == 0) levels.push_back(std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--physics-workers") == 0) workers = std::atoi(argv[i + 1]);
+    }
+    if (levels.empty()) levels = {1, 2, 3, 4, 5, 6};
+    workers = std::clamp(workers, 1, engine::physics2d::kMaxWorkers);
+    engine::log::ClearSinks();
+    engine::log::AddSink(engine::log::MakeStderrSink(engine::log::Level::Error));
+
+    bool allWon = true;
+    std::printf("%d physics thread%s\n", workers, workers == 1 ? "" : "s");
+    std::printf(
+        "level  peak alive  frames  median ms  p99 ms  at peak ms  bare Box2D ms (at peak)  won\n");
+    for (int level : levels) {
+        const LevelFigures f = Measure(level, workers);
+        allWon = allWon && f.won;
+        std::printf("%5d  %10d  %6zu  %9.3f  %6.3f  %10.3f  %13.3f (%7.3f)  %s\n", level, f.peak,
+                    f.frames, f.median, f.p99, f.peakMedian, f.bare, f.peakBare,
+                    f.won ? "yes" : "no");
+        std::printf(
+            "@level_bench %d peak %d frames %zu median_ms %.3f p99_ms %.3f peak_median_ms %.3f "
+            "bare_ms %.3f peak_bare_ms %.3f won %s\n",
+            level, f.peak, f.frames, f.median, f.p99, f.peakMedian, f.bare, f.peakBare,
+            f.won ? "yes" : "no");
+        if (level == 6)
+            std::printf("@level_frame_ms %.3f\n@level_bare_ms %.3f\n@level_ratio %.3f\n", f.median,
+                        f.bare, f.bare > 0 ? f.median / f.bare : 0.0);
+        std::fflush(stdout);
+    }
+    return allWon ? 0 : 1;
 }

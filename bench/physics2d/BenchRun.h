@@ -5,6 +5,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -26,8 +28,24 @@ inline double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+/// Wall time, s: what a step on several threads takes (their time is not this thread's).
+inline double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/// Steps the scene `kSettleSteps` (plus a warm stream), then times each step: this thread's
+/// CPU time, or wall time when the scene steps on several threads (`wall`). Reports the
+/// median step as median_ms.
 template <class Scene>
-void RunContainer(benchmark::State& state, Scene& scene, const Layout& L, int count, bool stream) {
+void RunContainer(benchmark::State& state, Scene& scene, const Layout& L, int count, bool stream,
+                  bool wall = false) {
     const float r = L.radius, half = 0.5f * L.width;
     std::mt19937 rng(11);
     std::vector<int> order(count);
@@ -62,15 +80,20 @@ void RunContainer(benchmark::State& state, Scene& scene, const Layout& L, int co
         scene.Step();
         tend();
     }
+    auto now = wall ? WallSeconds : ThreadSeconds;
+    std::vector<double> steps;
     for (auto _ : state) {
-        const double t0 = ThreadSeconds();
+        const double t0 = now();
         scene.Step();
-        state.SetIterationTime(ThreadSeconds() - t0);
+        const double t = now() - t0;
+        state.SetIterationTime(t);
+        steps.push_back(t);
         tend();
     }
+    state.counters["median_ms"] = 1e3 * Median(steps);
     std::vector<vec2> centres;
     for (int i = 0; i < count; ++i) centres.push_back(scene.Position(i));
-    state.counters["awake"] = scene.Awake();
+    state.counters["awake"] = scene.Wake();
     state.counters["contacts"] = scene.Contacts();
     state.counters["leaks"] = leaks;
     if (!stream) state.counters["overlap_r"] = MaxOverlap(centres, r);

@@ -49,42 +49,12 @@ int Crossings(const std::vector<vec2>& line, vec2 from, vec2 to) {
     return n;
 }
 
-void AddPolyline(b2Body* body, const std::vector<vec2>& p, EdgeForm form) {
-    auto attach = [body](const b2Shape& shape) {
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.friction = p2::ShapeDef{}.friction;  // as the adapter's default
-        body->CreateFixture(&fd);
-    };
-    std::vector<b2Vec2> v;
-    for (vec2 q : p) v.push_back({q.x, q.y});
-    const int n = static_cast<int>(v.size());
-    if (form == EdgeForm::EdgeSet) {
-        for (int i = 0; i + 1 < n; ++i) {
-            b2EdgeShape e;
-            e.SetTwoSided(v[i], v[i + 1]);
-            attach(e);
-        }
-        return;
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-        b2ChainShape chain;
-        chain.CreateChain(v.data(), n, v[0] + (v[0] - v[1]), v[n - 1] + (v[n - 1] - v[n - 2]));
-        attach(chain);
-        std::reverse(v.begin(), v.end());
-    }
-    for (const b2Vec2& end : {v.front(), v.back()}) {
-        b2CircleShape cap;
-        cap.m_p = end;
-        cap.m_radius = b2_polygonRadius;
-        attach(cap);
-    }
-}
-
 AdapterScene::AdapterScene(const Layout& L, const Settings& s)
-    : world_({.velocityIterations = s.velocityIterations,
-              .positionIterations = s.positionIterations,
-              .continuous = s.continuous}) {
+    : world_({.subSteps = s.subSteps,
+              .pushSpeed = s.pushSpeed,
+              .allowSleeping = s.sleep,
+              .continuous = s.continuous,
+              .workers = s.workers}) {
     const p2::BodyId level = world_.CreateBody({});
     for (const auto& line : L.polylines) world_.CreateEdgeChain(level, {}, line);
     for (const SensorBox& b : L.sensors) {
@@ -107,51 +77,65 @@ void AdapterScene::Respawn(int i, vec2 at, vec2 velocity) {
     world_.SetLinearVelocity(drops_[i], velocity);
 }
 
-BareScene::BareScene(const Layout& L, const Settings& s, EdgeForm form)
-    : world_(b2Vec2(0.0f, -9.81f)), settings_(s) {
-    world_.SetContinuousPhysics(s.continuous);
-    b2BodyDef levelDef;
-    b2Body* level = world_.CreateBody(&levelDef);
-    for (const auto& line : L.polylines) AddPolyline(level, line, form);
-    for (const SensorBox& b : L.sensors) {
-        b2PolygonShape box;
-        box.SetAsBox(b.half.x, b.half.y, {b.centre.x, b.centre.y}, 0.0f);
-        b2FixtureDef fd;
-        fd.shape = &box;
-        fd.isSensor = true;
-        level->CreateFixture(&fd);
+BareScene::BareScene(const Layout& L, const Settings& s)
+    : settings_(s), workers_(Workers::Make(s.tasks, s.workers)) {
+    b2WorldDef wd = b2DefaultWorldDef();
+    wd.gravity = {0.0f, -9.81f};
+    wd.enableContinuous = s.continuous;
+    wd.maxContactPushSpeed = s.pushSpeed;
+    wd.enableSleep = s.sleep;
+    if (workers_) workers_->Attach(wd);
+    world_ = b2CreateWorld(&wd);
+    b2BodyDef levelDef = b2DefaultBodyDef();
+    const b2BodyId level = b2CreateBody(world_, &levelDef);
+    b2ShapeDef sd = b2DefaultShapeDef();
+    sd.material.friction = p2::ShapeDef{}.friction;  // as the adapter's default
+    sd.enableSensorEvents = false;  // no trigger work: the adapter's triggers are overhead
+    for (const auto& line : L.polylines) {
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            const b2Segment seg{{line[i].x, line[i].y}, {line[i + 1].x, line[i + 1].y}};
+            b2CreateSegmentShape(level, &sd, &seg);
+        }
     }
+    b2ShapeDef sensor = sd;
+    sensor.isSensor = true;
+    for (const SensorBox& b : L.sensors) {
+        const b2Polygon box =
+            b2MakeOffsetBox(b.half.x, b.half.y, {b.centre.x, b.centre.y}, b2Rot_identity);
+        b2CreatePolygonShape(level, &sensor, &box);
+    }
+    b2ShapeDef drop = sd;
+    drop.enableContactEvents = s.dropletEvents;
     for (vec2 at : L.drops) {
-        b2BodyDef bd;
+        b2BodyDef bd = b2DefaultBodyDef();
         bd.type = b2_dynamicBody;
         bd.position = {at.x, at.y};
-        b2Body* d = world_.CreateBody(&bd);
-        b2CircleShape c;
-        c.m_radius = L.radius;
-        b2FixtureDef fd;
-        fd.shape = &c;
-        fd.density = 1.0f;
-        fd.friction = 0.6f;
-        d->CreateFixture(&fd);
+        const b2BodyId d = b2CreateBody(world_, &bd);
+        const b2Circle c{{0.0f, 0.0f}, L.radius};
+        b2CreateCircleShape(d, &drop, &c);
         drops_.push_back(d);
     }
 }
 
+BareScene::~BareScene() {
+    b2DestroyWorld(world_);
+}
+
 void BareScene::Step() {
-    world_.Step(kDt, settings_.velocityIterations, settings_.positionIterations);
-    toiMs += world_.GetProfile().solveTOI;
+    if (workers_) workers_->BeginStep();
+    b2World_Step(world_, kDt, settings_.subSteps);
+    if (workers_) workers_->EndStep();
+}
+
+vec2 BareScene::Position(int i) const {
+    const b2Vec2 p = b2Body_GetPosition(drops_[i]);
+    return {p.x, p.y};
 }
 
 void BareScene::Respawn(int i, vec2 at, vec2 velocity) {
-    drops_[i]->SetTransform({at.x, at.y}, 0.0f);
-    drops_[i]->SetLinearVelocity({velocity.x, velocity.y});
-    drops_[i]->SetAwake(true);
-}
-
-int BareScene::Awake() const {
-    int n = 0;
-    for (const b2Body* b : drops_) n += b->IsAwake();
-    return n;
+    b2Body_SetTransform(drops_[i], {at.x, at.y}, b2Rot_identity);
+    b2Body_SetLinearVelocity(drops_[i], {velocity.x, velocity.y});
+    b2Body_SetAwake(drops_[i], true);
 }
 
 float MaxOverlap(const std::vector<vec2>& centres, float r) {

@@ -1,16 +1,19 @@
 #pragma once
 // Scenes for the physics2d benchmarks, built the same way through the adapter and through
-// bare Box2D: a walled container (a polyline) holding a pile of droplets under a trigger,
+// bare Box2D v3: a walled container (a polyline) holding a pile of droplets under a trigger,
 // and for streams a spout high above it fed by recycling droplets out of the pile.
 //
 // All lengths are multiples of the droplet radius, so every radius sees the same scene:
 // what changes with the radius is only how the scene sits against Box2D's fixed tolerances
-// in metres (10 cm bounding-box margin, 5 mm slop, 1 cm skin) and the speeds of falling.
+// in metres (5 cm bounding-box margin, 5 mm slop, 2 cm speculative distance) and the speeds
+// of falling.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <box2d/box2d.h>
 
+#include "bench/physics2d/Workers.h"
 #include "platform/physics2d/Physics2D.h"
 
 namespace bench2d {
@@ -23,10 +26,13 @@ inline constexpr float kDt = 1.0f / 60.0f;
 struct Settings {
     int count = 1000;
     float radius = 0.25f;  // m
-    bool continuous = false;
-    int velocityIterations = 8;
-    int positionIterations = 3;
+    bool continuous = true;
+    int subSteps = 4;
     bool dropletEvents = false;  // collision events for droplet pairs too
+    int workers = 1;
+    TaskSystem tasks = TaskSystem::Pool;  // bare scenes only; the adapter has its pool
+    bool sleep = true;
+    float pushSpeed = p2::WorldDef{}.pushSpeed;  // m/s
 };
 
 struct SensorBox {
@@ -50,10 +56,6 @@ Layout ContainerLayout(int count, float radius, bool stream);
 /// How often the path from -> to crosses the polyline (a droplet tunnelling through it).
 int Crossings(const std::vector<vec2>& line, vec2 from, vec2 to);
 
-/// Two-sided Box2D edges for a polyline: the adapter's form, or one b2EdgeShape a segment.
-enum class EdgeForm { DoubleChain, EdgeSet };
-void AddPolyline(b2Body* body, const std::vector<vec2>& points, EdgeForm form);
-
 /// The scene through physics2d::World.
 class AdapterScene {
   public:
@@ -61,7 +63,7 @@ class AdapterScene {
     void Step();
     vec2 Position(int i) const { return world_.GetPosition(drops_[i]); }
     void Respawn(int i, vec2 at, vec2 velocity);
-    int Awake() const { return world_.Stats().awakeBodies; }
+    int Wake() const { return world_.Stats().awakeBodies; }
     int Contacts() const { return world_.Stats().contacts; }
     long events = 0;  // trigger and collision events delivered
 
@@ -72,22 +74,26 @@ class AdapterScene {
     std::vector<p2::BodyId> drops_;
 };
 
-/// The same scene straight on b2World, without listener or filter.
+/// The same scene straight on a b2World, with sensor events on as the adapter has them.
 class BareScene {
   public:
-    BareScene(const Layout& layout, const Settings& s, EdgeForm form = EdgeForm::DoubleChain);
+    BareScene(const Layout& layout, const Settings& s);
+    ~BareScene();
+    BareScene(const BareScene&) = delete;
+    BareScene& operator=(const BareScene&) = delete;
     void Step();
-    vec2 Position(int i) const { return {drops_[i]->GetPosition().x, drops_[i]->GetPosition().y}; }
+    vec2 Position(int i) const;
     void Respawn(int i, vec2 at, vec2 velocity);
-    int Awake() const;
-    int Contacts() const { return world_.GetContactCount(); }
-    double toiMs = 0.0;  // summed b2Profile::solveTOI
-    b2World& World() { return world_; }
+    int Wake() const { return b2World_GetAwakeBodyCount(world_); }
+    int Contacts() const { return b2World_GetCounters(world_).contactCount; }
+    b2WorldId World() const { return world_; }
+    const std::vector<b2BodyId>& Drops() const { return drops_; }
 
   private:
-    b2World world_;
     Settings settings_;
-    std::vector<b2Body*> drops_;
+    std::unique_ptr<Workers> workers_;
+    b2WorldId world_;
+    std::vector<b2BodyId> drops_;
 };
 
 /// Deepest overlap between two droplets or a droplet and the floor, in radii.

@@ -1,5 +1,5 @@
-// The adapter's step (listener, filter, event gathering and publishing) against bare
-// Box2D on the same scene with the same settings; the simulations are identical, so the
+// The adapter's step (event gathering and publishing) against bare Box2D v3 on the same
+// scene with the same settings and threads; the simulations are identical, so the
 // difference is the adapter's own work.
 //   bench_physics2d --benchmark_filter='Overhead'
 #include "bench/physics2d/BenchRun.h"
@@ -13,8 +13,7 @@ Settings Chosen(int count, bool events) {
     return {.count = count,
             .radius = 0.25f,
             .continuous = def.continuous,
-            .velocityIterations = def.velocityIterations,
-            .positionIterations = def.positionIterations,
+            .subSteps = def.subSteps,
             .dropletEvents = events};
 }
 

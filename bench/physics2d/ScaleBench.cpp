@@ -1,5 +1,5 @@
 // Step cost of droplet piles and streams over droplet radius (the world scale), count,
-// continuous collision and solver iterations, through the adapter.
+// continuous collision and solver substeps, through the adapter (one thread).
 //   bench_physics2d --benchmark_filter='Scale'
 #include "bench/physics2d/BenchRun.h"
 
@@ -11,8 +11,7 @@ Settings FromArgs(const benchmark::State& state) {
     s.count = static_cast<int>(state.range(0));
     s.radius = static_cast<float>(state.range(1)) / 1000.0f;
     s.continuous = state.range(2) != 0;
-    s.velocityIterations = static_cast<int>(state.range(3));
-    s.positionIterations = static_cast<int>(state.range(4));
+    s.subSteps = static_cast<int>(state.range(3));
     return s;
 }
 
@@ -31,13 +30,11 @@ void ScaleStream(benchmark::State& state) {
 }
 
 void Matrix(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"n", "r_mm", "ccd", "vel", "pos"});
+    b->ArgNames({"n", "r_mm", "ccd", "sub"});
     for (int n : {1000, 3000, 5000}) {
-        for (int r : {100, 200, 220, 250, 300}) {
+        for (int r : {100, 220, 300}) {
             for (int ccd : {0, 1}) {
-                for (int vel : {8, 6, 4}) {
-                    for (int pos : {3, 2}) b->Args({n, r, ccd, vel, pos});
-                }
+                for (int sub : {2, 4, 8}) b->Args({n, r, ccd, sub});
             }
         }
     }

@@ -5,7 +5,7 @@
 //   vector<T>, structs with a static Reflect(StructFields<S>&), and references:
 //   GameObject* / Component-derived T*: a local id of this file (an object id, or a
 //   component id; an object id picks the object's first component of type T),
-//   {"resource": "Prefabs/Droplet"} for a template, or null.
+//   {"resource": "Templates/Droplet"} for a template, or null.
 // Modules specialise FieldCodec<T> for their own types (clips, curves, ...).
 #include <functional>
 #include <optional>

@@ -13,8 +13,8 @@
 namespace engine::assets {
 namespace {
 
-constexpr int kMaxPrefabDepth = 16;
-thread_local int g_prefabDepth = 0;
+constexpr int kMaxTemplateDepth = 16;
+thread_local int g_templateDepth = 0;
 
 // A resource named by a file: missing ones fail here, with the file's location, instead
 // of as a separate log line from Resources::Load. Loading builds the resource's file, which
@@ -24,18 +24,18 @@ GameObject* LoadNestedResource(const std::string& path, const ReadContext& ctx) 
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec))
         ctx.Fail("resource '" + path + "' not found");
-    if (g_prefabDepth >= kMaxPrefabDepth) ctx.Fail("resources nest too deep (a cycle?)");
+    if (g_templateDepth >= kMaxTemplateDepth) ctx.Fail("resources nest too deep (a cycle?)");
     struct Nesting {
-        Nesting() { ++g_prefabDepth; }
-        ~Nesting() { --g_prefabDepth; }
+        Nesting() { ++g_templateDepth; }
+        ~Nesting() { --g_templateDepth; }
     } nesting;
     return Resources::Load(path);
 }
 
 const std::unordered_set<std::string>& ObjectKeys() {
     static const std::unordered_set<std::string> k{
-        "id",    "name",     "active",   "layer",      "parent", "position",
-        "rotation", "rotationQuat", "scale", "components", "prefab", "overrides", "note"};
+        "id",           "name",  "active",     "layer",    "parent",    "position", "rotation",
+        "rotationQuat", "scale", "components", "template", "overrides", "note"};
     return k;
 }
 
@@ -68,8 +68,8 @@ void ReadTransform(const nlohmann::json& e, GameObject& o, ReadContext& ctx) {
     ctx.at.field.clear();
 }
 
-void ReadFields(Component& c, const TypeDesc& type, const nlohmann::json& fields,
-                ReadContext& ctx, bool skipReserved) {
+void ReadFields(Component& c, const TypeDesc& type, const nlohmann::json& fields, ReadContext& ctx,
+                bool skipReserved) {
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const std::string& key = it.key();
         if (skipReserved && (key == "type" || key == "id" || key == "enabled")) continue;
@@ -130,7 +130,8 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
         }
         ctx.at.object = e.value("name", std::string());
         ctx.at.field = "id";
-        if (!e.contains("id") || !e["id"].is_number_integer()) ctx.Fail("expected a positive integer id");
+        if (!e.contains("id") || !e["id"].is_number_integer())
+            ctx.Fail("expected a positive integer id");
         const long long idl = e["id"].get<long long>();
         if (idl <= 0 || idl > 1000000000) ctx.Fail("expected a positive integer id");
         const int id = static_cast<int>(idl);
@@ -143,20 +144,21 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
             }
         }
         GameObject* o = nullptr;
-        if (e.contains("prefab")) {
-            ctx.at.field = "prefab";
-            if (!e["prefab"].is_string()) ctx.Fail("expected a resource path");
-            if (g_prefabDepth >= kMaxPrefabDepth) ctx.Fail("prefabs nest too deep (a cycle?)");
-            GameObject* templ = LoadNestedResource(e["prefab"].get<std::string>(), ctx);
-            if (!templ) ctx.Fail("resource '" + e["prefab"].get<std::string>() + "' not found");
-            ++g_prefabDepth;
+        if (e.contains("template")) {
+            ctx.at.field = "template";
+            if (!e["template"].is_string()) ctx.Fail("expected a resource path");
+            if (g_templateDepth >= kMaxTemplateDepth)
+                ctx.Fail("templates nest too deep (a cycle?)");
+            GameObject* templ = LoadNestedResource(e["template"].get<std::string>(), ctx);
+            if (!templ) ctx.Fail("resource '" + e["template"].get<std::string>() + "' not found");
+            ++g_templateDepth;
             try {
                 o = InstantiateUnborn(templ, scene);
             } catch (...) {
-                --g_prefabDepth;
+                --g_templateDepth;
                 throw;
             }
-            --g_prefabDepth;
+            --g_templateDepth;
             if (e.contains("name")) o->SetName(ctx.at.object);
         } else {
             o = engine.CreateUnborn(ctx.at.object.empty() ? "GameObject" : ctx.at.object, scene);
@@ -211,7 +213,8 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
                 ctx.at.field = "components";
                 if (!ce.is_object()) ctx.Fail("expected a list of objects");
                 ctx.at.field = "type";
-                if (!ce.contains("type") || !ce["type"].is_string()) ctx.Fail("expected a component type name");
+                if (!ce.contains("type") || !ce["type"].is_string())
+                    ctx.Fail("expected a component type name");
                 const std::string typeName = ce["type"].get<std::string>();
                 const TypeDesc* type = Registry::Get().Find(typeName);
                 if (!type) ctx.Fail("unknown component type '" + typeName + "'");
@@ -237,7 +240,7 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
         }
         if (e.contains("overrides")) {
             ctx.at.field = "overrides";
-            if (!e.contains("prefab")) ctx.Fail("only prefab instances take overrides");
+            if (!e.contains("template")) ctx.Fail("only template instances take overrides");
             if (!e["overrides"].is_object()) ctx.Fail("expected {\"Type\": {fields}}");
             for (auto it = e["overrides"].begin(); it != e["overrides"].end(); ++it) {
                 ctx.at.field = "overrides." + it.key();
@@ -246,7 +249,7 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
                 Component* target = nullptr;
                 for (auto& c : o->components())
                     if (std::type_index(typeid(*c)) == type->type) target = c.get();
-                if (!target) ctx.Fail("the prefab has no such component");
+                if (!target) ctx.Fail("the template has no such component");
                 if (!it.value().is_object()) ctx.Fail("expected an object of fields");
                 ReadFields(*target, *type, it.value(), ctx, false);
             }
@@ -259,8 +262,8 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
     std::vector<GameObject*> roots;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& e = entries[i];
-        const bool hasParent = e.contains("parent") && e["parent"].is_number_integer() &&
-                               e["parent"].get<int>() != 0;
+        const bool hasParent =
+            e.contains("parent") && e["parent"].is_number_integer() && e["parent"].get<int>() != 0;
         if (!hasParent) roots.push_back(created[i]);
     }
     return roots;
@@ -294,22 +297,25 @@ nlohmann::json WriteHierarchy(const GameObject& root) {
     for (const GameObject* o : all) {
         const Transform& t = o->transform();
         const Quat q = t.LocalRotation();
-        nlohmann::json e = {{"id", objIds[o]},
-                            {"name", o->name()},
-                            {"active", o->activeSelf()},
-                            {"layer", o->layer()},
-                            {"position", {t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z}},
-                            {"rotationQuat", {q.x, q.y, q.z, q.w}},
-                            {"scale", {t.LocalScale().x, t.LocalScale().y, t.LocalScale().z}}};
+        nlohmann::json e = {
+            {"id", objIds[o]},
+            {"name", o->name()},
+            {"active", o->activeSelf()},
+            {"layer", o->layer()},
+            {"position", {t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z}},
+            {"rotationQuat", {q.x, q.y, q.z, q.w}},
+            {"scale", {t.LocalScale().x, t.LocalScale().y, t.LocalScale().z}}};
         if (o != &root && t.Parent()) e["parent"] = objIds[&t.Parent()->gameObject()];
         nlohmann::json comps = nlohmann::json::array();
         for (auto& c : o->components()) {
             if (c->IsDestroyed()) continue;
             const TypeDesc* type = Registry::Get().Find(std::type_index(typeid(*c)));
             if (!type)
-                throw AssetError("object '" + o->name() + "' cannot be copied: a component type is "
+                throw AssetError("object '" + o->name() +
+                                 "' cannot be copied: a component type is "
                                  "not registered");
-            nlohmann::json ce = {{"type", type->name}, {"id", compIds[c.get()]}, {"enabled", c->enabled()}};
+            nlohmann::json ce = {
+                {"type", type->name}, {"id", compIds[c.get()]}, {"enabled", c->enabled()}};
             for (auto& f : type->fields) ce[f.name] = f.write(*c, wctx);
             comps.push_back(std::move(ce));
         }

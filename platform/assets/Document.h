@@ -5,8 +5,8 @@
 //     {"id": 1, "name": "Spout", "active": true, "layer": "Default", "parent": 0,
 //      "position": [0, 8, 0], "rotation": [0, 0, 180], "scale": [1, 1, 1],
 //      "components": [{"type": "FluidEmitter", "id": 2, "EmissionCount": 40, "Fluid":
-//                      {"resource": "Prefabs/Droplet"}, "tmp": 7}]},
-//     {"id": 5, "prefab": "Prefabs/Gate", "name": "Gate 3x", "parent": 1,
+//                      {"resource": "Templates/Droplet"}, "tmp": 7}]},
+//     {"id": 5, "template": "Templates/Gate", "name": "Gate 3x", "parent": 1,
 //      "position": [1, 2, 0], "overrides": {"Multiplier": {"multiplyCount": 3}}}
 //   ]
 // }

@@ -7,7 +7,7 @@
 //   auto* pour = spout->AddComponent<audio::AudioSource>();
 //   pour->SetClip(clip);
 //   pour->SetOutputAudioMixerGroup(audio::FindMixerGroup("Effects"));
-//   pour->SetEnabled(true);                           // plays: playOnAwake is on by default
+//   pour->SetEnabled(true);                           // plays: playOnWake is on by default
 //   pour->SetEnabled(false);                          // stops
 //
 // The project mixer has the groups Master -> (Music, Effects) and exposes their volumes as
@@ -58,7 +58,7 @@ AudioMixerGroup FindMixerGroup(std::string_view name);
 
 /// A sound emitter on a scene object: one clip at a time plus overlapping one-shots, heard
 /// at the object's world position as far as the spatial blend says. Enabling it plays the
-/// clip when playOnAwake is on; disabling or destroying it stops everything it plays. A
+/// clip when playOnWake is on; disabling or destroying it stops everything it plays. A
 /// disabled source, or one on an inactive object, stays silent.
 class AudioSource : public Component {
   public:
@@ -87,9 +87,9 @@ class AudioSource : public Component {
     /// Mixer group the source plays through.
     const AudioMixerGroup& outputAudioMixerGroup() const { return output_; }
     /// Whether enabling the source (or waking it) starts its clip. On by default.
-    void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
+    void SetPlayOnWake(bool on) { playOnWake_ = on; }
     /// Whether enabling the source starts its clip.
-    bool playOnAwake() const { return playOnAwake_; }
+    bool playOnWake() const { return playOnWake_; }
 
     /// Starts the clip from the start; restarts it when playing. Nothing while disabled.
     void Play();
@@ -123,7 +123,7 @@ class AudioSource : public Component {
     void FollowObject();
     Source source_;
     AudioMixerGroup output_;
-    bool playOnAwake_ = true;
+    bool playOnWake_ = true;
     unsigned placedVersion_ = 0;
     bool placed_ = false;
 };
@@ -154,7 +154,7 @@ class AudioSystem : public System {
 Backend InstallAudio(Engine& engine, Backend backend);
 
 /// Registers "AudioSource" (fields clip, volume, pitch, loop, spatialBlend,
-/// outputAudioMixerGroup, playOnAwake) and "AudioListener" for scene files. Idempotent.
+/// outputAudioMixerGroup, playOnWake) and "AudioListener" for scene files. Idempotent.
 void RegisterAudioTypes();
 
 }  // namespace engine::audio

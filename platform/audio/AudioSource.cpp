@@ -37,7 +37,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<Clip> clip, float volumeScale) {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake_ && clip()) Play();
+    if (playOnWake_ && clip()) Play();
 }
 
 void AudioSource::OnDisable() {

@@ -101,8 +101,7 @@ void RegisterAudioTypes() {
     SettingField<AudioMixerGroup>(source, "outputAudioMixerGroup",
                                   &AudioSource::outputAudioMixerGroup,
                                   &AudioSource::SetOutputAudioMixerGroup);
-    SettingField<bool>(source, "playOnAwake", &AudioSource::playOnAwake,
-                       &AudioSource::SetPlayOnAwake);
+    SettingField<bool>(source, "playOnWake", &AudioSource::playOnWake, &AudioSource::SetPlayOnWake);
     assets::Register<AudioListener>("AudioListener");
 }
 

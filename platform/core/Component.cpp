@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
@@ -23,12 +25,16 @@ void Component::SetEnabled(bool on) {
     }
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
+RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().StartRoutine(this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Current().StopRoutine(handle);
+}
 
-void Component::StopAllCoroutines() { Engine::Current().StopRoutinesOf(this); }
+void Component::StopAllRoutines() {
+    Engine::Current().StopRoutinesOf(this);
+}
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Components: the behaviour attached to scene objects. Override the lifecycle calls you
 // need; the engine calls them in this order for an object that is active:
-//   Awake (once, when the object first becomes active) -> OnEnable -> Start (once, before
+//   Wake (once, when the object first becomes active) -> OnEnable -> Start (once, before
 //   the first Update) -> per frame: FixedUpdate (per physics step), Update, LateUpdate
 //   -> OnDisable -> OnDestroy.
 // Fields that a service container fills in are listed by overriding InjectFields.
@@ -19,7 +19,7 @@ class Transform;
 
 /// What a service container offers to a component that asks for its injected fields.
 class Injector {
-public:
+  public:
     virtual ~Injector() = default;
     /// The instance registered for `type`; throws when there is none.
     virtual void* ResolveRaw(std::type_index type, const char* forWhom) = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -49,7 +49,7 @@ public:
     bool IsDestroyed() const { return destroyed_; }
 
     // Lifecycle, called by the engine.
-    virtual void Awake() {}
+    virtual void Wake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void FixedUpdate() {}
@@ -62,12 +62,12 @@ public:
     virtual void InjectFields(Injector&) {}
 
     /// Starts a routine owned by this component; it runs at once up to its first wait.
-    RoutineHandle StartCoroutine(Routine routine);
+    RoutineHandle StartRoutine(Routine routine);
     /// Stops one of this component's routines; unknown or finished handles are ignored.
-    void StopCoroutine(RoutineHandle handle);
-    void StopAllCoroutines();
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
 
@@ -81,8 +81,5 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
 };
-
-/// Base for game scripts; the same as Component, named for readability in game code.
-using MonoBehaviour = Component;
 
 }  // namespace engine

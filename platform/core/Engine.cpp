@@ -41,7 +41,7 @@ Engine::Engine(Config config) : config_(config) {
     codeScenes_ = std::make_shared<CodeScene>();
     sources_.push_back(codeScenes_);
     persistent_.reset(new Scene());
-    persistent_->name_ = "DontDestroyOnLoad";
+    persistent_->name_ = "KeepAcrossScenes";
     persistent_->handle_ = -1;
     persistent_->loaded_ = true;
     persistent_->engine_ = this;
@@ -137,7 +137,7 @@ void Engine::NoteRunning(const Component& c) {
 void Engine::WakeComponent(Component& c) {
     if (c.awoken_ || c.destroyed_) return;
     c.awoken_ = true;
-    SafeCall(c, "Awake", [&] { c.Awake(); });
+    SafeCall(c, "Wake", [&] { c.Wake(); });
 }
 
 void Engine::EnableComponent(Component& c) {
@@ -586,7 +586,7 @@ void Engine::UnloadScene(Scene& s) {
                   scenes_.end());
 }
 
-void Engine::DontDestroyOnLoad(GameObject* obj) {
+void Engine::KeepAcrossScenes(GameObject* obj) {
     if (!obj) return;
     GameObject* root = obj;
     while (root->transform().Parent()) root = &root->transform().Parent()->gameObject();

@@ -104,7 +104,7 @@ class Engine {
     GameObject* CreateGameObject(const std::string& name);
     /// Creates an object for a loader or instantiation: it is not live until ActivateNew.
     GameObject* CreateUnborn(const std::string& name, Scene* scene);
-    /// Makes a built hierarchy live: Awake and OnEnable for its active objects.
+    /// Makes a built hierarchy live: Wake and OnEnable for its active objects.
     void ActivateNew(GameObject& root);
     GameObject* FindObject(int instanceId) const;
     /// Marks an object (with its children) for destruction at the end of the frame, or
@@ -159,7 +159,7 @@ class Engine {
     /// The scene that holds templates (resources); never updated, never found.
     Scene* templateScene() const { return templates_.get(); }
     /// Keeps the object's root across scene loads.
-    void DontDestroyOnLoad(GameObject* obj);
+    void KeepAcrossScenes(GameObject* obj);
     /// Called after a scene's objects are built and before they wake (the service
     /// container composes the scene here).
     std::function<void(Scene&)> onSceneBuilt;
@@ -301,8 +301,8 @@ inline void DestroyImmediate(GameObject* o) {
 inline void DestroyImmediate(Component* c) {
     Engine::Current().DestroyImmediate(c);
 }
-inline void DontDestroyOnLoad(GameObject* o) {
-    Engine::Current().DontDestroyOnLoad(o);
+inline void KeepAcrossScenes(GameObject* o) {
+    Engine::Current().KeepAcrossScenes(o);
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

@@ -13,7 +13,7 @@ namespace engine {
 class Scene;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     explicit GameObject(std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -32,7 +32,7 @@ public:
     bool activeSelf() const { return activeSelf_; }
     /// Active and every parent active.
     bool activeInHierarchy() const;
-    /// Switches the object; components get OnEnable/OnDisable (and Awake on first activation).
+    /// Switches the object; components get OnEnable/OnDisable (and Wake on first activation).
     void SetActive(bool active);
 
     Scene* scene() const { return scene_; }
@@ -65,7 +65,8 @@ public:
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* child : transform_.Children())
-            if (T* t = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->gameObject().template GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
@@ -80,7 +81,7 @@ public:
     /// still building are not live yet.
     bool isLive() const { return live_; }
 
-private:
+  private:
     friend class Engine;
 
     std::string name_;

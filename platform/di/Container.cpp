@@ -24,31 +24,31 @@ Container::~Container() {
     while (!owned_.empty()) owned_.pop_back();
 }
 
-Binding& Container::AddBinding(std::type_index type) {
-    auto b = std::make_unique<Binding>();
+Registration& Container::AddRegistration(std::type_index type) {
+    auto b = std::make_unique<Registration>();
     b->type = type;
-    bindings_.push_back(std::move(b));
-    return *bindings_.back();
+    registrations_.push_back(std::move(b));
+    return *registrations_.back();
 }
 
-void Container::Unbind(std::type_index type) {
-    std::erase_if(bindings_, [&](const auto& b) { return b->type == type; });
+void Container::Unregister(std::type_index type) {
+    std::erase_if(registrations_, [&](const auto& b) { return b->type == type; });
 }
 
-bool Container::HasBinding(std::type_index type) const {
-    for (auto& b : bindings_)
+bool Container::IsRegistered(std::type_index type) const {
+    for (auto& b : registrations_)
         if (b->type == type) return true;
     return false;
 }
 
-Binding* Container::Find(std::type_index type) {
+Registration* Container::Find(std::type_index type) {
     // The newest registration of a type wins.
-    for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it)
+    for (auto it = registrations_.rbegin(); it != registrations_.rend(); ++it)
         if ((*it)->type == type) return it->get();
     return nullptr;
 }
 
-void* Container::Provide(Binding& b) {
+void* Container::Provide(Registration& b) {
     if (b.instance) return b.instance;
     if (!b.provide) throw ResolveError("Registration of '" + TypeName(b.type) + "' has no source");
     if (b.resolving)
@@ -69,7 +69,7 @@ void* Container::Provide(Binding& b) {
 
 void* Container::TryResolveRaw(std::type_index type) {
     for (Container* c = this; c; c = c->parent_)
-        if (Binding* b = c->Find(type)) return c->Provide(*b);
+        if (Registration* b = c->Find(type)) return c->Provide(*b);
     return nullptr;
 }
 
@@ -81,8 +81,8 @@ void* Container::ResolveRaw(std::type_index type, const char* forWhom) {
 
 void Container::ResolveEager() {
     // Index loop: creating an instance may add registrations.
-    for (std::size_t i = 0; i < bindings_.size(); ++i)
-        if (bindings_[i]->eager && !bindings_[i]->instance) Provide(*bindings_[i]);
+    for (std::size_t i = 0; i < registrations_.size(); ++i)
+        if (registrations_[i]->eager && !registrations_[i]->instance) Provide(*registrations_[i]);
 }
 
 void Container::Inject(Component& c) {
@@ -111,8 +111,10 @@ namespace detail {
 
 void* FindComponentInScene(Scene* scene, std::type_index type,
                            const std::function<void*(Component&)>& cast) {
-    if (!scene) throw ResolveError("'" + TypeName(type) + "' is looked up in a hierarchy, but "
-                                   "the container has no scene");
+    if (!scene)
+        throw ResolveError("'" + TypeName(type) +
+                           "' is looked up in a hierarchy, but "
+                           "the container has no scene");
     std::function<void*(GameObject&)> search = [&](GameObject& o) -> void* {
         for (auto& c : o.components())
             if (!c->IsDestroyed())

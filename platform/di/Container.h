@@ -3,11 +3,11 @@
 // demand, lookups that fall through to the parent container, and field injection into
 // components (each component lists its injected fields in InjectFields).
 //
-//   container.Bind<PrefsManager>().FromNew().NonLazy();
-//   container.Bind<UserDataManager>().FromNew<PrefsManager>().NonLazy();  // ctor(PrefsManager*)
-//   container.Bind<SceneTransition>().FromInstance(transition).NonLazy();
-//   container.Bind<Level>().FromComponentInHierarchy();
-//   container.Rebind<Level>().FromComponentInNewPrefabResource("Levels/3").NonLazy();
+//   container.Register<PrefsManager>().Construct().Eager();
+//   container.Register<UserDataManager>().Construct<PrefsManager>().Eager();  //
+//   ctor(PrefsManager*) container.Register<SceneTransition>().Instance(transition).Eager();
+//   container.Register<Level>().FoundInHierarchy();
+//   container.Replace<Level>().ComponentOnNewCopyOf("Levels/3").Eager();
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -27,7 +27,7 @@ namespace engine::di {
 
 /// A lookup that no container in the chain can satisfy.
 class ResolveError : public FatalError {
-public:
+  public:
     using FatalError::FatalError;
 };
 
@@ -36,8 +36,8 @@ std::string TypeName(std::type_index t);
 
 class Container;
 
-/// One registration; built through the fluent BindingBuilder.
-struct Binding {
+/// One registration; built through the fluent RegistrationBuilder.
+struct Registration {
     std::type_index type{typeid(void)};
     std::function<void*(Container&)> provide;  // makes or finds the instance
     void* instance = nullptr;                  // once made (single instance)
@@ -45,39 +45,39 @@ struct Binding {
     // registration (a level whose own components ask for the level).
     std::function<void(Container&, void*)> finish;
     bool eager = false;
-    bool resolving = false;                    // guards against dependency cycles
+    bool resolving = false;  // guards against dependency cycles
 };
 
 template <class T>
-class BindingBuilder {
-public:
-    BindingBuilder(Container& c, Binding& b) : c_(c), b_(b) {}
+class RegistrationBuilder {
+  public:
+    RegistrationBuilder(Container& c, Registration& b) : c_(c), b_(b) {}
 
     /// The given object is the instance.
-    BindingBuilder& FromInstance(T* instance);
+    RegistrationBuilder& Instance(T* instance);
     /// The container constructs T, passing the registered instances of Deps.
     template <class... Deps>
-    BindingBuilder& FromNew();
+    RegistrationBuilder& Construct();
     /// The single component of type T in the container's scene (inactive objects included).
-    BindingBuilder& FromComponentInHierarchy();
+    RegistrationBuilder& FoundInHierarchy();
     /// The component T on a new instance of the resource at `path`; the new instance's
     /// components are injected.
-    BindingBuilder& FromComponentInNewPrefabResource(const std::string& path);
+    RegistrationBuilder& ComponentOnNewCopyOf(const std::string& path);
     /// Every resolution returns the same instance (the only lifetime offered).
-    BindingBuilder& AsSingle() { return *this; }
+    RegistrationBuilder& Single() { return *this; }
     /// Created as soon as the container is installed rather than on first use.
-    BindingBuilder& NonLazy() {
+    RegistrationBuilder& Eager() {
         b_.eager = true;
         return *this;
     }
 
-private:
+  private:
     Container& c_;
-    Binding& b_;
+    Registration& b_;
 };
 
 class Container : public Injector {
-public:
+  public:
     explicit Container(Container* parent = nullptr, Scene* scene = nullptr);
     ~Container() override;
     Container(const Container&) = delete;
@@ -88,17 +88,17 @@ public:
     Scene* scene() const { return scene_; }
 
     template <class T>
-    BindingBuilder<T> Bind() {
-        return BindingBuilder<T>(*this, AddBinding(typeid(T)));
+    RegistrationBuilder<T> Register() {
+        return RegistrationBuilder<T>(*this, AddRegistration(typeid(T)));
     }
     /// Drops every registration of T in this container, then registers anew.
     template <class T>
-    BindingBuilder<T> Rebind() {
-        Unbind(typeid(T));
-        return Bind<T>();
+    RegistrationBuilder<T> Replace() {
+        Unregister(typeid(T));
+        return Register<T>();
     }
-    void Unbind(std::type_index type);
-    bool HasBinding(std::type_index type) const;
+    void Unregister(std::type_index type);
+    bool IsRegistered(std::type_index type) const;
 
     template <class T>
     T* Resolve() {
@@ -124,14 +124,14 @@ public:
     /// True while the scene is still being composed (new instances wake with the scene).
     bool composing = false;
 
-private:
-    Binding& AddBinding(std::type_index type);
-    Binding* Find(std::type_index type);
-    void* Provide(Binding& b);
+  private:
+    Registration& AddRegistration(std::type_index type);
+    Registration* Find(std::type_index type);
+    void* Provide(Registration& b);
 
     Container* parent_;
     Scene* scene_;
-    std::vector<std::unique_ptr<Binding>> bindings_;
+    std::vector<std::unique_ptr<Registration>> registrations_;
     std::vector<std::shared_ptr<void>> owned_;
 };
 
@@ -148,14 +148,14 @@ void* ComponentOn(GameObject& root, const std::function<void*(Component&)>& cast
 }  // namespace detail
 
 template <class T>
-BindingBuilder<T>& BindingBuilder<T>::FromInstance(T* instance) {
+RegistrationBuilder<T>& RegistrationBuilder<T>::Instance(T* instance) {
     b_.provide = [instance](Container&) -> void* { return instance; };
     return *this;
 }
 
 template <class T>
 template <class... Deps>
-BindingBuilder<T>& BindingBuilder<T>::FromNew() {
+RegistrationBuilder<T>& RegistrationBuilder<T>::Construct() {
     b_.provide = [](Container& c) -> void* {
         auto obj = std::make_shared<T>(c.template Resolve<Deps>()...);
         T* raw = obj.get();
@@ -166,22 +166,20 @@ BindingBuilder<T>& BindingBuilder<T>::FromNew() {
 }
 
 template <class T>
-BindingBuilder<T>& BindingBuilder<T>::FromComponentInHierarchy() {
+RegistrationBuilder<T>& RegistrationBuilder<T>::FoundInHierarchy() {
     b_.provide = [](Container& c) -> void* {
-        return detail::FindComponentInScene(c.scene(), typeid(T), [](Component& comp) -> void* {
-            return dynamic_cast<T*>(&comp);
-        });
+        return detail::FindComponentInScene(
+            c.scene(), typeid(T), [](Component& comp) -> void* { return dynamic_cast<T*>(&comp); });
     };
     return *this;
 }
 
 template <class T>
-BindingBuilder<T>& BindingBuilder<T>::FromComponentInNewPrefabResource(const std::string& path) {
+RegistrationBuilder<T>& RegistrationBuilder<T>::ComponentOnNewCopyOf(const std::string& path) {
     b_.provide = [path](Container& c) -> void* {
         GameObject* root = detail::InstantiateResourceFor(c, path);
-        void* found = detail::ComponentOn(*root, [](Component& comp) -> void* {
-            return dynamic_cast<T*>(&comp);
-        });
+        void* found = detail::ComponentOn(
+            *root, [](Component& comp) -> void* { return dynamic_cast<T*>(&comp); });
         if (!found) detail::FinishResourceInstance(c, *root);  // the copy still joins the scene
         return found;
     };

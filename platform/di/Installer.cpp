@@ -8,7 +8,7 @@ struct CompositionSystem : System {
     Container project;
 };
 
-void CollectInstallers(GameObject& o, std::vector<MonoInstaller*>& out) {
+void CollectInstallers(GameObject& o, std::vector<SceneInstaller*>& out) {
     if (!o.activeSelf()) return;
     o.GetComponents(out);
     for (Transform* child : o.transform().Children()) CollectInstallers(child->gameObject(), out);
@@ -27,18 +27,20 @@ Container& ProjectContainer() {
     return sys->project;
 }
 
-Container* SceneContainer(const Scene& s) { return static_cast<Container*>(s.userData.get()); }
+Container* SceneContainer(const Scene& s) {
+    return static_cast<Container*>(s.userData.get());
+}
 
 void ComposeScene(Scene& s) {
     Container& project = ProjectContainer();
     auto container = std::make_shared<Container>(&project, &s);
     s.userData = container;
     container->composing = true;
-    std::vector<MonoInstaller*> installers;
+    std::vector<SceneInstaller*> installers;
     for (GameObject* root : s.GetRootGameObjects()) CollectInstallers(*root, installers);
-    for (MonoInstaller* inst : installers) {
+    for (SceneInstaller* inst : installers) {
         inst->container_ = container.get();
-        inst->InstallBindings();
+        inst->RegisterServices();
     }
     project.ResolveEager();
     container->ResolveEager();

@@ -1,7 +1,7 @@
 #pragma once
 // Scene composition. Install(engine) gives the engine a project-wide container and makes
 // every scene load compose the scene: a fresh scene container whose parent is the
-// project-wide one, the InstallBindings of every installer component on the scene's
+// project-wide one, the RegisterServices of every installer component on the scene's
 // active objects, the eager registrations, and injection into every component of the
 // scene, all before any of them wakes.
 #include <memory>
@@ -12,14 +12,14 @@
 namespace engine::di {
 
 /// Base of a scene's composition root.
-class MonoInstaller : public Component {
-public:
+class SceneInstaller : public Component {
+  public:
     /// Makes the scene's registrations; called while the scene's container is built.
-    virtual void InstallBindings() = 0;
+    virtual void RegisterServices() = 0;
     /// The container of the scene this installer belongs to.
     Container& GetContainer() const { return *container_; }
 
-private:
+  private:
     friend void ComposeScene(Scene&);
     Container* container_ = nullptr;
 };

@@ -37,14 +37,14 @@ Color ToColor(Color32 c) {
 
 // ---------------------------------------------------------------- lifecycle
 
-void ParticleSystem::Awake() {
+void ParticleSystem::Wake() {
     EnsurePool();
 }
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
     GraphicsSystem::Of(Engine::Current()).Add(this);
-    if (playOnAwake) Play();
+    if (playOnWake) Play();
 }
 
 void ParticleSystem::OnDisable() {

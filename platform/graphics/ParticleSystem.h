@@ -11,7 +11,7 @@
 // particle is left, the stop action runs: Disable switches the object off (pooled effects
 // switch themselves off so the pool hands them out again), Destroy destroys it. Emit() adds
 // particles at once, playing or not. Switching the object off clears the particles; with
-// playOnAwake, switching it on plays afresh.
+// playOnWake, switching it on plays afresh.
 //
 // Shapes (in the object's local frame): Point, particles leave the origin in a random
 // direction in the xy plane; Circle, from a random point in a disc of `radius` in the xy
@@ -102,7 +102,7 @@ class ParticleSystem : public Renderer {
     // Main
     float duration = 1.0f;  ///< seconds of one cycle
     bool looping = true;
-    bool playOnAwake = true;
+    bool playOnWake = true;
     MinMax startLifetime{1.0f};  ///< seconds
     MinMax startSpeed{2.0f};     ///< units per second
     MinMax startSize{0.2f};      ///< diameter, world units
@@ -153,7 +153,7 @@ class ParticleSystem : public Renderer {
     /// Box around the live particles; a point at the object when there are none.
     Bounds bounds() const override;
 
-    void Awake() override;
+    void Wake() override;
     void OnEnable() override;
     void OnDisable() override;
 

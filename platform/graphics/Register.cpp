@@ -80,7 +80,7 @@ void RegisterGraphicsTypes() {
     RendererFields(particles)
         .Field("duration", &ParticleSystem::duration)
         .Field("looping", &ParticleSystem::looping)
-        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("playOnWake", &ParticleSystem::playOnWake)
         .Field("startLifetime", &ParticleSystem::startLifetime)
         .Field("startSpeed", &ParticleSystem::startSpeed)
         .Field("startSize", &ParticleSystem::startSize)

@@ -93,6 +93,9 @@ void Physics2DSystem::CreateBody(Rigidbody2D& rb) {
     rb.body_ = world_.CreateBody(def);
     rb.syncedVersion_ = t.Version();
     bodies_.push_back(&rb);
+    const std::size_t slot = rb.body_.index1 - 1;
+    if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+    bySlot_[slot] = &rb;
     // Colliders below this body that were waiting for it, or were static until now.
     std::vector<Collider2D*> cols;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
@@ -122,6 +125,7 @@ void Physics2DSystem::DestroyBody(Rigidbody2D& rb) {
         }
     }
     world_.DestroyBody(rb.body_);
+    bySlot_[rb.body_.index1 - 1] = nullptr;
     rb.body_ = {};
     SwapRemove(bodies_, &rb);
 }
@@ -210,13 +214,15 @@ void Physics2DSystem::SyncToWorld(float dt) {
 }
 
 void Physics2DSystem::SyncFromWorld() {
-    for (Rigidbody2D* rb : bodies_) {
-        if (rb->bodyType == RigidbodyType2D::Static || !world_.IsAwake(rb->body_)) continue;
+    // Only what the step moved: every awake body, none of the sleeping ones.
+    for (const BodyMove& m : world_.MovedBodies()) {
+        const std::size_t slot = m.body.index1 - 1;
+        Rigidbody2D* rb = slot < bySlot_.size() ? bySlot_[slot] : nullptr;
+        if (!rb || rb->body_ != m.body || rb->bodyType == RigidbodyType2D::Static) continue;
         Transform& t = rb->transform();
-        const Vec2 p = world_.GetPosition(rb->body_);
         const float z = t.Position().z;
-        t.SetPosition(Vec3(p.x, p.y, z));
-        if (!rb->fixedRotation) t.SetRotation(QuatOfAngle(world_.GetAngle(rb->body_)));
+        t.SetPosition(Vec3(m.position.x, m.position.y, z));
+        if (!rb->fixedRotation) t.SetRotation(QuatOfAngle(std::atan2(m.rotation.y, m.rotation.x)));
         rb->syncedVersion_ = t.Version();
     }
 }
@@ -247,10 +253,10 @@ void Physics2DSystem::Dispatch() {
         if (!sensor || !other || sensor->IsDestroyed() || other->IsDestroyed()) continue;
         const bool enter = e.phase == TriggerPhase::Enter;
         Deliver<TriggerReceiver2D>(sensor->gameObject(), [&](TriggerReceiver2D& r) {
-            enter ? r.OnTriggerEnter2D(*other) : r.OnTriggerExit2D(*other);
+            enter ? r.OnTriggerEnter(*other) : r.OnTriggerLeave(*other);
         });
         Deliver<TriggerReceiver2D>(other->gameObject(), [&](TriggerReceiver2D& r) {
-            enter ? r.OnTriggerEnter2D(*sensor) : r.OnTriggerExit2D(*sensor);
+            enter ? r.OnTriggerEnter(*sensor) : r.OnTriggerLeave(*sensor);
         });
     }
     for (const CollisionEvent& e : collisions) {
@@ -260,9 +266,9 @@ void Physics2DSystem::Dispatch() {
         Collision2D toA{b, a, &b->gameObject(), b->attachedRigidbody(), e.point, e.normal};
         Collision2D toB{a, b, &a->gameObject(), a->attachedRigidbody(), e.point, -e.normal};
         Deliver<CollisionReceiver2D>(a->gameObject(),
-                                     [&](CollisionReceiver2D& r) { r.OnCollisionEnter2D(toA); });
+                                     [&](CollisionReceiver2D& r) { r.OnCollisionBegin(toA); });
         Deliver<CollisionReceiver2D>(b->gameObject(),
-                                     [&](CollisionReceiver2D& r) { r.OnCollisionEnter2D(toB); });
+                                     [&](CollisionReceiver2D& r) { r.OnCollisionBegin(toB); });
     }
 }
 

@@ -34,15 +34,15 @@ struct Collision2D {
 class TriggerReceiver2D {
   public:
     virtual ~TriggerReceiver2D() = default;
-    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
-    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerEnter(Collider2D& /*other*/) {}
+    virtual void OnTriggerLeave(Collider2D& /*other*/) {}
 };
 
 /// Implemented by components that want collision-begin events of their object.
 class CollisionReceiver2D {
   public:
     virtual ~CollisionReceiver2D() = default;
-    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionBegin(const Collision2D& /*collision*/) {}
 };
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
@@ -205,6 +205,7 @@ class Physics2DSystem : public System {
 
     World world_;
     std::vector<Rigidbody2D*> bodies_;
+    std::vector<Rigidbody2D*> bySlot_;  // by BodyId index, for the world's move list
     std::vector<Collider2D*> statics_;
     std::unordered_map<std::uint64_t, Collider2D*> colliders_;
     std::vector<TriggerEvent> triggerCopy_;  // the events Dispatch delivers

@@ -210,7 +210,7 @@ void SplitConvex(const std::vector<vec2>& poly, std::vector<ConvexPiece>& pieces
     }
 }
 
-// Box2D welds vertices closer than half the weld distance and needs a real area.
+// A piece needs three points more than half the weld distance apart and a real area.
 bool UsablePiece(const ConvexPiece& piece, float weld) {
     const float half2 = 0.25f * weld * weld;
     int distinct = 0;

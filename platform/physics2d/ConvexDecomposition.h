@@ -1,7 +1,7 @@
 #pragma once
 // Cuts a closed outline into convex pieces Box2D can take: at most kMaxPolygonVertices
 // vertices each, counter-clockwise, no two vertices closer than the weld distance and a
-// real area (Box2D 2.4 would otherwise quietly swap a bad polygon for a 1 m box).
+// real area (Box2D's hull would otherwise weld or drop points and give no polygon).
 #include <span>
 #include <vector>
 

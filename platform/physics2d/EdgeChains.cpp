@@ -1,11 +1,14 @@
-// Edge chains: open polylines that collide on both sides and roll smoothly over their
-// joins, with points replaced in place every frame.
+// Edge chains: open polylines that collide on both sides, with points replaced every frame
+// (the bending bar).
 //
-// Box2D 2.4 offers either separate two-sided b2EdgeShapes, which kick a rolling droplet at
-// every join (a "ghost" bump, measured in bench/physics2d), or b2ChainShape, smooth but
-// one-sided. A chain here is two chains over the same points, one per direction, so each
-// side is smooth; two tiny circles round off the ends the way a lone edge's corners would.
-// Fixtures per chain: [forward chain, backward chain, start cap, end cap].
+// A chain is one two-sided Box2D segment per pair of points. v3's chain shapes are
+// one-sided and cannot change their points; its segments can (b2Shape_SetSegment), and a
+// circle rolls over the join of two segments without a bump, since each reports the
+// closest point. Reshaping a segment restarts its contacts in the next step: Box2D sends
+// ends and begins, which Events.cpp folds into nothing for a pair that still touches.
+// Segments move only when one of their points moved more than kSyncDistance (Box2D's slop,
+// 5 mm, the contact tolerance): reshaping wakes what rests on the segment, so a bar easing
+// by fractions of a millimetre a frame leaves the pile on it to sleep (see TUNING).
 #include <algorithm>
 #include <cmath>
 
@@ -14,85 +17,89 @@
 namespace engine::physics2d {
 namespace {
 
-constexpr std::size_t kForward = 0, kBackward = 1, kStartCap = 2, kEndCap = 3;
+/// Movement of a chain point, m, before its segments are reshaped in Box2D.
+constexpr float kSyncDistance = kLinearSlop;
 
-// Ghost vertices continue the line straight on: nothing past an end but its cap.
-void FillChain(b2ChainShape& chain, std::span<const glm::vec2> p, bool reversed) {
-    const std::size_t n = p.size();
-    for (std::size_t i = 0; i < n; ++i) chain.m_vertices[i] = ToB2(p[reversed ? n - 1 - i : i]);
-    const b2Vec2 first = chain.m_vertices[0], second = chain.m_vertices[1];
-    const b2Vec2 last = chain.m_vertices[n - 1], beforeLast = chain.m_vertices[n - 2];
-    chain.m_prevVertex = first + (first - second);
-    chain.m_nextVertex = last + (last - beforeLast);
+float Distance(glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 d = a - b;
+    return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
-void MakeFixtures(World::Impl& m, ShapeRecord& s, std::uint32_t slot,
-                  std::span<const glm::vec2> p) {
-    const int n = static_cast<int>(p.size());
-    std::vector<b2Vec2>& verts = m.scratchVertices;
-    verts.clear();
-    for (glm::vec2 v : p) verts.push_back(ToB2(v));
-    for (bool reversed : {false, true}) {
-        b2ChainShape chain;
-        chain.CreateChain(verts.data(), n, verts.front(), verts.back());
-        FillChain(chain, p, reversed);
-        m.AddFixture(s, slot, chain);
-    }
-    for (glm::vec2 end : {p.front(), p.back()}) {
-        b2CircleShape cap;
-        cap.m_p = ToB2(end);
-        cap.m_radius = b2_polygonRadius;  // the skin every Box2D edge has
-        m.AddFixture(s, slot, cap);
-    }
+// Box2D takes no segment shorter than its slop.
+bool HasLength(glm::vec2 a, glm::vec2 b) {
+    return Distance(a, b) > kLinearSlop;
 }
 
 }  // namespace
+
+void World::Impl::BuildSegments(ShapeRecord& s, std::uint32_t slot) {
+    const b2BodyId body = bodies[s.body].body;
+    const b2ShapeDef pd = PieceDef(s);
+    const std::vector<glm::vec2>& p = s.points;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        b2ShapeId piece = b2_nullShapeId;
+        if (HasLength(p[i], p[i + 1])) {
+            const b2Segment seg{ToB2(p[i]), ToB2(p[i + 1])};
+            piece = b2CreateSegmentShape(body, &pd, &seg);
+        }
+        AddPiece(s, slot, piece);
+    }
+    s.synced = s.points;
+}
 
 ShapeId World::CreateEdgeChain(BodyId bodyId, const ShapeDef& def,
                                std::span<const glm::vec2> points) {
     Impl& m = *impl_;
     BodyRecord* body = m.Find(bodyId);
-    if (!body || !m.Unlocked() || points.size() < 2) return {};
+    if (!body || points.size() < 2) return {};
     const ShapeId id = m.AddShape(*body, bodyId.index1 - 1, def, ShapeKind::EdgeChain);
     ShapeRecord& s = m.shapes[id.index1 - 1];
     s.points.assign(points.begin(), points.end());
-    MakeFixtures(m, s, id.index1 - 1, points);
+    m.BuildSegments(s, id.index1 - 1);
+    m.UpdateMass(body->body);
+    m.AddToTriggers(id.index1 - 1);
     return id;
 }
 
 bool World::SetEdgePoints(ShapeId id, std::span<const glm::vec2> points) {
     Impl& m = *impl_;
     ShapeRecord* s = m.Find(id);
-    if (!s || s->kind != ShapeKind::EdgeChain || points.size() < 2 || !m.Unlocked()) return false;
+    if (!s || s->kind != ShapeKind::EdgeChain || points.size() < 2) return false;
     const std::uint32_t slot = id.index1 - 1;
-    b2Body* b = m.bodies[s->body].body;
+    const b2BodyId body = m.bodies[s->body].body;
+    m.TouchTriggers(slot);
     if (points.size() != s->points.size()) {
-        // A new count needs new chains: their contacts end now and begin again next step.
-        m.WakeContacts(b, slot);
-        for (b2Fixture* f : s->fixtures) b->DestroyFixture(f);
-        s->fixtures.clear();
-        MakeFixtures(m, *s, slot, points);
+        // A new count: new segments. Pairs that go on touching report no new begin.
+        m.DestroyPieces(*s);
         s->points.assign(points.begin(), points.end());
+        m.BuildSegments(*s, slot);
+        m.UpdateMass(body);
         return true;
     }
-    float motion = 0.0f;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const glm::vec2 d = points[i] - s->points[i];
-        motion = std::max(motion, std::sqrt(d.x * d.x + d.y * d.y));
-    }
-    // In place: contacts live on, so bodies resting on the chain stay in touch (no end or
-    // begin events, warm starting kept) and nothing is allocated.
-    FillChain(*static_cast<b2ChainShape*>(s->fixtures[kForward]->GetShape()), points, false);
-    FillChain(*static_cast<b2ChainShape*>(s->fixtures[kBackward]->GetShape()), points, true);
-    static_cast<b2CircleShape*>(s->fixtures[kStartCap]->GetShape())->m_p = ToB2(points.front());
-    static_cast<b2CircleShape*>(s->fixtures[kEndCap]->GetShape())->m_p = ToB2(points.back());
     s->points.assign(points.begin(), points.end());
-    b->SetTransform(b->GetPosition(), b->GetAngle());  // the only public way to refresh bounds
-    // Sleeping bodies would hover over a sagging bar; tiny easing moves need not wake them.
-    s->unsyncedMotion += motion;
-    if (s->unsyncedMotion > b2_linearSlop) {
-        m.WakeContacts(b, slot);
-        s->unsyncedMotion = 0.0f;
+    const std::size_t n = points.size();
+    std::vector<char>& moved = m.scratchMoved;
+    moved.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        moved[i] = Distance(points[i], s->synced[i]) > kSyncDistance;
+    const b2ShapeDef pd = m.PieceDef(*s);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (!moved[i] && !moved[i + 1]) continue;
+        b2ShapeId& piece = s->pieces[i];
+        if (!HasLength(points[i], points[i + 1])) {
+            m.DestroyPiece(piece);
+            piece = b2_nullShapeId;
+        } else {
+            const b2Segment seg{ToB2(points[i]), ToB2(points[i + 1])};
+            if (B2_IS_NON_NULL(piece)) {
+                b2Shape_SetSegment(piece, &seg);  // wakes what touched it
+            } else {
+                piece = b2CreateSegmentShape(body, &pd, &seg);
+                m.RecordOwner(*s, slot, piece);
+            }
+        }
+        s->synced[i] = points[i];
+        s->synced[i + 1] = points[i + 1];
     }
     return true;
 }

@@ -1,55 +1,48 @@
 #pragma once
-// 2D physics: bodies, shapes, triggers and contact events on Box2D 2.4.1.
+// 2D physics: bodies, shapes, triggers and contact events on Box2D v3.1 (its C API), stepped
+// on worker threads.
 //
-// TUNING: the WorldDef defaults are the game's settings, measured with bench/physics2d
-// (Release, Box2D 2.4.1, one core of the shared build machine; medians of 3 runs, ms a step;
-// droplet radius 0.22 m as in Prefabs/Droplet, pile = settled container, stream = pile fed
-// by a spout at 120 droplets/s):
-//   velocityIterations 8, positionIterations 3: other counts buy little and pack worse.
-//     1000 droplets, continuous on:  8/3 pile 1.67 stream 2.36 | 6/2 1.47 2.26 | 4/2 1.48 2.60
-//     deepest overlap in the pile (radii): 8/3 0.09, 6/2 0.10, 4/2 0.20
-//   continuous on (time of impact against static and kinematic shapes): droplets reach
-//     ~21 m/s falling from the spout to a second stage, 1.6 radii a step. Without it a bare
-//     bar lets 51 of 1000 such droplets through (Tunnel r_mm:220 drop_r:100), none at 60
-//     radii (13 m/s); with it none. It costs 10-30 %:
-//     1000 droplets: pile 1.52 -> 1.67, stream 1.81 -> 2.36; 3000: pile 6.26 -> 7.46,
-//     stream 6.23 -> 7.38 (limit of a level: fewer than 1000 alive).
-//     tests/play/TunnelTest keeps fast droplets in a container at these settings.
-//   allowSleeping on: resting piles leave the solver and the time-of-impact pass.
-//   Stress level (bench/frame, 3,000 droplets in an 80 m container, 240 frames from the
-//   moment the last droplet appears: ~80 frames of the stream landing, then the pile
-//   settling; medians of the frame, ms, A/B in consecutive runs, shared machine):
-//     - tried and dropped: time of impact only where a body can tunnel (skip the pass on
-//       steps where no awake body moves half its radius, and switch off slow bodies'
-//       static contacts for the pass from PostSolve): 13.7 / 14.7 -> 12.4 / 12.2 and
-//       13.9 / 13.1 -> 12.1 / 11.4, but a two-stage level then never won (each half alone
-//       breaks tests/play TwoStageLevelTest) - cause not found yet.
-//     - resting bodies sleep (RestingBodies.cpp): slower than 0.05 m/s for 0.5 s. Without it
-//       the settled pile never slept (3,000 awake after 15 s); with it it sleeps ~2 s after
-//       the stream ends: 10.96 / 10.53 -> 10.20 / 9.75 over 240 frames (the window is
-//       mostly stream); over 600 frames 3.97 (bare Box2D, continuous and sleep as Box2D
-//       has them, 9.83).
-//     A stream landing on the pile keeps the whole pile one awake island (Box2D 2.4 wakes
-//     whatever touches an awake body): those frames still cost 10-14 ms at 3,000.
-//     - bare Box2D on that window (one run each, one session; perf: Box2D's SolveTOI
-//       rescans all ~20,000 contacts once per impact it handles, 37 % of the step, the
-//       contact pass 13 %, the solver ~15 %): continuous on 8/3 10.9 ms, off 8/3 9.1,
-//       off 4/2 8.1. Even without the impact pass an awake pile of 3,000 costs twice the
-//       4 ms a frame may have, so the settings above stay.
-//     - tried and dropped: freezing resting droplets into static bodies (slower than
-//       0.05-0.2 m/s for 0.5 s): 40-47 ms. Changing a body's type rebuilds its contacts and
-//       every droplet touching a frozen one becomes an impact pair against a static body;
-//       with continuous off as well 8.3 ms (kinematic 8.7): while the stream lands most of
-//       the pile moves faster than 5 cm/s, so little of it ever freezes.
-//   Adapter against bare Box2D on the same scene: ratio 0.95-1.01 (Overhead), and
-//   replacing a bar's 21 points in place costs 3 us a frame against 17 us for a rebuild,
-//   with 1.4 collision begins a frame instead of 21 (EdgePointsPerFrame).
+// TUNING: the WorldDef defaults are the game's settings, measured with bench/physics2d and
+// bench/frame (Release, Box2D v3.1.1 on the shared build machine, one thread unless said;
+// droplet radius 0.22 m as in Templates/Droplet; pile = a settled container, stream = the
+// pile fed by a spout at 120 droplets/s; medians of one run each, the machine busy).
+//   subSteps 4: 2 and 3 cost the same or more and pack deeper (a deeper pile holds more
+//     contacts), 8 buy nothing and cost 1.5-2x. 3 against 4, pile of 3,000: 2.5 / 2.5 ms
+//     a step, deepest overlap 0.40 / 0.29 radii; 5,000: 5.7-6.3 / 5.9-6.0 ms, 0.61 / 0.30.
+//     deepest overlap in the pile (radii), 2 / 4 / 8 substeps: 3,000 droplets 0.82 / 0.28 /
+//     0.26; 5,000 0.95 / 0.31 / 0.37 (a pile packed that deep holds more contacts).
+//     ms a step, pile 3,000: 2.23 / 2.24 / 3.42; stream 5,000: 8.43 / 9.20 / 11.52.
+//     Box2D caps its contact stiffness at 30 Hz with 4 substeps at 60 Hz, whatever is asked.
+//   pushSpeed 1 m/s (Box2D's default 3): a spout releases each droplet into the one before,
+//     and at 3 m/s overlapping droplets burst out of the stream and over container walls
+//     (tests/play StalledLevelTest, the bot's levels); the settled pile's deepest overlap is
+//     the same at 1 and at 3 m/s (0.29 / 0.30 radii at 3,000 / 5,000), worse at 0.5 (0.40).
+//   continuous on (time of impact of fast bodies against static shapes): droplets reach
+//     ~21 m/s falling from a first stage to the second and ~60 m/s where the steered funnel
+//     sweeps them along while the camera goes down. Without it 36 of 1,000 droplets falling
+//     at 21 m/s onto a bare bar go through (Tunnel r_mm:220 drop_r:100), none with it; its
+//     cost is within the noise of these runs. tests/physics2d TunnelTest holds droplets at
+//     up to 60 m/s in a closed container and off a wall; tests/play TunnelTest in the game's.
+//   allowSleeping on, with Box2D's own rule: a group of touching bodies sleeps once all of
+//     them stayed slower than 0.05 m/s for 0.5 s. That is the rule the engine added itself
+//     on Box2D 2.4 (whose built-in 0.01 m/s a pile never met), so that code is gone. A
+//     3,000-droplet stream pile sleeps 13.7 s after the stream stops at 0.02, 0.05 and
+//     0.1 m/s alike (its heap keeps sliding until then); the stress level's pile sleeps
+//     3.9 s after the level fills.
+//   workers: DefaultWorkers(), the cores up to 4, on the engine's own pool (TaskPool); the
+//     same pile on enkiTS, in lockstep, stepped as fast (bench Workers).
+//   Triggers are the engine's own pass (Triggers.cpp), not Box2D's sensor pass, which cost
+//     1.2 ms of a 4.4 ms step at 3,000 droplets under the stress level's counter and 7 ms
+//     at 10,000, sleeping or not.
+//   Adapter against bare Box2D on the same scene, identical simulations: 1.01-1.06
+//   (Overhead); replacing a bar's 21 points in place costs 6 us a frame against 14 us for a
+//   rebuild, with 0.02 collision begins a frame instead of 22 (EdgePointsPerFrame).
 //
 // Usage: create a World, create bodies and attach shapes to them, call Advance(frameDt)
 // once a frame (or Step(dt) for one fixed step) and read TriggerEvents() and
-// CollisionEvents() after every step. Box2D locks its world during a step, so contacts are
-// gathered while it runs and handed out after it: whoever reads the events may then create,
-// destroy, enable and disable bodies and shapes freely.
+// CollisionEvents() after every step. Box2D reports what happened in a step as event arrays
+// once the step is over; the World turns them into its own events, so whoever reads them may
+// then create, destroy, enable and disable bodies and shapes freely.
 //
 // Units: metres, kilograms, seconds, radians. Ids are small handles; a null or stale id (its
 // body or shape was destroyed) is ignored by every function, and getters then return zero.
@@ -80,18 +73,27 @@ struct ShapeId {
 
 inline constexpr int kLayerCount = 32;
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
-/// Most vertices of one convex polygon piece (Box2D's b2_maxPolygonVertices).
+/// Most vertices of one convex polygon piece (Box2D's B2_MAX_POLYGON_VERTICES).
 inline constexpr int kMaxPolygonVertices = 8;
 
 struct WorldDef {
     glm::vec2 gravity{0.0f, -9.81f};  // m/s^2
     float fixedDt = 1.0f / 60.0f;     // s, the step Advance() runs
     int maxStepsPerFrame = 4;         // Advance() drops the backlog beyond this
-    int velocityIterations = 8;
-    int positionIterations = 3;
+    int subSteps = 4;                 // solver substeps a step (see TUNING)
+    float pushSpeed = 1.0f;           // m/s, the fastest overlapping shapes are pushed apart
     bool allowSleeping = true;
-    bool continuous = true;  // time of impact against static and kinematic shapes
+    bool continuous = true;  // time of impact of fast bodies against static shapes
+    /// Threads that step the world, the calling one included (1: no worker threads; the
+    /// browser build always runs 1). At most kMaxWorkers.
+    int workers = 1;
 };
+
+/// Most threads one world steps on.
+inline constexpr int kMaxWorkers = 16;
+/// The default worker count: the machine's cores, at most 4 (v3 scales ~1.9x at 2 and
+/// ~3.6x at 4 threads; more cores than that mostly spin).
+int DefaultWorkers();
 
 enum class BodyType : std::uint8_t { Static, Kinematic, Dynamic };
 
@@ -105,7 +107,7 @@ struct BodyDef {
     float angularDamping = 0.0f;     // 1/s
     float gravityScale = 1.0f;
     bool fixedRotation = false;
-    bool bullet = false;  // time of impact also against dynamic bodies
+    bool bullet = false;  // time of impact also against dynamic and kinematic bodies
     bool enabled = true;
     bool awake = true;
     bool allowSleep = true;
@@ -177,11 +179,18 @@ struct CollisionEvent {
     glm::vec2 normal{0.0f};  // unit, world, from A to B
 };
 
+/// A body the last step moved: every awake dynamic and kinematic body, each once.
+struct BodyMove {
+    BodyId body;
+    glm::vec2 position{0.0f};        // m
+    glm::vec2 rotation{1.0f, 0.0f};  // cosine and sine of the angle
+};
+
 struct WorldStats {
     int bodies = 0;
     int awakeBodies = 0;
     int shapes = 0;
-    int contacts = 0;  // Box2D contacts, touching or not
+    int contacts = 0;  // Box2D contacts (pairs with overlapping bounds), touching or not
 };
 
 class World {
@@ -192,7 +201,8 @@ class World {
     World& operator=(const World&) = delete;
 
     // --- Simulation -----------------------------------------------------------------
-    /// Runs one step of dt s and publishes the events gathered since the previous step.
+    /// Runs one step of dt s (> 0; nothing happens otherwise) and publishes its events,
+    /// including the ends that destroy and disable calls since the previous step caused.
     void Step(float dt);
     /// Adds frameDt s of game time and runs the fixed steps now due, calling afterStep()
     /// after each; returns how many ran (0..maxStepsPerFrame).
@@ -220,16 +230,20 @@ class World {
     void SetFixedDt(float dt);
     /// Caps the steps one Advance() may run (>= 1).
     void SetMaxStepsPerFrame(int steps);
-    /// Sets the solver iterations of every later step.
-    void SetIterations(int velocityIterations, int positionIterations);
+    /// Sets the solver substeps of every later step (>= 1).
+    void SetSubSteps(int subSteps);
+    /// Solver substeps a step.
+    int SubSteps() const;
+    /// Threads stepping the world (WorldDef::workers, as far as the platform has them).
+    int Workers() const;
     /// Sets gravity, m/s^2.
     void SetGravity(glm::vec2 gravity);
     /// Gravity, m/s^2.
     glm::vec2 GetGravity() const;
-    /// Lets resting bodies sleep (they wake when touched, pushed or moved); a dynamic body
-    /// slower than 0.05 m/s for 0.5 s counts as resting.
+    /// Lets resting bodies sleep (they wake when touched, pushed or moved); a group of
+    /// touching bodies all slower than 0.05 m/s for 0.5 s sleeps.
     void SetAllowSleeping(bool allow);
-    /// Switches time of impact against static and kinematic shapes (see TUNING).
+    /// Switches time of impact of fast bodies against static shapes (see TUNING).
     void SetContinuous(bool continuous);
     /// Says whether shapes on layers a and b (0..31) touch; all pairs do at first.
     void SetLayersCollide(int a, int b, bool collide);
@@ -237,13 +251,15 @@ class World {
     bool LayersCollide(int a, int b) const;
 
     // --- Events, valid until the next step --------------------------------------------
-    /// Trigger enters and exits of the last step, in contact order.
+    /// Trigger enters and then exits of the last step, each in Box2D's (deterministic) order.
     const std::vector<TriggerEvent>& TriggerEvents() const;
-    /// Collision begins of the last step, in contact order.
+    /// Collision begins of the last step, in Box2D's (deterministic) order.
     const std::vector<CollisionEvent>& CollisionEvents() const;
+    /// The bodies the last step moved, with where it left them (not moves by SetTransform).
+    std::span<const BodyMove> MovedBodies() const;
 
     // --- Bodies -------------------------------------------------------------------------
-    /// Creates a body; outside Step only (null id otherwise).
+    /// Creates a body.
     BodyId CreateBody(const BodyDef& def);
     /// Destroys a body with its shapes; their trigger overlaps exit after the next step.
     void DestroyBody(BodyId body);
@@ -297,7 +313,7 @@ class World {
     /// The body's user data.
     std::uint64_t GetUserData(BodyId body) const;
 
-    // --- Shapes (outside Step only; null id otherwise) ---------------------------------
+    // --- Shapes (an invalid body or size gives a null id) --------------------------------
     /// Attaches a circle.
     ShapeId CreateCircle(BodyId body, const ShapeDef& def, const Circle& circle);
     /// Attaches a box.
@@ -305,9 +321,12 @@ class World {
     /// Attaches a closed outline of body-local points, m, cut into convex pieces as needed.
     PolygonResult CreatePolygon(BodyId body, const ShapeDef& def,
                                 std::span<const glm::vec2> outline);
-    /// Attaches an open, two-sided polyline of 2+ body-local points, m.
+    /// Attaches an open, two-sided polyline of 2+ body-local points, m (a Box2D segment for
+    /// each pair of points; a pair closer than 5 mm gets none).
     ShapeId CreateEdgeChain(BodyId body, const ShapeDef& def, std::span<const glm::vec2> points);
-    /// Replaces an edge chain's points (2+, m) in place; wakes what rests on it; false if
+    /// Replaces an edge chain's points (2+, m). The same count reshapes the segments in place,
+    /// those whose points moved 5 mm or more since they last were (what rests on them wakes;
+    /// their contacts go on without new begins); another count makes new segments. False if
     /// the shape is no edge chain or the points are too few.
     bool SetEdgePoints(ShapeId shape, std::span<const glm::vec2> points);
     /// Current points of an edge chain, m, body-local (empty for other shapes).

@@ -1,4 +1,4 @@
-// Shapes: each ShapeId is one or more Box2D fixtures (polygon pieces, edge segments).
+// Shapes: each ShapeId is one or more Box2D shapes (polygon pieces, edge segments).
 #include <algorithm>
 #include <cmath>
 
@@ -24,30 +24,64 @@ ShapeId World::Impl::AddShape(BodyRecord& body, std::uint32_t bodySlot, const Sh
     s.enabled = def.enabled;
     s.sensor = def.isSensor;
     s.contactEvents = def.enableContactEvents;
-    s.multiPiece = kind == ShapeKind::EdgeChain;
     s.layer = std::min<std::uint8_t>(def.layer, kLayerCount - 1);
     s.userData = def.userData;
     s.friction = def.friction;
     s.restitution = def.restitution;
     s.density = def.density;
-    s.unsyncedMotion = 0.0f;
+    // Room for the triggers it will be inside, so that entering one allocates nothing.
+    if (s.inside.capacity() == 0) s.inside.reserve(2);
     body.shapes.push_back(slot);
     ++liveShapes;
     return IdOf(slot);
 }
 
-b2Fixture* World::Impl::AddFixture(ShapeRecord& shape, std::uint32_t shapeSlot,
-                                   const b2Shape& geometry) {
-    b2FixtureDef fd;
-    fd.shape = &geometry;
-    fd.friction = shape.friction;
-    fd.restitution = shape.restitution;
-    fd.density = shape.density;
-    fd.isSensor = shape.sensor;
-    fd.userData.pointer = shapeSlot;
-    b2Fixture* f = bodies[shape.body].body->CreateFixture(&fd);
-    shape.fixtures.push_back(f);
+b2Filter World::Impl::FilterOf(const ShapeRecord& shape) const {
+    b2Filter f = b2DefaultFilter();
+    if (!shape.enabled) {
+        f.categoryBits = f.maskBits = 0;  // touches nothing, found by no query
+        return f;
+    }
+    f.categoryBits = std::uint64_t{1} << shape.layer;
+    f.maskBits = layerMasks[shape.layer] | kQueryBit;
     return f;
+}
+
+b2ShapeDef World::Impl::PieceDef(const ShapeRecord& shape) const {
+    b2ShapeDef d = b2DefaultShapeDef();
+    d.material.friction = shape.friction;
+    d.material.restitution = shape.restitution;
+    d.density = shape.density;
+    d.filter = FilterOf(shape);
+    d.isSensor = shape.sensor;
+    d.enableSensorEvents = false;  // the engine keeps triggers itself (Triggers.cpp)
+    d.enableContactEvents = shape.contactEvents && !shape.sensor;
+    d.updateBodyMass = false;        // once per shape, after all of its pieces
+    d.invokeContactCreation = true;  // a static shape finds what already rests on it
+    return d;
+}
+
+void World::Impl::RecordOwner(const ShapeRecord& shape, std::uint32_t slot, b2ShapeId piece) {
+    const auto index = static_cast<std::size_t>(piece.index1 - 1);
+    if (index >= owners.size()) owners.resize(index + 1);
+    owners[index] = {piece.index1, piece.generation, slot, shape.generation, shape.userData};
+}
+
+void World::Impl::AddPiece(ShapeRecord& shape, std::uint32_t slot, b2ShapeId piece) {
+    shape.pieces.push_back(piece);
+    if (B2_IS_NON_NULL(piece)) RecordOwner(shape, slot, piece);
+}
+
+void World::Impl::DestroyPiece(b2ShapeId piece) {
+    if (B2_IS_NULL(piece)) return;
+    graveyard.push_back(owners[static_cast<std::size_t>(piece.index1 - 1)]);
+    graveyardSorted = false;
+    b2DestroyShape(piece, false);  // wakes what touched it
+}
+
+void World::Impl::DestroyPieces(ShapeRecord& shape) {
+    for (b2ShapeId piece : shape.pieces) DestroyPiece(piece);
+    shape.pieces.clear();  // keeps capacity for the next shape in this slot
 }
 
 void World::Impl::FreeShapeSlot(std::uint32_t slot) {
@@ -55,79 +89,94 @@ void World::Impl::FreeShapeSlot(std::uint32_t slot) {
     s.alive = false;
     ++s.generation;
     s.body = kNoSlot;
-    s.fixtures.clear();  // keeps capacity for the next shape in this slot
+    s.pieces.clear();
     s.points.clear();
+    s.synced.clear();
     freeShapes.push_back(slot);
     --liveShapes;
 }
 
-void World::Impl::WakeContacts(b2Body* b, std::uint32_t only) {
-    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
-        if (only != kNoSlot && SlotOf(ce->contact->GetFixtureA()) != only &&
-            SlotOf(ce->contact->GetFixtureB()) != only) {
-            continue;
+void World::Impl::UpdateMass(b2BodyId body) {
+    if (b2Body_GetType(body) != b2_dynamicBody) return;
+    b2Body_ApplyMassFromShapes(body);
+    if (b2Body_GetMass(body) > 0.0f) return;
+    // Box2D leaves such a body weightless and unmovable; a body of 1 kg falls and is pushed.
+    b2MassData unit{};
+    unit.mass = 1.0f;
+    b2Body_SetMassData(body, unit);
+}
+
+void World::Impl::WakeContacts(b2BodyId b, std::uint32_t only) {
+    const int capacity = b2Body_GetContactCapacity(b);
+    if (capacity == 0) return;
+    if (scratchContacts.size() < static_cast<std::size_t>(capacity))
+        scratchContacts.resize(static_cast<std::size_t>(capacity));
+    const int n = b2Body_GetContactData(b, scratchContacts.data(), capacity);
+    for (int i = 0; i < n; ++i) {
+        const b2ContactData& c = scratchContacts[static_cast<std::size_t>(i)];
+        if (only != kNoSlot) {
+            auto slotOf = [&](b2ShapeId s) {
+                const auto index = static_cast<std::size_t>(s.index1 - 1);
+                return index < owners.size() ? owners[index].slot : kNoSlot;
+            };
+            if (slotOf(c.shapeIdA) != only && slotOf(c.shapeIdB) != only) continue;
         }
-        ce->other->SetAwake(true);
+        for (b2ShapeId s : {c.shapeIdA, c.shapeIdB}) {
+            const b2BodyId other = b2Shape_GetBody(s);
+            if (!B2_ID_EQUALS(other, b) && b2Body_GetType(other) != b2_staticBody)
+                b2Body_SetAwake(other, true);
+        }
     }
 }
 
 void World::Impl::WakeOverlapping(const b2AABB& box) {
-    struct Waker final : b2QueryCallback {
-        bool ReportFixture(b2Fixture* f) override {
-            if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
-            return true;
-        }
-    } waker;
-    world.QueryAABB(&waker, box);
-}
-
-b2AABB World::Impl::ShapeBounds(const ShapeRecord& shape) const {
-    const b2Transform& xf = bodies[shape.body].body->GetTransform();
-    b2AABB all;
-    bool first = true;
-    for (const b2Fixture* f : shape.fixtures) {
-        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-            b2AABB one;
-            f->GetShape()->ComputeAABB(&one, xf, i);
-            if (first)
-                all = one;
-            else
-                all.Combine(one);
-            first = false;
-        }
-    }
-    if (first) all.lowerBound = all.upperBound = xf.p;
-    return all;
+    auto wake = [](b2ShapeId shape, void*) {
+        const b2BodyId body = b2Shape_GetBody(shape);
+        if (b2Body_GetType(body) == b2_dynamicBody && !b2Body_IsAwake(body))
+            b2Body_SetAwake(body, true);
+        return true;
+    };
+    b2World_OverlapAABB(world, box, b2DefaultQueryFilter(), wake, nullptr);
 }
 
 void World::Impl::Refilter(ShapeRecord& shape) {
-    for (b2Fixture* f : shape.fixtures) f->Refilter();
-    // Box2D would pair the touched proxies only at the end of the next step's solve.
-    // The contact manager is a plain member of the (non-const) world; its getter is const.
-    const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+    const b2Filter filter = FilterOf(shape);
+    for (b2ShapeId piece : shape.pieces) {
+        if (B2_IS_NULL(piece)) continue;
+        // Box2D ends the piece's contacts (waking what touched it) and pairs it anew on the
+        // next step; a pair still touching then keeps its begin (see Events.cpp).
+        b2Shape_SetFilter(piece, filter);
+    }
+    TouchTriggers(static_cast<std::uint32_t>(&shape - shapes.data()));
 }
 
 ShapeId World::CreateCircle(BodyId bodyId, const ShapeDef& def, const Circle& circle) {
     Impl& m = *impl_;
     BodyRecord* body = m.Find(bodyId);
-    if (!body || !m.Unlocked() || !(circle.radius > 0.0f)) return {};
+    if (!body || !(circle.radius > 0.0f)) return {};
     const ShapeId id = m.AddShape(*body, bodyId.index1 - 1, def, ShapeKind::Circle);
-    b2CircleShape c;
-    c.m_p = ToB2(circle.center);
-    c.m_radius = circle.radius;
-    m.AddFixture(m.shapes[id.index1 - 1], id.index1 - 1, c);
+    ShapeRecord& s = m.shapes[id.index1 - 1];
+    const b2ShapeDef pd = m.PieceDef(s);
+    const b2Circle c{ToB2(circle.center), circle.radius};
+    s.circle = c;
+    m.AddPiece(s, id.index1 - 1, b2CreateCircleShape(body->body, &pd, &c));
+    m.UpdateMass(body->body);
+    m.AddToTriggers(id.index1 - 1);
     return id;
 }
 
 ShapeId World::CreateBox(BodyId bodyId, const ShapeDef& def, const Box& box) {
     Impl& m = *impl_;
     BodyRecord* body = m.Find(bodyId);
-    if (!body || !m.Unlocked() || !(box.halfExtents.x > 0.0f) || !(box.halfExtents.y > 0.0f))
-        return {};
+    if (!body || !(box.halfExtents.x > 0.0f) || !(box.halfExtents.y > 0.0f)) return {};
     const ShapeId id = m.AddShape(*body, bodyId.index1 - 1, def, ShapeKind::Box);
-    b2PolygonShape p;
-    p.SetAsBox(box.halfExtents.x, box.halfExtents.y, ToB2(box.center), box.angle);
-    m.AddFixture(m.shapes[id.index1 - 1], id.index1 - 1, p);
+    ShapeRecord& s = m.shapes[id.index1 - 1];
+    const b2ShapeDef pd = m.PieceDef(s);
+    const b2Polygon p =
+        b2MakeOffsetBox(box.halfExtents.x, box.halfExtents.y, ToB2(box.center), RotOf(box.angle));
+    m.AddPiece(s, id.index1 - 1, b2CreatePolygonShape(body->body, &pd, &p));
+    m.UpdateMass(body->body);
+    m.AddToTriggers(id.index1 - 1);
     return id;
 }
 
@@ -135,33 +184,42 @@ PolygonResult World::CreatePolygon(BodyId bodyId, const ShapeDef& def,
                                    std::span<const glm::vec2> outline) {
     Impl& m = *impl_;
     BodyRecord* body = m.Find(bodyId);
-    if (!body || !m.Unlocked()) return {};
+    if (!body) return {};
     std::vector<ConvexPiece> pieces;
     PolygonResult result;
-    result.fit = DecomposeOutline(outline, b2_linearSlop, pieces);
-    if (result.fit == PolygonFit::Degenerate) return result;
-    result.shape = m.AddShape(*body, bodyId.index1 - 1, def, ShapeKind::Polygon);
-    result.pieces = static_cast<int>(pieces.size());
-    ShapeRecord& s = m.shapes[result.shape.index1 - 1];
-    s.multiPiece = pieces.size() > 1;
+    // Box2D's hull welds points closer than 4 slops: cut pieces it keeps whole.
+    result.fit = DecomposeOutline(outline, 4.0f * kLinearSlop, pieces);
+    std::vector<b2Hull> hulls;
     for (const ConvexPiece& piece : pieces) {
-        std::vector<b2Vec2> verts;
-        for (glm::vec2 v : piece) verts.push_back(ToB2(v));
-        b2PolygonShape p;
-        p.Set(verts.data(), static_cast<int32>(verts.size()));
-        m.AddFixture(s, result.shape.index1 - 1, p);
+        m.scratchVertices.clear();
+        for (glm::vec2 v : piece) m.scratchVertices.push_back(ToB2(v));
+        const b2Hull hull =
+            b2ComputeHull(m.scratchVertices.data(), static_cast<int>(m.scratchVertices.size()));
+        if (hull.count >= 3) hulls.push_back(hull);
     }
+    if (hulls.empty()) return {{}, PolygonFit::Degenerate, 0};
+    result.shape = m.AddShape(*body, bodyId.index1 - 1, def, ShapeKind::Polygon);
+    result.pieces = static_cast<int>(hulls.size());
+    ShapeRecord& s = m.shapes[result.shape.index1 - 1];
+    const b2ShapeDef pd = m.PieceDef(s);
+    for (const b2Hull& hull : hulls) {
+        const b2Polygon p = b2MakePolygon(&hull, 0.0f);
+        m.AddPiece(s, result.shape.index1 - 1, b2CreatePolygonShape(body->body, &pd, &p));
+    }
+    m.UpdateMass(body->body);
+    m.AddToTriggers(result.shape.index1 - 1);
     return result;
 }
 
 void World::DestroyShape(ShapeId id) {
     Impl& m = *impl_;
     ShapeRecord* s = m.Find(id);
-    if (!s || !m.Unlocked()) return;
+    if (!s) return;
     const std::uint32_t slot = id.index1 - 1;
     BodyRecord& body = m.bodies[s->body];
-    m.WakeContacts(body.body, slot);
-    for (b2Fixture* f : s->fixtures) body.body->DestroyFixture(f);  // ends its contacts
+    m.RemoveFromTriggers(slot);
+    m.DestroyPieces(*s);
+    m.UpdateMass(body.body);
     std::erase(body.shapes, slot);
     m.FreeShapeSlot(slot);
 }
@@ -179,15 +237,12 @@ BodyId World::GetBody(ShapeId id) const {
 void World::SetEnabled(ShapeId id, bool enabled) {
     Impl& m = *impl_;
     ShapeRecord* s = m.Find(id);
-    if (!s || s->enabled == enabled || !m.Unlocked()) return;
+    if (!s || s->enabled == enabled) return;
     s->enabled = enabled;
-    // The filter drops (or allows) its contacts on the next step; dropped ones end there.
+    // Switched off: its contacts end now and its trigger overlaps after the next step.
     m.Refilter(*s);
-    b2Body* b = m.bodies[s->body].body;
-    if (!enabled) {
-        m.WakeContacts(b, id.index1 - 1);
-    } else {
-        b->SetAwake(true);
+    if (enabled) {
+        b2Body_SetAwake(m.bodies[s->body].body, true);
         m.WakeOverlapping(m.ShapeBounds(*s));
     }
 }
@@ -205,10 +260,9 @@ bool World::IsSensor(ShapeId id) const {
 void World::SetLayer(ShapeId id, int layer) {
     Impl& m = *impl_;
     ShapeRecord* s = m.Find(id);
-    if (!s || layer < 0 || layer >= kLayerCount || s->layer == layer || !m.Unlocked()) return;
+    if (!s || layer < 0 || layer >= kLayerCount || s->layer == layer) return;
     s->layer = static_cast<std::uint8_t>(layer);
     m.Refilter(*s);
-    m.WakeContacts(m.bodies[s->body].body, id.index1 - 1);
     m.WakeOverlapping(m.ShapeBounds(*s));
 }
 
@@ -220,28 +274,36 @@ int World::GetLayer(ShapeId id) const {
 void World::SetFriction(ShapeId id, float friction) {
     if (ShapeRecord* s = impl_->Find(id)) {
         s->friction = friction;
-        for (b2Fixture* f : s->fixtures) f->SetFriction(friction);
+        for (b2ShapeId p : s->pieces)
+            if (B2_IS_NON_NULL(p)) b2Shape_SetFriction(p, friction);
     }
 }
 
 void World::SetRestitution(ShapeId id, float restitution) {
     if (ShapeRecord* s = impl_->Find(id)) {
         s->restitution = restitution;
-        for (b2Fixture* f : s->fixtures) f->SetRestitution(restitution);
+        for (b2ShapeId p : s->pieces)
+            if (B2_IS_NON_NULL(p)) b2Shape_SetRestitution(p, restitution);
     }
 }
 
 void World::SetDensity(ShapeId id, float density) {
     Impl& m = *impl_;
     ShapeRecord* s = m.Find(id);
-    if (!s || !(density >= 0.0f) || !m.Unlocked()) return;
+    if (!s || !(density >= 0.0f)) return;
     s->density = density;
-    for (b2Fixture* f : s->fixtures) f->SetDensity(density);
-    m.bodies[s->body].body->ResetMassData();
+    for (b2ShapeId p : s->pieces)
+        if (B2_IS_NON_NULL(p)) b2Shape_SetDensity(p, density, false);
+    m.UpdateMass(m.bodies[s->body].body);
 }
 
 void World::SetUserData(ShapeId id, std::uint64_t data) {
-    if (ShapeRecord* s = impl_->Find(id)) s->userData = data;
+    Impl& m = *impl_;
+    if (ShapeRecord* s = m.Find(id)) {
+        s->userData = data;
+        for (b2ShapeId p : s->pieces)
+            if (B2_IS_NON_NULL(p)) m.owners[static_cast<std::size_t>(p.index1 - 1)].userData = data;
+    }
 }
 
 std::uint64_t World::GetUserData(ShapeId id) const {

@@ -1,34 +1,72 @@
-// World: stepping, the fixed-step accumulator, layers, events and queries.
+// World: stepping, the fixed-step accumulator, settings, layers and queries.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <thread>
 
+#include "platform/physics2d/Box2DMemory.h"
 #include "platform/physics2d/WorldImpl.h"
 
 namespace engine::physics2d {
 
+b2Rot RotOf(float angle) {
+    return {std::cos(angle), std::sin(angle)};
+}
+
+float AngleOf(b2Rot q) {
+    return std::atan2(q.s, q.c);
+}
+
+int DefaultWorkers() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // the page has no threads
+#else
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
+#endif
+}
+
+namespace {
+// Before any world of the process, the benchmarks' bare ones included (see Box2DMemory.h).
+const bool g_engineMemory = (UseEngineMemoryForBox2D(), true);
+}  // namespace
+
 World::Impl::Impl(const WorldDef& def)
-    : world(ToB2(def.gravity)),
-      velocityIterations(std::max(1, def.velocityIterations)),
-      positionIterations(std::max(1, def.positionIterations)),
+    : subSteps(std::max(1, def.subSteps)),
       fixedDt(def.fixedDt > 0.0f ? def.fixedDt : 1.0f / 60.0f),
       maxStepsPerFrame(std::max(1, def.maxStepsPerFrame)) {
-    world.SetContactListener(this);
-    world.SetContactFilter(this);
-    world.SetAllowSleeping(def.allowSleeping);
-    world.SetContinuousPhysics(def.continuous);
+    UseEngineMemoryForBox2D();
+    b2WorldDef wd = b2DefaultWorldDef();
+    wd.gravity = ToB2(def.gravity);
+    wd.enableSleep = def.allowSleeping;
+    wd.enableContinuous = def.continuous;
+    wd.maxContactPushSpeed = def.pushSpeed;
+#ifndef __EMSCRIPTEN__
+    workers = std::clamp(def.workers, 1, kMaxWorkers);
+    if (workers > 1) {
+        pool = std::make_unique<TaskPool>(workers);
+        wd.workerCount = workers;
+        wd.enqueueTask = &TaskPool::EnqueueCallback;
+        wd.finishTask = &TaskPool::FinishCallback;
+        wd.userTaskContext = pool.get();
+    }
+#endif
+    world = b2CreateWorld(&wd);
     layerMasks.fill(kAllLayers);
-    pendingTriggers.reserve(256);
     triggers.reserve(256);
-    pendingCollisions.reserve(256);
     collisions.reserve(256);
+    exits.reserve(256);
+}
+
+World::Impl::~Impl() {
+    b2DestroyWorld(world);  // before the pool its callbacks point at
 }
 
 BodyRecord* World::Impl::Find(BodyId id) {
     const std::uint32_t slot = id.index1 - 1;
     if (id.index1 == 0 || slot >= bodies.size()) return nullptr;
     BodyRecord& r = bodies[slot];
-    return r.body && r.generation == id.generation ? &r : nullptr;
+    return B2_IS_NON_NULL(r.body) && r.generation == id.generation ? &r : nullptr;
 }
 const BodyRecord* World::Impl::Find(BodyId id) const {
     return const_cast<Impl*>(this)->Find(id);
@@ -48,25 +86,18 @@ ShapeId World::Impl::IdOf(std::uint32_t slot) const {
     return {slot + 1, shapes[slot].generation};
 }
 
-bool World::Impl::Unlocked() const {
-    assert(!world.IsLocked() && "physics2d: bodies and shapes change only outside Step");
-    return !world.IsLocked();
-}
-
 World::World(const WorldDef& def) : impl_(std::make_unique<Impl>(def)) {}
 World::~World() = default;
 
 void World::Step(float dt) {
     Impl& m = *impl_;
-    m.world.Step(dt, m.velocityIterations, m.positionIterations);
-    m.PutRestingBodiesToSleep(dt);
-    m.SettlePairs();
-    // Publish what was gathered; the old arrays become the new gathering buffers, so no
-    // step allocates once their capacity has grown.
-    m.triggers.swap(m.pendingTriggers);
-    m.pendingTriggers.clear();
-    m.collisions.swap(m.pendingCollisions);
-    m.pendingCollisions.clear();
+    // Box2D treats a zero step as a pause that drops the ends gathered since the last one.
+    if (!(dt > 0.0f)) return;
+    m.PartCoincidentBodies();
+    if (m.pool) m.pool->BeginStep();
+    b2World_Step(m.world, dt, m.subSteps);
+    if (m.pool) m.pool->EndStep();
+    m.GatherEvents();
 }
 
 int World::TakeDueSteps(float frameDt) {
@@ -92,21 +123,26 @@ void World::SetFixedDt(float dt) {
 void World::SetMaxStepsPerFrame(int steps) {
     impl_->maxStepsPerFrame = std::max(1, steps);
 }
-void World::SetIterations(int velocityIterations, int positionIterations) {
-    impl_->velocityIterations = std::max(1, velocityIterations);
-    impl_->positionIterations = std::max(1, positionIterations);
+void World::SetSubSteps(int subSteps) {
+    impl_->subSteps = std::max(1, subSteps);
+}
+int World::SubSteps() const {
+    return impl_->subSteps;
+}
+int World::Workers() const {
+    return impl_->workers;
 }
 void World::SetGravity(glm::vec2 gravity) {
-    impl_->world.SetGravity(ToB2(gravity));
+    b2World_SetGravity(impl_->world, ToB2(gravity));
 }
 glm::vec2 World::GetGravity() const {
-    return ToGlm(impl_->world.GetGravity());
+    return ToGlm(b2World_GetGravity(impl_->world));
 }
 void World::SetAllowSleeping(bool allow) {
-    impl_->world.SetAllowSleeping(allow);
+    b2World_EnableSleeping(impl_->world, allow);
 }
 void World::SetContinuous(bool continuous) {
-    impl_->world.SetContinuousPhysics(continuous);
+    b2World_EnableContinuous(impl_->world, continuous);
 }
 
 void World::SetLayersCollide(int a, int b, bool collide) {
@@ -116,14 +152,11 @@ void World::SetLayersCollide(int a, int b, bool collide) {
     const std::uint32_t bitA = 1u << a, bitB = 1u << b;
     m.layerMasks[a] = collide ? (m.layerMasks[a] | bitB) : (m.layerMasks[a] & ~bitB);
     m.layerMasks[b] = collide ? (m.layerMasks[b] | bitA) : (m.layerMasks[b] & ~bitA);
-    // Existing contacts are checked again on the next step (ending ones report exits); the
-    // bodies around wake so that what rested on a shape no longer there falls.
-    for (std::uint32_t slot = 0; slot < m.shapes.size(); ++slot) {
-        ShapeRecord& s = m.shapes[slot];
+    // Contacts of the shapes on both layers start over on the next step (pairs that still
+    // touch report no new begin); what rested on a shape no longer there falls.
+    for (ShapeRecord& s : m.shapes) {
         if (!s.alive || (s.layer != a && s.layer != b)) continue;
         m.Refilter(s);
-        b2Body* body = m.bodies[s.body].body;
-        m.WakeContacts(body, slot);
         if (collide) m.WakeOverlapping(m.ShapeBounds(s));
     }
 }
@@ -139,10 +172,13 @@ const std::vector<TriggerEvent>& World::TriggerEvents() const {
 const std::vector<CollisionEvent>& World::CollisionEvents() const {
     return impl_->collisions;
 }
+std::span<const BodyMove> World::MovedBodies() const {
+    return impl_->moves;
+}
 
 AABB World::GetAABB(ShapeId shape) const {
     const ShapeRecord* s = impl_->Find(shape);
-    if (!s || s->fixtures.empty()) return {};
+    if (!s) return {};
     const b2AABB box = impl_->ShapeBounds(*s);
     return {ToGlm(box.lowerBound), ToGlm(box.upperBound)};
 }
@@ -150,93 +186,110 @@ AABB World::GetAABB(ShapeId shape) const {
 bool World::TestPoint(ShapeId shape, glm::vec2 point) const {
     const ShapeRecord* s = impl_->Find(shape);
     if (!s) return false;
-    return std::any_of(s->fixtures.begin(), s->fixtures.end(),
-                       [&](const b2Fixture* f) { return f->TestPoint(ToB2(point)); });
+    return std::any_of(s->pieces.begin(), s->pieces.end(), [&](b2ShapeId p) {
+        return B2_IS_NON_NULL(p) && b2Shape_TestPoint(p, ToB2(point));
+    });
 }
 
 namespace {
 
-// Collects the shapes behind the fixtures a query meets, each shape once.
-class ShapeQuery : public b2QueryCallback {
-  public:
-    ShapeQuery(const World::Impl& m, std::uint32_t layerMask, std::uint32_t stamp)
-        : m_(m), layerMask_(layerMask), stamp_(stamp) {}
-    bool ReportFixture(b2Fixture* f) override {
-        const std::uint32_t slot = World::Impl::SlotOf(f);
-        const ShapeRecord& s = m_.shapes[slot];
-        if (!s.enabled || !(layerMask_ >> s.layer & 1u) || s.queryStamp == stamp_) return true;
-        if (!Accept(f)) return true;
-        s.queryStamp = stamp_;
-        return Found(m_.IdOf(slot));
+b2AABB PieceBounds(b2ShapeId piece, b2Transform xf) {
+    switch (b2Shape_GetType(piece)) {
+        case b2_circleShape: {
+            const b2Circle c = b2Shape_GetCircle(piece);
+            return b2ComputeCircleAABB(&c, xf);
+        }
+        case b2_polygonShape: {
+            const b2Polygon p = b2Shape_GetPolygon(piece);
+            return b2ComputePolygonAABB(&p, xf);
+        }
+        case b2_segmentShape: {
+            const b2Segment s = b2Shape_GetSegment(piece);
+            return b2ComputeSegmentAABB(&s, xf);
+        }
+        default:
+            return b2Shape_GetAABB(piece);
     }
+}
 
-  protected:
-    virtual bool Accept(b2Fixture* f) = 0;
-    virtual bool Found(ShapeId id) = 0;  // false stops the query
+bool Overlaps(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
+           a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
+}
 
-  private:
-    const World::Impl& m_;
-    std::uint32_t layerMask_, stamp_;
+// Collects the shapes behind the pieces a query meets, each shape once.
+struct ShapeQuery {
+    const World::Impl& m;
+    std::uint32_t stamp;
+    b2AABB box;
+    b2Vec2 point;
+    bool pointQuery;
+    ShapeId hit;
+    std::vector<ShapeId>* out;
+
+    static bool Report(b2ShapeId piece, void* context) {
+        auto& q = *static_cast<ShapeQuery*>(context);
+        const std::uint32_t index = static_cast<std::uint32_t>(piece.index1 - 1);
+        if (index >= q.m.owners.size()) return true;
+        const PieceOwner& o = q.m.owners[index];
+        if (o.pieceGeneration != piece.generation || o.slot >= q.m.shapes.size()) return true;
+        const ShapeRecord& s = q.m.shapes[o.slot];
+        if (!s.alive || s.queryStamp == q.stamp) return true;
+        if (q.pointQuery) {
+            if (!b2Shape_TestPoint(piece, q.point)) return true;
+            s.queryStamp = q.stamp;
+            q.hit = q.m.IdOf(o.slot);
+            return false;
+        }
+        // The tree holds enlarged bounds; test the piece's own.
+        const b2Transform xf = b2Body_GetTransform(b2Shape_GetBody(piece));
+        if (!Overlaps(PieceBounds(piece, xf), q.box)) return true;
+        s.queryStamp = q.stamp;
+        q.out->push_back(q.m.IdOf(o.slot));
+        return true;
+    }
 };
 
 }  // namespace
 
+b2AABB World::Impl::ShapeBounds(const ShapeRecord& shape) const {
+    return ShapeBoundsAt(shape, b2Body_GetTransform(bodies[shape.body].body));
+}
+
+b2AABB World::Impl::ShapeBoundsAt(const ShapeRecord& shape, b2Transform xf) const {
+    b2AABB all{xf.p, xf.p};
+    bool first = true;
+    for (b2ShapeId piece : shape.pieces) {
+        if (B2_IS_NULL(piece)) continue;
+        const b2AABB one = PieceBounds(piece, xf);
+        all = first ? one : b2AABB_Union(all, one);
+        first = false;
+    }
+    return all;
+}
+
 ShapeId World::OverlapPoint(glm::vec2 point, std::uint32_t layerMask) const {
-    struct PointQuery final : ShapeQuery {
-        using ShapeQuery::ShapeQuery;
-        b2Vec2 p;
-        ShapeId hit;
-        bool Accept(b2Fixture* f) override { return f->TestPoint(p); }
-        bool Found(ShapeId id) override {
-            hit = id;
-            return false;
-        }
-    } query(*impl_, layerMask, ++impl_->queryStamp);
-    query.p = ToB2(point);
-    b2AABB box;
-    box.lowerBound = query.p;
-    box.upperBound = query.p;
-    impl_->world.QueryAABB(&query, box);
-    return query.hit;
+    ShapeQuery q{*impl_, ++impl_->queryStamp, {}, ToB2(point), true, {}, nullptr};
+    q.box = {q.point, q.point};
+    b2World_OverlapAABB(impl_->world, q.box, {kQueryBit, layerMask}, &ShapeQuery::Report, &q);
+    return q.hit;
 }
 
 int World::OverlapAABB(const AABB& area, std::vector<ShapeId>& out, std::uint32_t layerMask) const {
-    struct BoxQuery final : ShapeQuery {
-        using ShapeQuery::ShapeQuery;
-        b2AABB box;
-        std::vector<ShapeId>* out = nullptr;
-        bool Accept(b2Fixture* f) override {
-            // The tree holds enlarged bounds; test the shape's own.
-            const b2Body* b = f->GetBody();
-            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                b2AABB own;
-                f->GetShape()->ComputeAABB(&own, b->GetTransform(), i);
-                if (b2TestOverlap(own, box)) return true;
-            }
-            return false;
-        }
-        bool Found(ShapeId id) override {
-            out->push_back(id);
-            return true;
-        }
-    } query(*impl_, layerMask, ++impl_->queryStamp);
     out.clear();
-    query.box.lowerBound = ToB2(area.lower);
-    query.box.upperBound = ToB2(area.upper);
-    query.out = &out;
-    impl_->world.QueryAABB(&query, query.box);
+    ShapeQuery q{*impl_, ++impl_->queryStamp, {ToB2(area.lower), ToB2(area.upper)}, {}, false, {},
+                 &out};
+    b2World_OverlapAABB(impl_->world, q.box, {kQueryBit, layerMask}, &ShapeQuery::Report, &q);
     return static_cast<int>(out.size());
 }
 
 WorldStats World::Stats() const {
     const Impl& m = *impl_;
     WorldStats s;
-    s.bodies = m.world.GetBodyCount();
+    s.bodies = m.liveBodies;
+    s.awakeBodies = b2World_GetAwakeBodyCount(m.world);
     s.shapes = m.liveShapes;
-    s.contacts = m.world.GetContactCount();
-    for (const b2Body* b = m.world.GetBodyList(); b; b = b->GetNext()) {
-        if (b->IsAwake() && b->IsEnabled() && b->GetType() != b2_staticBody) ++s.awakeBodies;
-    }
+    s.contacts = b2World_GetCounters(m.world).contactCount;
     return s;
 }
 

@@ -5,7 +5,7 @@
 
 namespace engine::physics3d {
 
-void Physics3DSettings::Awake() {
+void Physics3DSettings::Wake() {
     Physics3DSystem& s = Physics3DSystem::Require();
     s.SetGravity(gravity);
     for (const auto& pair : ignoreLayerCollisions) {

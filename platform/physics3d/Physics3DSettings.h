@@ -15,7 +15,7 @@ class Physics3DSettings : public Component {
     /// Pairs of layer names, [["DeadAI", "Projectile"], ...].
     std::vector<std::vector<std::string>> ignoreLayerCollisions;
 
-    void Awake() override;
+    void Wake() override;
 };
 
 }  // namespace engine::physics3d

@@ -7,8 +7,17 @@
 
 namespace engine::pool {
 namespace {
+// A copy and a weak reference that tells whether it still exists. The search for a free copy
+// asks only whether the reference has expired (a plain load) before it looks at the copy:
+// with a flood of droplets in play it runs over thousands of copies a frame.
+struct Copy {
+    std::weak_ptr<GameObject> ref;
+    GameObject* object = nullptr;
+    bool Gone() const { return ref.expired() || object->IsDestroyed(); }
+};
+
 struct Entry {
-    std::vector<std::weak_ptr<GameObject>> copies;
+    std::vector<Copy> copies;
     std::size_t cursor = 0;  // where the search for a free copy starts
 };
 
@@ -25,7 +34,8 @@ PoolSystem& Pools() {
     return *p;
 }
 
-GameObject* MakeCopy(GameObject* templ, Entry& entry, bool active, const Vec3& pos, const Quat& rot) {
+GameObject* MakeCopy(GameObject* templ, Entry& entry, bool active, const Vec3& pos,
+                     const Quat& rot) {
     Engine& e = Engine::Current();
     GameObject* copy = assets::InstantiateUnborn(templ, e.GetActiveScene());
     copy->SetName(templ->name() + "(Clone)");
@@ -33,7 +43,7 @@ GameObject* MakeCopy(GameObject* templ, Entry& entry, bool active, const Vec3& p
     copy->transform().SetRotation(rot);
     copy->SetActive(active);
     e.ActivateNew(*copy);
-    entry.copies.push_back(copy->weak_from_this());
+    entry.copies.push_back({copy->weak_from_this(), copy});
     return copy;
 }
 
@@ -41,18 +51,8 @@ GameObject* MakeCopy(GameObject* templ, Entry& entry, bool active, const Vec3& p
 // destroyed, so copies that went with their scene are dropped as soon as a new scene
 // preloads the same template (each level does).
 void DropGone(Entry& entry) {
-    std::erase_if(entry.copies, [](const std::weak_ptr<GameObject>& w) {
-        auto sp = w.lock();
-        return !sp || sp->IsDestroyed();
-    });
+    std::erase_if(entry.copies, [](const Copy& c) { return c.Gone(); });
     entry.cursor = 0;
-}
-
-bool Free(const std::weak_ptr<GameObject>& w, GameObject*& out) {
-    auto sp = w.lock();
-    if (!sp || sp->IsDestroyed() || sp->activeSelf()) return false;
-    out = sp.get();
-    return true;
 }
 }  // namespace
 
@@ -69,38 +69,40 @@ GameObject* Spawn(GameObject* templ, const Vec3& position, const Quat& rotation)
     if (!templ) return nullptr;
     Entry& entry = Pools().byTemplate[templ->GetInstanceID()];
     auto& copies = entry.copies;
-    // Drop copies that went with their scene, then look for a free one from the cursor on.
+    // Look for a free copy from the cursor on, counting copies that are gone on the way.
     if (entry.cursor >= copies.size()) entry.cursor = 0;
     const std::size_t n = copies.size();
+    std::size_t gone = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = (entry.cursor + k) % n;
-        GameObject* copy = nullptr;
-        if (Free(copies[i], copy)) {
-            entry.cursor = i + 1;
-            copy->transform().SetPosition(position);
-            copy->transform().SetRotation(rotation);
-            copy->SetActive(true);
-            return copy;
+        const Copy& c = copies[i];
+        if (c.Gone()) {
+            ++gone;
+            continue;
         }
+        if (c.object->activeSelf()) continue;
+        entry.cursor = i + 1;
+        c.object->transform().SetPosition(position);
+        c.object->transform().SetRotation(rotation);
+        c.object->SetActive(true);
+        return c.object;
     }
-    DropGone(entry);
+    // None free: drop the gone ones (copies destroyed in play) and make a new copy.
+    if (gone > 0) DropGone(entry);
     entry.cursor = copies.size() + 1;
     return MakeCopy(templ, entry, true, position, rotation);
 }
 
 int CopyCount(GameObject* templ) {
     int n = 0;
-    for (auto& w : Pools().byTemplate[templ->GetInstanceID()].copies) {
-        auto sp = w.lock();
-        n += sp && !sp->IsDestroyed();
-    }
+    for (const Copy& c : Pools().byTemplate[templ->GetInstanceID()].copies) n += !c.Gone();
     return n;
 }
 
 int FreeCount(GameObject* templ) {
     int n = 0;
-    GameObject* unused = nullptr;
-    for (auto& w : Pools().byTemplate[templ->GetInstanceID()].copies) n += Free(w, unused);
+    for (const Copy& c : Pools().byTemplate[templ->GetInstanceID()].copies)
+        n += !c.Gone() && !c.object->activeSelf();
     return n;
 }
 

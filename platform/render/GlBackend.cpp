@@ -128,9 +128,12 @@ bool GlBackend::Init(const RendererDesc& desc, const FontAtlas& atlas, std::stri
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(desc.msaaSamples, 0, static_cast<int>(maxSamples));
-    if (samples_ == 1) samples_ = 0;
-    halfFloat_ =
+    TargetConfig& targets = targets_.config;
+    targets.maxSamples = std::clamp(desc.msaaSamples, 0, static_cast<int>(maxSamples));
+    if (targets.maxSamples == 1) targets.maxSamples = 0;
+    targets.fieldDivisor = std::max(desc.dropletFieldDivisor, 1);
+    targets.budgetBytes = desc.targetBudgetBytes;
+    targets.halfFloatField =
         HasExtension("GL_EXT_color_buffer_half_float") || HasExtension("GL_EXT_color_buffer_float");
     if (glGetError() != GL_NO_ERROR) {
         if (error) *error = "GL error while setting up the renderer";
@@ -185,8 +188,9 @@ void GlBackend::ApplyDepth(const Command& cmd) {
 
 void GlBackend::Submit(const DrawList& list, glm::ivec2 size, bool depthTexture,
                        FrameStats& stats) {
-    if (!targets_.Ensure(size, samples_, halfFloat_)) return;
-    if (depthTexture) targets_.EnsureDepthTexture();
+    if (!targets_.Ensure(size, depthTexture)) return;
+    stats.targetBytes = targets_.Bytes();
+    stats.samples = targets_.samples;
     Upload(litBuffer_, list.lit, list.litIndices);
     Upload(shapeBuffer_, list.shapes, list.shapeIndices);
     Upload(texBuffer_, list.tex, list.texIndices);
@@ -277,9 +281,11 @@ void GlBackend::Submit(const DrawList& list, glm::ivec2 size, bool depthTexture,
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.depthFbo);
         glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.resolveFbo);
-    glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (targets_.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.resolveFbo);
+        glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -290,6 +296,7 @@ void GlBackend::DrawDroplets(const DrawList& list, const Command& cmd, glm::ivec
                              FrameStats& stats) {
     const CameraState& cam = list.cameras[cmd.camera];
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.fieldFbo);
+    glViewport(0, 0, targets_.fieldSize.x, targets_.fieldSize.y);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -310,6 +317,7 @@ void GlBackend::DrawDroplets(const DrawList& list, const Command& cmd, glm::ivec
     stats.dropletInstances += static_cast<int>(cmd.count);
 
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.sceneFbo);
+    glViewport(0, 0, size.x, size.y);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(liquid_);
     glBindTexture(GL_TEXTURE_2D, targets_.fieldTexture);

@@ -12,9 +12,12 @@
 namespace engine::render::detail {
 
 /// Droplet bump reach as a multiple of the droplet radius, and the field value of the
-/// surface: (1 - (1/2.2)^2)^2 makes a lone droplet exactly `radius` wide.
-constexpr float kDropletInfluence = 2.2f;
-constexpr float kDropletThreshold = 0.6304f;
+/// surface: (1 - (1/k)^2)^2 makes a lone droplet exactly `radius` wide. A wide reach
+/// smooths the surface of merged droplets and bridges a stream whose droplets are up to
+/// about 3.6 radii apart into one ribbon.
+constexpr float kDropletInfluence = 3.0f;
+constexpr float kDropletThreshold = (1.0f - 1.0f / (kDropletInfluence * kDropletInfluence)) *
+                                    (1.0f - 1.0f / (kDropletInfluence * kDropletInfluence));
 
 class GlBackend {
   public:
@@ -47,8 +50,6 @@ class GlBackend {
     GLuint atlas_ = 0, white_ = 0;
     std::vector<GLuint> textures_;
     GlTargets targets_;
-    int samples_ = 0;
-    bool halfFloat_ = false;
 };
 
 }  // namespace engine::render::detail

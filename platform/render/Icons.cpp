@@ -68,7 +68,7 @@ void Phone(IconPainter& p) {
 }
 
 void Slash(IconPainter& p) {
-    p.Box(0.0f, 0.0f, 0.95f, 0.075f, 0.075f, -45.0f);
+    p.Box(0.0f, 0.0f, 1.0f, 0.1f, 0.1f, -45.0f);
 }
 
 }  // namespace
@@ -82,9 +82,11 @@ void Renderer::DrawUIIcon(Icon icon, glm::vec2 center, float size, Color color) 
             p.Arc(-0.2f, 0.0f, 0.72f, 0.13f, 0.0f, 100.0f);
             break;
         case Icon::SpeakerOff:
+            // The speaker with its waves, struck through: plainly the same sound, off.
             Speaker(p);
-            p.Box(0.5f, 0.0f, 0.3f, 0.065f, 0.065f, 45.0f);
-            p.Box(0.5f, 0.0f, 0.3f, 0.065f, 0.065f, -45.0f);
+            p.Arc(-0.2f, 0.0f, 0.42f, 0.13f, 0.0f, 90.0f);
+            p.Arc(-0.2f, 0.0f, 0.72f, 0.13f, 0.0f, 100.0f);
+            Slash(p);
             break;
         case Icon::VibrationOn:
             Phone(p);

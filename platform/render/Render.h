@@ -21,6 +21,7 @@
 //   window->Present();
 #include <SDL2/SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -198,8 +199,10 @@ struct FrameStats {
     int drawCalls = 0;           ///< GL draw calls of the last submitted frame
     int instancedDrawCalls = 0;  ///< of those, instanced ones
     int dropletInstances = 0;
-    int triangles = 0;      ///< non-instanced triangles submitted
-    double submitMs = 0.0;  ///< CPU time of EndFrame: upload and GL submission
+    int triangles = 0;            ///< non-instanced triangles submitted
+    double submitMs = 0.0;        ///< CPU time of EndFrame: upload and GL submission
+    std::size_t targetBytes = 0;  ///< GPU bytes of the offscreen targets (0 when headless)
+    int samples = 0;              ///< multisampling the scene target has (0 when headless)
 };
 
 struct Image {
@@ -208,8 +211,21 @@ struct Image {
     std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes, top row first
 };
 
+/// Writes an RGBA image as a PNG file; false when it could not.
+bool SavePNG(const Image& image, const std::string& path);
+
 struct RendererDesc {
-    int msaaSamples = 4;  ///< multisampling of the scene target, clamped to what GL offers
+    /// Most multisampling of the scene target, clamped to what GL offers; halved (down to
+    /// none) while the targets would exceed `targetBudgetBytes`. Where a frame is that
+    /// large, its pixels are small enough that edges hardly step.
+    int msaaSamples = 4;
+    /// The droplet field is drawn at the frame's size divided by this on each side and read
+    /// back filtered (1: full size). At half size the surface moves by well under a pixel
+    /// (bench_targets measures it) for a quarter of the field's memory and fill.
+    int dropletFieldDivisor = 2;
+    /// GPU memory the offscreen targets may take (0: no limit); 45 MB fits a 1080 x 2340
+    /// phone screen without multisampling.
+    std::size_t targetBudgetBytes = 45'000'000;
     std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string regularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 };

@@ -230,9 +230,12 @@ void main() {
 }
 )";
 
-// The field's threshold is the liquid's surface. Distance to it in pixels comes from the
-// field's gradient, so the darker rim and the highlight keep their width wherever droplets
-// merge, and the highlight sits on the edges facing the light.
+// The field's threshold is the liquid's surface; the distance to it in pixels comes from the
+// field's gradient, so the edge stays smooth and one pixel soft at any droplet size. Water
+// is shaded by how far the surface lies straight above (found by marching up the field): a
+// lighter band just under the top surface, the colour deepening further down, a thin glint
+// on edges that face the light and a faint shade on edges facing away. A lone droplet is
+// thus a small bead of the liquid's colour with a light top, never a dark outline.
 const char* const kLiquidFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -242,27 +245,57 @@ uniform vec4 uColor;
 uniform float uThreshold;
 uniform float uPixelScale;
 out vec4 oColor;
+const int kDepthSteps = 12;
+float Field(vec2 uv) { return texture(uField, uv).r; }
 void main() {
-    float f = texture(uField, vUv).r;
+    float f = Field(vUv);
     if (f < uThreshold * 0.5) discard;
-    vec2 g = vec2(texture(uField, vUv + vec2(uTexel.x, 0.0)).r -
-                      texture(uField, vUv - vec2(uTexel.x, 0.0)).r,
-                  texture(uField, vUv + vec2(0.0, uTexel.y)).r -
-                      texture(uField, vUv - vec2(0.0, uTexel.y)).r) * 0.5;
+    vec2 g = vec2(Field(vUv + vec2(uTexel.x, 0.0)) - Field(vUv - vec2(uTexel.x, 0.0)),
+                  Field(vUv + vec2(0.0, uTexel.y)) - Field(vUv - vec2(0.0, uTexel.y))) * 0.5;
     float slope = max(length(g), 1e-4);
-    float inside = (f - uThreshold) / slope;  // pixels from the surface, positive inside
+    // Pixels from the surface, positive inside; deep in merged liquid the gradient says
+    // nothing about the surface (it only ripples between droplets), so it is far away there.
+    float toEdge = (f - uThreshold) / slope;
+    float inside = toEdge + 1e3 * smoothstep(1.3, 2.0, f / uThreshold);
     float cover = clamp(inside + 0.5, 0.0, 1.0);
     if (cover <= 0.0) discard;
-    float rimWidth = 2.2 * uPixelScale;
-    float rim = 1.0 - smoothstep(rimWidth - 1.0, rimWidth + 1.0, inside);
-    vec3 deep = uColor.rgb * 0.62;
-    vec3 c = mix(uColor.rgb, deep, rim);
+
+    // Pixels down from the surface above, up to the march's reach: the mean over three
+    // columns, so the ripples of the surface do not streak the water below them.
+    float stepPx = 4.0 * uPixelScale;
+    float reach = float(kDepthSteps) * stepPx;
+    float depth = 0.0;
+    for (int column = -1; column <= 1; ++column) {
+        vec2 at = vUv + vec2(uTexel.x * stepPx * float(column), 0.0);
+        float found = reach;
+        float prev = Field(at);
+        for (int k = 1; k <= kDepthSteps; ++k) {
+            float above = Field(at + vec2(0.0, uTexel.y * stepPx * float(k)));
+            if (above < uThreshold) {
+                float t = clamp((prev - uThreshold) / max(prev - above, 1e-4), 0.0, 1.0);
+                found = (float(k - 1) + t) * stepPx;
+                break;
+            }
+            prev = above;
+        }
+        depth += found / 3.0;
+    }
+    depth = max(depth, min(toEdge, 1.5 * uPixelScale));
+
+    vec3 base = uColor.rgb;
+    vec3 deep = base * vec3(0.6, 0.72, 0.86);
+    vec3 light = mix(base, vec3(1.0), 0.5);
+    vec3 c = mix(base, deep, 0.9 * smoothstep(0.0, 1.0, (depth - 4.0 * uPixelScale) / reach));
+    float bandWidth = 3.0 * uPixelScale;
+    c = mix(c, light, 1.0 - smoothstep(bandWidth - 1.0, bandWidth + 1.0, depth));
+
     vec2 outward = -g / slope;
-    float facing = dot(outward, normalize(vec2(-0.6, 0.8)));
-    float band = smoothstep(rimWidth + 0.5, rimWidth + 2.0, inside) *
-                 (1.0 - smoothstep(rimWidth + 3.0 * uPixelScale, rimWidth + 5.0 * uPixelScale, inside));
-    float highlight = band * smoothstep(-0.15, 0.55, facing);
-    c = mix(c, vec3(1.0), highlight * 0.9);
+    float facing = dot(outward, normalize(vec2(-0.55, 0.85)));
+    float edge = 1.0 - smoothstep(1.0 * uPixelScale, 2.4 * uPixelScale, inside);
+    float glint = smoothstep(0.55, 0.95, facing) * smoothstep(0.2, 0.9, inside) * edge;
+    c = mix(c, vec3(1.0), glint * 0.85);
+    float shade = smoothstep(0.0, -0.8, facing) * edge;
+    c = mix(c, deep, shade * 0.4);
     oColor = vec4(c, uColor.a * cover);
 }
 )";

@@ -8,31 +8,38 @@
 
 namespace {
 
-// A screen wake lock while the game asks the screen to stay on; browsers without the API
-// (or pages not served securely) simply let the screen sleep.
+// A screen wake lock while the game asks the screen to stay on (the "never sleep"
+// setting, made as the opening scene starts and held while the levels play). Browsers
+// drop the lock whenever the page is hidden; it is asked for again when the page is
+// visible. Browsers without the API (or pages not served securely) let the screen sleep.
 // clang-format off
 EM_JS(void, SetWakeLock, (int on), {
-    const state =
-        Module.dropletsWakeLock || (Module.dropletsWakeLock = {want : false, lock : null});
+    const state = Module.dropletsWakeLock ||
+                  (Module.dropletsWakeLock = {want : false, lock : null, pending : false});
     state.want = !!on;
     const apply = function() {
         if (!navigator.wakeLock) return;
-        if (state.want && !state.lock && document.visibilityState === "visible") {
+        if (state.want && !state.lock && !state.pending &&
+            document.visibilityState === "visible") {
+            state.pending = true;
             navigator.wakeLock.request("screen")
                 .then(function(lock) {
+                    state.pending = false;
                     state.lock = lock;
-                    lock.addEventListener(
-                        "release", function() { state.lock = null; });
+                    lock.addEventListener("release", function() {
+                        if (state.lock === lock) state.lock = null;
+                    });
+                    if (!state.want) apply();  // switched off while asking
                 })
-                .catch(function(){});
+                .catch(function() { state.pending = false; });
         } else if (!state.want && state.lock) {
-            state.lock.release().catch(function(){});
+            const lock = state.lock;
             state.lock = null;
+            lock.release().catch(function(){});
         }
     };
     if (!state.listening) {
         state.listening = true;
-        // The browser drops the lock whenever the page is hidden; take it again on return.
         document.addEventListener("visibilitychange", apply);
     }
     apply();

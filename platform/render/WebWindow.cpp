@@ -31,7 +31,9 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 // Beyond 2 device pixels per CSS pixel the picture hardly improves and the fill cost of
-// the liquid passes grows with the square; the longer side stays within a 1080p screen's.
+// the liquid passes grows with the square: on a 3x phone, 2x scaled up moves edges by
+// about one device pixel at 44 % of the pixels (bench_targets measures it). The longer
+// side stays within a 1080p screen's.
 constexpr double kMaxPixelRatio = 2.0;
 constexpr double kMaxLongSide = 1920.0;
 

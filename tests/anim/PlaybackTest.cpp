@@ -38,7 +38,7 @@ TEST_F(PlaybackTest, AnimationRunsAfterUpdateAndRoutinesAndBeforeLateUpdate) {
     c.states.push_back(MakeState("Other", MakeClip(1, false, {})));
     c.anyState = {{"Go", "Other"}};
     a->SetController(c);
-    probe->StartCoroutine([](Animator* target) -> Routine {
+    probe->StartRoutine([](Animator* target) -> Routine {
         co_await NextFrame{};
         target->SetTrigger("Go");
     }(a));

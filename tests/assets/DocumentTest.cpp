@@ -29,8 +29,8 @@ struct Pointer : Component {
 
 struct AssetsTest : ::testing::Test {
     Engine engine{Engine::Config{1.0 / 60, false}};
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("droplets-assets-" + std::to_string(::getpid()));
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("droplets-assets-" + std::to_string(::getpid()));
     AssetsTest() {
         assets::Register<Target>("Target").Field("count", &Target::count);
         assets::Register<Pointer>("Pointer")
@@ -43,7 +43,7 @@ struct AssetsTest : ::testing::Test {
             .Field("other", &Pointer::other)
             .Field("templ", &Pointer::templ)
             .Field("points", &Pointer::points);
-        std::filesystem::create_directories(root / "resources/Prefabs");
+        std::filesystem::create_directories(root / "resources/Templates");
         std::filesystem::create_directories(root / "scenes");
         assets::SetAssetsRoot(root);
     }
@@ -52,9 +52,7 @@ struct AssetsTest : ::testing::Test {
         assets::ClearResourceCache();
         std::filesystem::remove_all(root);
     }
-    void Write(const std::string& rel, const json& j) {
-        std::ofstream(root / rel) << j.dump();
-    }
+    void Write(const std::string& rel, const json& j) { std::ofstream(root / rel) << j.dump(); }
 };
 
 json Obj(int id, const std::string& name, json comps = json::array()) {
@@ -64,12 +62,23 @@ json Obj(int id, const std::string& name, json comps = json::array()) {
 
 TEST_F(AssetsTest, BuildsObjectsFieldsParentsAndReferences) {
     json doc = {{"objects",
-                 {{{"id", 1}, {"name", "A"}, {"position", {1, 2, 3}},
+                 {{{"id", 1},
+                   {"name", "A"},
+                   {"position", {1, 2, 3}},
                    {"components",
-                    {{{"type", "Pointer"}, {"value", 7}, {"speed", 2.5}, {"label", "hi"},
-                      {"offset", {1, 0, 0}}, {"tint", "#ff000080"}, {"target", 11}, {"other", 2},
+                    {{{"type", "Pointer"},
+                      {"value", 7},
+                      {"speed", 2.5},
+                      {"label", "hi"},
+                      {"offset", {1, 0, 0}},
+                      {"tint", "#ff000080"},
+                      {"target", 11},
+                      {"other", 2},
                       {"points", {{0, 1}, {2, 3}}}}}}},
-                  {{"id", 2}, {"name", "B"}, {"parent", 1}, {"position", {0, 1, 0}},
+                  {{"id", 2},
+                   {"name", "B"},
+                   {"parent", 1},
+                   {"position", {0, 1, 0}},
                    {"components", {{{"type", "Target"}, {"id", 11}, {"count", 4}}}}}}}};
     auto roots = assets::BuildDocument(doc, "test.json", engine.GetActiveScene());
     ASSERT_EQ(roots.size(), 1u);
@@ -93,13 +102,21 @@ TEST_F(AssetsTest, BadFilesNameFileObjectAndField) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{{{"type", "Nope"}}}, "test.json: object 'A' (id 1): field 'type': unknown component type 'Nope'"},
-        {{{{"type", "Pointer"}, {"value", "x"}}}, "test.json: object 'A' (id 1): field 'value': expected an integer"},
+        {{{{"type", "Nope"}}},
+         "test.json: object 'A' (id 1): field 'type': unknown component type 'Nope'"},
+        {{{{"type", "Pointer"}, {"value", "x"}}},
+         "test.json: object 'A' (id 1): field 'value': expected an integer"},
         {{{{"type", "Pointer"}, {"value", 1e12}}}, "field 'value': expected an integer"},
+        // Past 32 bits either way: wrapped, these would read as 1, -1 and 2147483647.
+        {{{{"type", "Pointer"}, {"value", 4294967297LL}}}, "field 'value': integer out of range"},
+        {{{{"type", "Pointer"}, {"value", -4294967297LL}}}, "field 'value': integer out of range"},
+        {{{{"type", "Pointer"}, {"value", -2147483649LL}}}, "field 'value': integer out of range"},
         {{{{"type", "Pointer"}, {"speed", 1e300}}}, "field 'speed': number out of range"},
-        {{{{"type", "Pointer"}, {"target", 99}}}, "field 'target': no object or component with id 99"},
+        {{{{"type", "Pointer"}, {"target", 99}}},
+         "field 'target': no object or component with id 99"},
         {{{{"type", "Pointer"}, {"bogus", 1}}}, "field 'bogus': unknown field of Pointer"},
-        {{{{"type", "Pointer"}, {"templ", {{"resource", "../../etc/passwd"}}}}}, "field 'templ': resource '../../etc/passwd' not found"},
+        {{{{"type", "Pointer"}, {"templ", {{"resource", "../../etc/passwd"}}}}},
+         "field 'templ': resource '../../etc/passwd' not found"},
         {{{{"type", "Pointer"}, {"target", 1}}}, "object 'A' has no component of the field's type"},
     };
     for (const auto& c : cases) {
@@ -114,15 +131,25 @@ TEST_F(AssetsTest, BadFilesNameFileObjectAndField) {
     }
 }
 
+TEST_F(AssetsTest, IntegersReadExactlyUpToTheEdgesOfTheirRange) {
+    for (const long long value : {-2147483648LL, -1LL, 0LL, 2147483647LL}) {
+        json doc = {{"objects", {Obj(1, "A", {{{"type", "Pointer"}, {"value", value}}})}}};
+        auto roots = assets::BuildDocument(doc, "test.json", engine.GetActiveScene());
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(roots[0]->GetComponent<Pointer>()->value, value);
+    }
+}
+
 TEST_F(AssetsTest, ResourcesLoadOnceAndInstantiateCopiesWithInnerReferences) {
-    Write("resources/Prefabs/Thing.json",
+    Write("resources/Templates/Thing.json",
           {{"objects",
-            {{{"id", 1}, {"name", "Thing"},
+            {{{"id", 1},
+              {"name", "Thing"},
               {"components", {{{"type", "Pointer"}, {"other", 2}, {"value", 3}}}}},
              {{"id", 2}, {"name", "Child"}, {"parent", 1}}}}});
-    GameObject* t = Resources::Load("Prefabs/Thing");
+    GameObject* t = Resources::Load("Templates/Thing");
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(Resources::Load("Prefabs/Thing"), t);
+    EXPECT_EQ(Resources::Load("Templates/Thing"), t);
     EXPECT_EQ(engine.FindObjectOfType<Pointer>(), nullptr);  // templates are never found
     GameObject* a = Instantiate(t, Vec3(5, 0, 0), Quat(1, 0, 0, 0));
     GameObject* b = Instantiate(a);
@@ -133,15 +160,18 @@ TEST_F(AssetsTest, ResourcesLoadOnceAndInstantiateCopiesWithInnerReferences) {
         EXPECT_EQ(p->other, &copy->transform().GetChild(0)->gameObject());
     }
     EXPECT_NEAR(b->transform().Position().x, 5, 1e-5);
-    EXPECT_EQ(Resources::Load("Prefabs/Missing"), nullptr);
+    EXPECT_EQ(Resources::Load("Templates/Missing"), nullptr);
     EXPECT_EQ(Resources::Load("../scenes/X"), nullptr);
 }
 
-TEST_F(AssetsTest, PrefabInstancesWithOverrides) {
-    Write("resources/Prefabs/Gate.json",
+TEST_F(AssetsTest, TemplateCopiesWithOverrides) {
+    Write("resources/Templates/Gate.json",
           {{"objects", {Obj(1, "Gate", {{{"type", "Target"}, {"count", 2}}})}}});
     json doc = {{"objects",
-                 {{{"id", 5}, {"prefab", "Prefabs/Gate"}, {"name", "Gate 3x"}, {"position", {1, 0, 0}},
+                 {{{"id", 5},
+                   {"template", "Templates/Gate"},
+                   {"name", "Gate 3x"},
+                   {"position", {1, 0, 0}},
                    {"overrides", {{"Target", {{"count", 3}}}}}}}}};
     auto roots = assets::BuildDocument(doc, "t.json", engine.GetActiveScene());
     ASSERT_EQ(roots.size(), 1u);
@@ -151,10 +181,12 @@ TEST_F(AssetsTest, PrefabInstancesWithOverrides) {
 
 TEST_F(AssetsTest, PathsNeverLeaveTheAssetsRoot) {
     std::filesystem::create_directories(root.parent_path() / "outside-droplets");
-    std::filesystem::create_directory_symlink(root.parent_path() / "outside-droplets", root / "resources/link");
-    for (std::string bad : {"../x", "/etc/passwd", "resources/../../x", "resources/link/x", "a\\b", ""})
+    std::filesystem::create_directory_symlink(root.parent_path() / "outside-droplets",
+                                              root / "resources/link");
+    for (std::string bad :
+         {"../x", "/etc/passwd", "resources/../../x", "resources/link/x", "a\\b", ""})
         EXPECT_FALSE(assets::ResolveAssetPath(bad).has_value()) << bad;
-    EXPECT_TRUE(assets::ResolveAssetPath("resources/Prefabs/x.json").has_value());
+    EXPECT_TRUE(assets::ResolveAssetPath("resources/Templates/x.json").has_value());
     std::filesystem::remove_all(root.parent_path() / "outside-droplets");
 }
 

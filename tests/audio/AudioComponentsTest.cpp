@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "tests/support/AllocationCounter.h"
 #include "platform/assets/Document.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Engine.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace audio = engine::audio;
 using engine::Engine;
@@ -78,7 +78,7 @@ TEST_F(AudioComponents, SwitchingTheComponentStartsAndStopsItsClip) {
     pour->gameObject().SetActive(true);
     EXPECT_TRUE(pour->IsPlaying());
 
-    pour->SetPlayOnAwake(false);
+    pour->SetPlayOnWake(false);
     pour->SetEnabled(false);
     pour->SetEnabled(true);
     EXPECT_FALSE(pour->IsPlaying()) << "without play-on-awake enabling does not start it";
@@ -206,7 +206,7 @@ TEST_F(AudioSceneFiles, ClipsArePathsAndGroupsAreNamesAndCopiesKeepBoth) {
                                    {"loop", true},
                                    {"spatialBlend", 0.5},
                                    {"outputAudioMixerGroup", "Effects"},
-                                   {"playOnAwake", true}}));
+                                   {"playOnWake", true}}));
     auto* pour = spout->GetComponent<audio::AudioSource>();
     ASSERT_NE(pour, nullptr);
     ASSERT_NE(pour->clip(), nullptr);

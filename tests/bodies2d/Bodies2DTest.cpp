@@ -8,12 +8,12 @@ using namespace engine::physics2d;
 namespace {
 struct Counter : Component, TriggerReceiver2D {
     int enters = 0, exits = 0;
-    void OnTriggerEnter2D(Collider2D&) override { ++enters; }
-    void OnTriggerExit2D(Collider2D&) override { ++exits; }
+    void OnTriggerEnter(Collider2D&) override { ++enters; }
+    void OnTriggerLeave(Collider2D&) override { ++exits; }
 };
 struct Hits : Component, CollisionReceiver2D {
     int hits = 0;
-    void OnCollisionEnter2D(const Collision2D& c) override {
+    void OnCollisionBegin(const Collision2D& c) override {
         ++hits;
         EXPECT_NE(c.gameObject, nullptr);
     }

@@ -12,7 +12,7 @@ std::vector<std::string>* g_calls = nullptr;
 
 struct Recorder : Component {
     std::string tag = "r";
-    void Awake() override { g_calls->push_back(tag + ".Awake"); }
+    void Wake() override { g_calls->push_back(tag + ".Wake"); }
     void OnEnable() override { g_calls->push_back(tag + ".OnEnable"); }
     void Start() override { g_calls->push_back(tag + ".Start"); }
     void Update() override { g_calls->push_back(tag + ".Update"); }
@@ -36,13 +36,13 @@ TEST_F(CoreTest, LifecycleRunsInOrderAcrossFrames) {
     GameObject* o = engine.CreateGameObject("a");
     const int id = o->GetInstanceID();
     o->AddComponent<Recorder>();
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Wake", "r.OnEnable"}));
     engine.Tick();
     engine.Tick();
     o->SetActive(false);
     engine.Destroy(o);
     engine.Tick();
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Wake", "r.OnEnable", "r.Start", "r.Update",
                                                "r.LateUpdate", "r.Update", "r.LateUpdate",
                                                "r.OnDisable", "r.OnDestroy"}));
     EXPECT_EQ(engine.FindObject(id), nullptr);
@@ -58,7 +58,7 @@ TEST_F(CoreTest, InactiveObjectWakesOnFirstActivationAndChildrenFollowParent) {
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(child->activeInHierarchy());
     parent->SetActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.Wake", "c.OnEnable"}));
     parent->SetActive(false);
     EXPECT_EQ(calls.back(), "c.OnDisable");
 }
@@ -68,11 +68,12 @@ TEST_F(CoreTest, DisabledComponentStartsWhenFirstEnabled) {
     auto* r = o->AddComponent<Recorder>();
     r->SetEnabled(false);
     engine.Tick();
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Wake", "r.OnEnable", "r.OnDisable"}));
     calls.clear();
     r->SetEnabled(true);
     engine.Tick();
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
 TEST_F(CoreTest, DelayedDestroyWaitsGameTime) {

@@ -31,7 +31,7 @@ TEST_F(RoutineTest, WaitsTable) {
         std::vector<std::int64_t> frames;
         Engine e{Engine::Config{0.1, false}};
         auto* h = e.CreateGameObject("h")->AddComponent<Host>();
-        h->StartCoroutine(Counter(frames, c.seconds, 1));
+        h->StartRoutine(Counter(frames, c.seconds, 1));
         for (int i = 0; i < 12; ++i) e.Tick();
         ASSERT_EQ(frames.size(), 1u) << c.seconds;
         EXPECT_EQ(frames[0], c.expectedFrame) << c.seconds;
@@ -47,7 +47,7 @@ TEST_F(RoutineTest, NextFrameAndRunsAtOnceUntilFirstWait) {
         co_await NextFrame{};
         ++steps;
     };
-    host->StartCoroutine(r());
+    host->StartRoutine(r());
     EXPECT_EQ(steps, 1);
     engine.Tick();
     EXPECT_EQ(steps, 2);
@@ -66,8 +66,8 @@ TEST_F(RoutineTest, TimeScaleZeroHoldsGameWaitsButNotRealtime) {
         co_await WaitForSecondsRealtime{0.2f};
         real = true;
     };
-    host->StartCoroutine(g());
-    host->StartCoroutine(rt());
+    host->StartRoutine(g());
+    host->StartRoutine(rt());
     Time::SetTimeScale(0);
     for (int i = 0; i < 5; ++i) engine.Tick();
     EXPECT_FALSE(game);
@@ -84,7 +84,7 @@ TEST_F(RoutineTest, WaitUntilAndStop) {
         co_await WaitUntil{[&] { return flag; }};
         done = true;
     };
-    RoutineHandle h = host->StartCoroutine(r());
+    RoutineHandle h = host->StartRoutine(r());
     engine.Tick();
     EXPECT_FALSE(done);
     flag = true;
@@ -93,8 +93,8 @@ TEST_F(RoutineTest, WaitUntilAndStop) {
 
     done = false;
     flag = false;
-    h = host->StartCoroutine(r());
-    host->StopCoroutine(h);
+    h = host->StartRoutine(r());
+    host->StopRoutine(h);
     flag = true;
     engine.Tick();
     EXPECT_FALSE(done);
@@ -108,14 +108,14 @@ TEST_F(RoutineTest, DestroyOrDeactivateOwnerStopsRoutines) {
             ++ticks;
         }
     };
-    host->StartCoroutine(r());
+    host->StartRoutine(r());
     engine.Tick();
     EXPECT_EQ(ticks, 1);
     host->gameObject().SetActive(false);
     engine.Tick();
     EXPECT_EQ(ticks, 1);
     host->gameObject().SetActive(true);
-    host->StartCoroutine(r());
+    host->StartRoutine(r());
     engine.Destroy(&host->gameObject());
     engine.Tick();
     engine.Tick();

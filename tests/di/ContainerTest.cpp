@@ -17,20 +17,20 @@ struct Dependent {
 struct Needy : Component {
     Service* service = nullptr;
     Dependent* dependent = nullptr;
-    bool sawInjectionInAwake = false;
+    bool sawInjectionInWake = false;
     void InjectFields(Injector& in) override {
         in.Into(service);
         in.Into(dependent);
     }
-    void Awake() override { sawInjectionInAwake = service && dependent; }
+    void Wake() override { sawInjectionInWake = service && dependent; }
 };
-struct SceneInstaller : di::MonoInstaller {
+struct ComposingRoot : di::SceneInstaller {
     bool lazy = false;
-    void InstallBindings() override {
+    void RegisterServices() override {
         auto& project = *GetContainer().Parent();
-        auto b = project.Bind<Service>().FromNew();
-        if (!lazy) b.NonLazy();
-        GetContainer().Bind<Dependent>().FromNew<Service>();
+        auto b = project.Register<Service>().Construct();
+        if (!lazy) b.Eager();
+        GetContainer().Register<Dependent>().Construct<Service>();
     }
 };
 }  // namespace
@@ -39,8 +39,8 @@ TEST(Container, FallsThroughToParentAndMakesSingleInstances) {
     g_made = 0;
     di::Container parent;
     di::Container child(&parent);
-    parent.Bind<Service>().FromNew();
-    child.Bind<Dependent>().FromNew<Service>();
+    parent.Register<Service>().Construct();
+    child.Register<Dependent>().Construct<Service>();
     EXPECT_EQ(g_made, 0);  // on demand
     Dependent* d = child.Resolve<Dependent>();
     EXPECT_EQ(d->s, parent.Resolve<Service>());
@@ -50,39 +50,39 @@ TEST(Container, FallsThroughToParentAndMakesSingleInstances) {
     EXPECT_THROW(parent.Resolve<Dependent>(), di::ResolveError);
 }
 
-TEST(Container, RebindReplacesAndEagerCreatesAtInstall) {
+TEST(Container, ReplaceReplacesAndEagerCreatesAtInstall) {
     g_made = 0;
     di::Container c;
     Service a, b;
     g_made = 0;
-    c.Bind<Service>().FromInstance(&a);
-    c.Rebind<Service>().FromInstance(&b);
+    c.Register<Service>().Instance(&a);
+    c.Replace<Service>().Instance(&b);
     EXPECT_EQ(c.Resolve<Service>(), &b);
     di::Container e;
-    e.Bind<Service>().FromNew().NonLazy();
+    e.Register<Service>().Construct().Eager();
     EXPECT_EQ(g_made, 0);
     e.ResolveEager();
     EXPECT_EQ(g_made, 1);
 }
 
-TEST(Composition, SceneIsComposedAndInjectedBeforeAwakeAndProjectBindingsOutliveIt) {
+TEST(Composition, SceneIsComposedAndInjectedBeforeWakeAndProjectRegistrationsOutliveIt) {
     g_made = 0;
     Engine engine{Engine::Config{1.0 / 60, false}};
     di::Install(engine);
     Needy* needy = nullptr;
     engine.RegisterScene("S", [&](Scene& s) {
         GameObject* root = engine.CreateUnborn("root", &s);
-        root->AddComponent<SceneInstaller>();
+        root->AddComponent<ComposingRoot>();
         GameObject* inactive = engine.CreateUnborn("inactive", &s);
         inactive->SetActive(false);
         needy = inactive->AddComponent<Needy>();
     });
     engine.RegisterScene("Empty", [](Scene&) {});
     engine.LoadSceneNow("S");
-    EXPECT_EQ(g_made, 1);  // eager, in the project-wide container
+    EXPECT_EQ(g_made, 1);                // eager, in the project-wide container
     ASSERT_NE(needy->service, nullptr);  // inactive objects are injected too
     needy->gameObject().SetActive(true);
-    EXPECT_TRUE(needy->sawInjectionInAwake);
+    EXPECT_TRUE(needy->sawInjectionInWake);
     Service* s = needy->service;
     engine.LoadSceneNow("Empty");
     EXPECT_EQ(di::ProjectContainer().Resolve<Service>(), s);

@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine that runs the game's flow the way the app does: the opening scene
 // (tests/flow/scenes/Opening.json: the real installer and the real transition overlay
-// prefab) composes the project-wide services and loads the small game scene
+// template) composes the project-wide services and loads the small game scene
 // (tests/flow/scenes/Game.json) through the scene loading service. Frames are 1/60 s;
 // taps go through the input layer and the panel system like a finger's.
 #include <gtest/gtest.h>
@@ -50,14 +50,14 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 /// Registers the game scene's managers the way the game's composition root does (the tests
 /// place no level and no steering).
-class FlowTestInstaller : public engine::di::MonoInstaller {
+class FlowTestInstaller : public engine::di::SceneInstaller {
   public:
-    void InstallBindings() override {
+    void RegisterServices() override {
         engine::di::Container& c = GetContainer();
-        c.Bind<GameManager>().FromComponentInHierarchy().NonLazy();
-        c.Bind<Game::Managers::GameDataManager>().FromComponentInHierarchy().NonLazy();
-        c.Bind<UIManager>().FromComponentInHierarchy().NonLazy();
-        c.Bind<Game::Audio::AudioManager>().FromComponentInHierarchy().NonLazy();
+        c.Register<GameManager>().FoundInHierarchy().Eager();
+        c.Register<Game::Managers::GameDataManager>().FoundInHierarchy().Eager();
+        c.Register<UIManager>().FoundInHierarchy().Eager();
+        c.Register<Game::Audio::AudioManager>().FoundInHierarchy().Eager();
     }
 };
 

@@ -1,4 +1,4 @@
-// The transition overlay of assets/resources/Prefabs/TransitionOverlay.json driven
+// The transition overlay of assets/resources/Templates/TransitionOverlay.json driven
 // directly: speed kept across the hold, one completion handler, the last target wins, and
 // a load point without a target.
 #include "tests/flow/FlowFixture.h"

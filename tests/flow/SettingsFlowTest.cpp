@@ -82,7 +82,12 @@ TEST_F(SettingsPanelTest, SoundSwitchSetsTheListenerVolumeAndIsSavedOnEveryToggl
 
 TEST_F(SettingsPanelTest, VibrationSwitchTurnsTheHapticsOffAndOnAndIsSaved) {
     ASSERT_EQ(Pulses(Pulse::SoftImpact), 1) << "the settings button's own click";
+    // A finger's taps lie further apart than the haptics' pulse spacing.
+    const auto pause = [&] {
+        Tick(static_cast<int>(engine::haptics::kMinPulseSpacing / flow_test::kFrame) + 1);
+    };
 
+    pause();
     Tap("VibrationButton");  // its pulse fires before the switch turns off
     EXPECT_EQ(Pulses(Pulse::SoftImpact), 2);
     EXPECT_FALSE(engine::haptics::HapticsActive());
@@ -91,12 +96,14 @@ TEST_F(SettingsPanelTest, VibrationSwitchTurnsTheHapticsOffAndOnAndIsSaved) {
     EXPECT_FALSE(ImageOf("VibrationOn")->enabled());
     EXPECT_TRUE(ImageOf("VibrationOff")->enabled());
 
+    pause();
     Tap("VibrationButton");  // dropped: haptics were off when it was clicked
     EXPECT_EQ(Pulses(Pulse::SoftImpact), 2);
     EXPECT_TRUE(engine::haptics::HapticsActive());
     EXPECT_TRUE(SavedRecord().User_Config->Vibration);
     EXPECT_TRUE(ImageOf("VibrationOn")->enabled());
 
+    pause();
     Tap("CloseSettingsButton");
     EXPECT_EQ(Pulses(Pulse::SoftImpact), 3);
 }

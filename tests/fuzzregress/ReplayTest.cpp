@@ -1,11 +1,15 @@
-// Inputs the fuzzers once crashed on, and the seeds they start from, must pass the same
-// entry points in the normal build.
+// Inputs the fuzzers once found a fault with, and the seeds they start from, must pass the
+// same entry points in the normal build. A saved input comes with the verdict its reader
+// must reach (<input>.verdict, one line, see FuzzEntries.h): a reader that crashes again
+// fails, and so does one that reads the input wrongly without a crash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,10 +17,18 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr const char* kVerdictSuffix = ".verdict";
+
 struct Target {
     std::string name;
-    void (*entry)(std::string_view);
+    std::string (*entry)(std::string_view);
 };
+
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
 
 const Target kTargets[] = {
     {"savefile", fuzz::SaveFileInput},
@@ -24,35 +36,67 @@ const Target kTargets[] = {
     {"scene", fuzz::SceneInput},
 };
 
-std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> files;
+/// The inputs of a folder: every file but hidden ones and verdicts.
+std::vector<fs::path> InputsIn(const fs::path& dir) {
+    std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().filename().string()[0] != '.')
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name[0] != '.' && !name.ends_with(kVerdictSuffix))
             files.push_back(e.path());
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
 
-std::string ReadBytes(const std::filesystem::path& file) {
+std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// The verdict a saved input must get, without its line end; empty when none is written.
+std::string ExpectedVerdict(const fs::path& input) {
+    std::string text = ReadBytes(input.string() + kVerdictSuffix);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+/// Runs one input; the verdict, or none when the entry threw.
+std::optional<std::string> Replay(const Target& target, const fs::path& input) {
+    try {
+        return target.entry(ReadBytes(input));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    return std::nullopt;
+}
+
 class ReplayTest : public ::testing::TestWithParam<Target> {};
 
-TEST_P(ReplayTest, EverySavedInputAndSeedPasses) {
-    const std::filesystem::path root = DROPLETS_FUZZ_DIR;
-    const auto seeds = FilesIn(root / "corpus" / GetParam().name);
+TEST_P(ReplayTest, EverySavedInputGetsItsVerdict) {
+    for (const fs::path& input :
+         InputsIn(fs::path(DROPLETS_FUZZ_DIR) / "regressions" / GetParam().name)) {
+        SCOPED_TRACE(input.string());
+        const std::string expected = ExpectedVerdict(input);
+        const auto verdict = Replay(GetParam(), input);
+        if (!verdict) continue;
+        if (expected.empty())
+            ADD_FAILURE() << "no " << kVerdictSuffix << " file beside the input; this build's "
+                          << "verdict: " << *verdict;
+        else
+            EXPECT_EQ(*verdict, expected);
+    }
+}
+
+TEST_P(ReplayTest, EverySeedPasses) {
+    const auto seeds = InputsIn(fs::path(DROPLETS_FUZZ_DIR) / "corpus" / GetParam().name);
     EXPECT_FALSE(seeds.empty()) << "no seed corpus for " << GetParam().name;
-    std::vector<std::filesystem::path> inputs = FilesIn(root / "regressions" / GetParam().name);
-    inputs.insert(inputs.end(), seeds.begin(), seeds.end());
-    for (const auto& file : inputs) {
-        SCOPED_TRACE(file.string());
-        try {
-            GetParam().entry(ReadBytes(file));
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
+    for (const fs::path& seed : seeds) {
+        SCOPED_TRACE(seed.string());
+        const auto verdict = Replay(GetParam(), seed);
+        // A seed that no reader accepts explores nothing past the rejection.
+        if (verdict) {
+            EXPECT_NE(verdict->find("accepted"), std::string::npos) << *verdict;
         }
     }
 }

@@ -6,12 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/RunStats.h"
+#include "app/bot/AutoPlayer.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SettingsStore.h"
 #include "tests/support/TempDir.h"
@@ -51,6 +54,7 @@ class GameRun : public ::testing::Test {
         engine::storage::ResetSettingsForTests();
         droplets::App app(o);
         app.Start();
+        if (bot) droplets::AutoPlayer::Install(app.engine(), *bot);
         while (app.Step()) {
             if (inspect) inspect(app);
         }
@@ -69,6 +73,8 @@ class GameRun : public ::testing::Test {
 
     fs::path dir;
     std::function<void(droplets::App&)> inspect;
+    /// A bot of this strategy plays the run (leave Options.autoplay off).
+    std::optional<droplets::BotStrategy> bot;
 };
 
 }  // namespace game_test

@@ -18,7 +18,7 @@ fs::path AssetsWithPlacedLevel(const fs::path& root, const std::string& sceneNam
     const fs::path assets = root / "assets";
     fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
     nlohmann::json scene = nlohmann::json::parse(ReadBytes(assets / "scenes/Game.json"));
-    nlohmann::json placed = {{"id", 5000}, {"prefab", "Levels/2"}, {"name", "Placed level"}};
+    nlohmann::json placed = {{"id", 5000}, {"template", "Levels/2"}, {"name", "Placed level"}};
     if (!active) {
         // Under a switched-off parent the level exists but is not active in the hierarchy.
         scene["objects"].push_back({{"id", 5001}, {"name", "Shelf"}, {"active", false}});
@@ -28,7 +28,7 @@ fs::path AssetsWithPlacedLevel(const fs::path& root, const std::string& sceneNam
     if (active) {
         // Test mode also needs the scene's own transition overlay.
         scene["objects"].push_back(
-            {{"id", 5002}, {"prefab", "Prefabs/TransitionOverlay"}, {"name", "Overlay"}});
+            {{"id", 5002}, {"template", "Templates/TransitionOverlay"}, {"name", "Overlay"}});
         scene["objects"][0]["components"][0]["SceneTransition"] = 5002;
     }
     std::ofstream(assets / "scenes" / (sceneName + ".json")) << scene.dump(1);

@@ -1,5 +1,5 @@
 // The authored side: the game scene's audio objects (GameAudioObject.json lists them as
-// Game.json does, from the prefabs Audio and Music) load with the real sounds, play, copy,
+// Game.json does, from the templates Audio and Music) load with the real sounds, play, copy,
 // route each sound under the switch meant for it and keep everything no louder than the
 // click; identifiers are read by name or number and written by name.
 #include <cmath>

@@ -339,7 +339,7 @@ TEST_F(AudioManagerTest, Play3DReturnsAStoppedLoopingPositionalSourceOnANewObjec
     EXPECT_EQ(s->transform().Parent(), nullptr);
     EXPECT_EQ(s->transform().Position(), engine::Vec3(0.0f));
     EXPECT_FALSE(s->IsPlaying());
-    EXPECT_FALSE(s->playOnAwake());
+    EXPECT_FALSE(s->playOnWake());
     EXPECT_TRUE(s->loop());
     EXPECT_EQ(s->spatialBlend(), 1.0f);
     EXPECT_EQ(s->clip(), first);

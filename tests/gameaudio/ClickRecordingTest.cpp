@@ -17,6 +17,7 @@
 #include "platform/assets/Instantiate.h"
 #include "tests/audio/Recording.h"
 #include "tests/gameaudio/GameAudioFixture.h"
+#include "tests/support/Requirement.h"
 
 namespace {
 
@@ -42,16 +43,16 @@ class ClickRecordingTest : public ::testing::Test {
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 
     void SetUp() override {
-        if (audio::InstallAudio(engine, audio::Backend::OpenAL) != audio::Backend::OpenAL) {
-            GTEST_SKIP() << "OpenAL Soft's wave backend could not be opened";
-        }
+        DROPLETS_REQUIRE(
+            audio::InstallAudio(engine, audio::Backend::OpenAL) == audio::Backend::OpenAL,
+            "OpenAL Soft's wave backend");
         engine.AddSystem(std::make_shared<engine::tween::TweenSystem>());
         engine::tween::Tweens().Reset();
         gameaudio::SetAllParameters(0.0f);
         RegisterAudioGameTypes();
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
         const nlohmann::json scene = {
-            {"objects", {{{"id", 1}, {"prefab", "Prefabs/Audio"}, {"name", "Audio"}}}}};
+            {"objects", {{{"id", 1}, {"template", "Templates/Audio"}, {"name", "Audio"}}}}};
         auto roots = engine::assets::BuildDocument(scene, "test.json", engine.GetActiveScene());
         engine.ActivateNew(*roots.at(0));
         manager = roots[0]->GetComponent<AudioManager>();

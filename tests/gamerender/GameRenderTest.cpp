@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gamerender/GameRun.h"
+#include "tests/support/Requirement.h"
 
 namespace gamerender_test {
 namespace {
@@ -14,7 +15,7 @@ class GameRenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const GameRun& r = TheRun();
-        if (!r.skipReason.empty()) GTEST_SKIP() << "no window with GL: " << r.skipReason;
+        DROPLETS_REQUIRE(r.skipReason.empty(), "a window with GL: " + r.skipReason);
         ASSERT_TRUE(r.failure.empty()) << r.failure << " (after " << r.frames << " frames)";
     }
     const GameRun& run = TheRun();
@@ -22,6 +23,13 @@ class GameRenderTest : public ::testing::Test {
 
 int Ink(const engine::render::Image& image, const PixelBox& box) {
     return CountNear(image, box, kWhite, 16) + CountNear(image, box, kOutline, 16);
+}
+
+TEST_F(GameRenderTest, TheOpeningShowsTheTitleCardWhileItWaits) {
+    // The opening waits a second before it loads the game: about 60 frames here.
+    EXPECT_GE(run.openingFrames, 55);
+    EXPECT_EQ(run.blankOpeningFrames, 0);
+    EXPECT_GT(run.titleInk, 0.15) << "the title is drawn";
 }
 
 TEST_F(GameRenderTest, TheStartPanelIsOnTheFirstFrameOfTheGameScene) {

@@ -20,6 +20,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Ui.h"
+#include "tests/support/KeepLibraries.h"
 
 namespace gamerender_test {
 namespace {
@@ -89,6 +90,10 @@ class Recorder {
 
     /// Looks at one drawn frame; false once everything is gathered.
     bool Observe(engine::Engine& engine, const Image& image) {
+        if (engine.GetActiveScene() && engine.GetActiveScene()->name() == "Opening") {
+            Opening(image);
+            return true;
+        }
         if (!engine.GetActiveScene() || engine.GetActiveScene()->name() != "Game") return true;
         GameManager* game = engine::FindObjectOfType<GameManager>();
         UIManager* ui = engine::FindObjectOfType<UIManager>();
@@ -124,6 +129,25 @@ class Recorder {
 
   private:
     static constexpr int kLiquidTolerance = 24;  // the surface pass shades the edge
+
+    void Opening(const Image& image) {
+        if (++run_.openingFrames > 1) {
+            // Blank: every pixel the colour of the first one.
+            const std::uint8_t* first = image.rgba.data();
+            bool flat = true;
+            for (std::size_t p = 0; flat && p < image.rgba.size(); p += 4)
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(image.rgba[p + c] - first[c]) > 2) flat = false;
+            run_.blankOpeningFrames += flat;
+        }
+        if (engine::GameObject* title = Named("Title")) {
+            const PixelBox box = BoxOf(*title->GetComponent<engine::ui::UIRect>());
+            if (box.Area() > 0)
+                run_.titleInk = static_cast<double>(CountNear(image, box, kLabelFill, 16) +
+                                                    CountNear(image, box, kLabelOutline, 16)) /
+                                box.Area();
+        }
+    }
 
     void FirstFrame(const UIManager& ui, const LevelEndDropletCounter& counter,
                     const FluidEmitter& spout, const gfx::Camera& camera, const Image& image) {
@@ -211,11 +235,13 @@ GameRun Play() {
     options.seed = 7;
     options.windowWidth = kWidth;
     options.windowHeight = kHeight;
-    // Kept for the whole process, reachable from a static (so LeakSanitizer does not count
-    // it): unloading the GL driver at exit reads as leaks under LSan.
-    static droplets::App* kept = nullptr;
-    kept = new droplets::App(options);
-    droplets::App* app = kept;
+    // Torn down, window and renderer with it, once the run is recorded: LeakSanitizer sees
+    // what the whole game leaves behind.
+    const auto kept = std::make_unique<droplets::App>(options);
+    droplets::App* app = kept.get();
+    struct BeforeTheAppGoes {  // which takes the GL driver down with it
+        ~BeforeTheAppGoes() { test_support::KeepLoadedLibrariesMapped(); }
+    } pin;
     try {
         app->Start();
     } catch (const engine::FatalError& e) {

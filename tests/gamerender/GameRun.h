@@ -31,6 +31,12 @@ struct GameRun {
     std::string skipReason;  ///< non-empty: no GL context, nothing was run
     std::string failure;     ///< non-empty: the run did not get where the tests need
 
+    // The opening scene's frames: how many, how many of one flat colour after the first,
+    // and the share of the title's box in the title's ink on the last of them.
+    int openingFrames = 0;
+    int blankOpeningFrames = 0;
+    double titleInk = 0;
+
     // The first frame of the game scene, and one after the start panel went.
     engine::render::Image firstGameFrame;
     PixelBox tapToPlay;

@@ -28,7 +28,7 @@ struct ParticleTest : ::testing::Test {
         // Configure before it wakes, the way a scene file does.
         obj->SetActive(false);
         ps = obj->AddComponent<ParticleSystem>();
-        ps->playOnAwake = false;
+        ps->playOnWake = false;
         ps->rateOverTime = 0;
         ps->startLifetime = 1;
         obj->SetActive(true);
@@ -160,7 +160,7 @@ TEST_F(ParticleTest, ANonLoopingSystemStopsAfterItsLastParticle) {
 TEST_F(ParticleTest, StopActionDisableSwitchesTheObjectOffWhenTheLastParticleDies) {
     ps->duration = 0.2f;
     ps->looping = false;
-    ps->playOnAwake = true;
+    ps->playOnWake = true;
     ps->bursts = {{0, 3}};
     ps->stopAction = StopAction::Disable;
     obj->SetActive(false);

@@ -141,6 +141,24 @@ TEST(Collision, LayerMatrixDecidesWhatTouches) {
     }
 }
 
+// A gate places its clones exactly where the droplet that entered it is: the world must part
+// them (Box2D v3 alone finds no direction between two circles with one centre).
+TEST(Collision, BodiesCreatedOnOnePointPartAndSettleSideBySide) {
+    for (int copies : {2, 3, 5}) {
+        World w;
+        AddStaticBox(w, {0.0f, -0.5f}, {5.0f, 0.5f});
+        std::vector<BodyId> drops;
+        for (int i = 0; i < copies; ++i) drops.push_back(AddDroplet(w, {0.3f, 1.0f}, 0.22f));
+        StepN(w, 240);
+        for (int i = 0; i < copies; ++i) {
+            for (int j = i + 1; j < copies; ++j) {
+                const glm::vec2 d = w.GetPosition(drops[i]) - w.GetPosition(drops[j]);
+                EXPECT_GT(std::sqrt(d.x * d.x + d.y * d.y), 0.4f) << copies << " copies";
+            }
+        }
+    }
+}
+
 TEST(Collision, ChangingTheMatrixDropsASleeperThrough) {
     World w;
     AddStaticBox(w, {0.0f, -0.5f}, {5.0f, 0.5f}, {.layer = 1});

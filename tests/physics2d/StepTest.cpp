@@ -10,21 +10,30 @@
 namespace engine::physics2d::test {
 namespace {
 
-// Box2D integrates velocity first, then position: after n steps of dt,
-// y = y0 + g * scale * dt^2 * n (n + 1) / 2.
+// Box2D integrates velocity first, then position, in s substeps of h = dt / s each: after n
+// steps, k = s n substeps, y = y0 + g * scale * h^2 * k (k + 1) / 2.
+double FallAfter(int steps, int subSteps, float gravityScale) {
+    const double h = kDt / subSteps, k = static_cast<double>(steps) * subSteps;
+    return 9.81 * gravityScale * h * h * k * (k + 1) / 2;
+}
+
 TEST(Step, FallingBodyFollowsSemiImplicitEuler) {
     struct Case {
         float gravityScale;
         int steps;
+        int subSteps;
     };
-    for (const Case c : {Case{1.0f, 60}, Case{2.0f, 30}, Case{0.0f, 60}, Case{1.0f, 1}}) {
-        World w;
+    for (const Case c : {Case{1.0f, 60, 4}, Case{2.0f, 30, 4}, Case{0.0f, 60, 4}, Case{1.0f, 1, 4},
+                         Case{1.0f, 60, 1}, Case{1.0f, 60, 8}}) {
+        World w({.subSteps = c.subSteps});
         const BodyId b = AddDroplet(w, {0.0f, 100.0f});
         w.SetGravityScale(b, c.gravityScale);
         StepN(w, c.steps);
         const float n = static_cast<float>(c.steps);
-        const float expected = 100.0f - 9.81f * c.gravityScale * kDt * kDt * n * (n + 1) / 2;
-        EXPECT_NEAR(w.GetPosition(b).y, expected, 1e-3f) << "scale " << c.gravityScale;
+        const float expected =
+            100.0f - static_cast<float>(FallAfter(c.steps, c.subSteps, c.gravityScale));
+        EXPECT_NEAR(w.GetPosition(b).y, expected, 1e-3f)
+            << "scale " << c.gravityScale << " substeps " << c.subSteps;
         EXPECT_NEAR(w.GetLinearVelocity(b).y, -9.81f * c.gravityScale * kDt * n, 1e-3f);
         EXPECT_FLOAT_EQ(w.GetPosition(b).x, 0.0f);
     }
@@ -129,7 +138,7 @@ TEST(Step, AdvanceStepsTheWorldAndCallsBackAfterEachStep) {
     ASSERT_EQ(heights.size(), 3u);
     EXPECT_GT(heights[0], heights[1]);
     EXPECT_GT(heights[1], heights[2]);
-    EXPECT_NEAR(heights[2], 100.0f - 9.81f * kDt * kDt * 6.0f, 1e-4f);  // n = 3
+    EXPECT_NEAR(heights[2], 100.0f - FallAfter(3, w.SubSteps(), 1.0f), 1e-4f);
 }
 
 }  // namespace

@@ -155,7 +155,9 @@ TEST_F(Container, RemovingAVisitorOrTheSensorKeepsTheCountRight) {
 
 TEST_F(Container, CallbacksMayDestroyAndCreateBodiesWhileReadingEvents) {
     // Each droplet entering is destroyed and replaced by two new ones above the container,
-    // until 40 have been made; the loop runs over the delivered events while it does so.
+    // until 40 have been made; the loop runs over the delivered events while it does so. The
+    // new ones appear side by side, apart: Box2D pushes overlapping bodies apart at up to
+    // 3 m/s, which could throw one over a wall.
     AddDroplet(w, {0.0f, 6.0f}, 0.2f);
     int made = 0;
     for (int frame = 0; frame < 600; ++frame) {
@@ -165,7 +167,7 @@ TEST_F(Container, CallbacksMayDestroyAndCreateBodiesWhileReadingEvents) {
                 if (e.phase != TriggerPhase::Enter || made >= 40) continue;
                 w.DestroyBody(w.GetBody(e.other));
                 for (int k = 0; k < 2; ++k, ++made) {
-                    AddDroplet(w, {-2.5f + 0.125f * static_cast<float>(made), 6.0f + 0.5f * k},
+                    AddDroplet(w, {-2.4f + 0.6f * static_cast<float>(made % 9), 6.0f + 0.5f * k},
                                0.2f);
                 }
             }
@@ -173,6 +175,80 @@ TEST_F(Container, CallbacksMayDestroyAndCreateBodiesWhileReadingEvents) {
     }
     EXPECT_EQ(made, 40);
     EXPECT_EQ(tally.Inside(), DynamicBodies());
+}
+
+// Box2D 3.1.1's own sensors lost a visitor whose centre lay less than 0.5 mm outside the
+// sensor, while it overlapped by nearly its radius; the engine's triggers must not.
+TEST(Trigger, AVisitorJustOutsideTheEdgeStaysInside) {
+    for (float gap : {0.0f, 0.0001f, 0.0003f, 0.0005f, 0.001f}) {
+        World w({.gravity = {0.0f, 0.0f}});
+        const ShapeId sensor = AddSensor(w, {0.0f, 0.0f}, {1.0f, 1.0f});
+        const BodyId drop = AddDroplet(w, {1.0f + gap, 0.0f}, 0.1f);
+        TriggerTally tally;
+        for (int i = 0; i < 30; ++i) {
+            w.Step(kDt);
+            tally.Add(w, sensor);
+            w.SetTransform(drop, {1.0f + gap, 0.0f}, 0.0f);  // held there, awake
+        }
+        EXPECT_EQ(tally.enters, 1) << "gap " << gap;
+        EXPECT_EQ(tally.exits, 0) << "gap " << gap;
+    }
+}
+
+// Which pairs report: as in every version of the engine, only those with a dynamic body.
+TEST(Trigger, OnlyPairsWithADynamicBodyReport) {
+    struct Case {
+        BodyType sensorBody, visitorBody;
+        int enters;
+    };
+    for (const Case c : {Case{BodyType::Static, BodyType::Dynamic, 1},
+                         Case{BodyType::Dynamic, BodyType::Static, 1},
+                         Case{BodyType::Kinematic, BodyType::Dynamic, 1},
+                         Case{BodyType::Static, BodyType::Kinematic, 0},
+                         Case{BodyType::Kinematic, BodyType::Static, 0},
+                         Case{BodyType::Static, BodyType::Static, 0}}) {
+        World w({.gravity = {0.0f, 0.0f}});
+        const BodyId sensorBody = w.CreateBody({.type = c.sensorBody, .position = {-3.0f, 0.0f}});
+        const ShapeId sensor = w.CreateBox(sensorBody, {.isSensor = true}, {.halfExtents = {1, 1}});
+        const BodyId visitor = w.CreateBody({.type = c.visitorBody, .position = {3.0f, 0.0f}});
+        w.CreateBox(visitor, {}, {.halfExtents = {0.5f, 0.5f}});
+        TriggerTally tally;
+        // Moved through each other the way the game moves them, by teleport.
+        for (int i = 0; i < 240; ++i) {
+            const glm::vec2 at{3.0f - 0.05f * static_cast<float>(i), 0.0f};
+            if (c.visitorBody == BodyType::Static)
+                w.SetTransform(sensorBody, {-3.0f + 0.05f * static_cast<float>(i), 0.0f}, 0.0f);
+            else
+                w.SetTransform(visitor, at, 0.0f);
+            w.Step(kDt);
+            tally.Add(w, sensor);
+        }
+        EXPECT_EQ(tally.enters, c.enters)
+            << "sensor body " << int(c.sensorBody) << " visitor " << int(c.visitorBody);
+        EXPECT_EQ(tally.exits, c.enters);
+    }
+}
+
+TEST(Trigger, AMovingSensorFindsSleepingBodiesAndLeavesThem) {
+    World w;
+    AddStaticBox(w, {0.0f, -0.5f}, {20.0f, 0.5f});
+    std::vector<BodyId> drops;
+    for (int i = 0; i < 8; ++i) drops.push_back(AddDroplet(w, {-3.5f + 1.0f * i, 0.25f}));
+    StepN(w, 120);
+    ASSERT_EQ(w.Stats().awakeBodies, 0);
+    const BodyId gateBody = w.CreateBody({.position = {-10.0f, 0.5f}});
+    const ShapeId gate = w.CreateBox(gateBody, {.isSensor = true}, {.halfExtents = {0.6f, 1.0f}});
+    TriggerTally tally;
+    int mostInside = 0;
+    for (int i = 0; i <= 400; ++i) {  // a static gate swept across, as PingPongMover moves one
+        w.SetTransform(gateBody, {-10.0f + 0.05f * static_cast<float>(i), 0.5f}, 0.0f);
+        w.Step(kDt);
+        tally.Add(w, gate);
+        mostInside = std::max(mostInside, tally.Inside());
+    }
+    EXPECT_EQ(tally.enters, 8);
+    EXPECT_EQ(tally.exits, 8);
+    EXPECT_LE(mostInside, 2);
 }
 
 TEST(Trigger, LayerMatrixFiltersTriggers) {

@@ -68,7 +68,8 @@ TEST_F(CounterAndBarTest, TheColliderFollowsTheBendAndEveryPointSinks) {
     // A droplet rests on the bent surface, not on the straight bar.
     GameObject* d = Drop(Vec3(0, -4, 0));
     TickSeconds(2);
-    EXPECT_NEAR(d->transform().Position().y, -6 - 0.8f + 0.22f, 0.05f);
+    const float radius = d->GetComponent<p2::CircleCollider2D>()->radius;
+    EXPECT_NEAR(d->transform().Position().y, -6 - 0.8f + radius, 0.05f);
 }
 
 TEST_F(CounterAndBarTest, ReachingTheTargetBreaksTheBarThatFrameWhateverTheBend) {

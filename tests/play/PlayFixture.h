@@ -1,6 +1,6 @@
 #pragma once
 // A fresh engine per test with 2D physics at the game's settings, tweens, a null audio
-// device, the game's component types and the real droplet prefab; plus builders for the
+// device, the game's component types and the real droplet template; plus builders for the
 // pieces of a level (spout, gate, container on its bar) and a match owner that can win.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -81,7 +81,7 @@ class PlayTest : public ::testing::Test {
         if (!gfx::FindMaterial("Liquid")) {
             gfx::RegisterMaterial("Liquid", gfx::MakeMaterial({0.2f, 0.55f, 1, 1}, "Liquid"));
         }
-        droplet = engine::Resources::Load("Prefabs/Droplet");
+        droplet = engine::Resources::Load("Templates/Droplet");
     }
     ~PlayTest() override {
         engine.Clear();
@@ -262,11 +262,11 @@ class PlayTest : public ::testing::Test {
         match_ = nullptr;
         engine::tween::Tweens().Reset();
         engine::assets::ClearResourceCache();
-        droplet = engine::Resources::Load("Prefabs/Droplet");
+        droplet = engine::Resources::Load("Templates/Droplet");
     }
     int SavedLevel() const { return users_ ? users_->UserData.Progress->Level : 0; }
 
-    /// Active droplets (copies of the prefab that are switched on).
+    /// Active droplets (copies of the template that are switched on).
     std::vector<GameObject*> Droplets() const {
         std::vector<GameObject*> out;
         for (const auto& o : engine.objects())

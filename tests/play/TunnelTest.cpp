@@ -20,6 +20,16 @@ class TunnelTest : public PlayTest {
         std::uniform_real_distribution<float> x(-1.1f, 1.1f), y(1.2f, 2.2f),
             turn(-spreadDegrees, spreadDegrees);
         std::vector<GameObject*> thrown;
+        // A droplet splashed up over a wall's top has not gone through it.
+        std::vector<bool> over;
+        auto TickWatching = [&](int frames) {
+            for (int f = 0; f < frames; ++f) {
+                Tick();
+                over.resize(thrown.size(), false);
+                for (std::size_t i = 0; i < thrown.size(); ++i)
+                    over[i] = over[i] || thrown[i]->transform().Position().y > 2.5f;
+            }
+        };
         for (int wave = 0; wave < waves; ++wave) {
             for (int i = 0; i < perWave; ++i) {
                 GameObject* d =
@@ -29,14 +39,17 @@ class TunnelTest : public PlayTest {
                                                                 speed);
                 thrown.push_back(d);
             }
-            Tick(6);
+            TickWatching(6);
         }
-        TickSeconds(2);
+        TickWatching(120);
         int leaks = 0;
-        for (GameObject* d : thrown) {
+        for (std::size_t i = 0; i < thrown.size(); ++i) {
+            GameObject* d = thrown[i];
             const Vec3 p = d->transform().Position();
-            const bool throughWall = std::fabs(p.x) > 1.5f && p.y < 2.5f;
-            const bool throughBar = p.y < -gfx::PlankBendOffset(p.x, 5.0f, 0.8f) - 0.05f;
+            const bool outside = std::fabs(p.x) > 1.5f;
+            const bool throughWall = outside && p.y < 2.5f && !over[i];
+            const bool throughBar =
+                !outside && p.y < -gfx::PlankBendOffset(p.x, 5.0f, 0.8f) - 0.05f;
             leaks += throughWall || throughBar;
         }
         // Out of the way of the next throw.

@@ -1,12 +1,16 @@
 // A child process saves the player's record in a loop through the game's own save path
 // and is killed with SIGKILL at random moments. After every kill the save file must load
 // to a whole record the child wrote, and never to one older than the last save the child
-// saw finish.
+// saw finish. The proof needs kills that land inside writes: the test goes on killing until
+// enough did (a kill inside a write leaves its temporary file), within a time budget, so a
+// loaded machine makes it take longer, not fail.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <poll.h>
 
 #include <chrono>
 #include <cstdio>
@@ -30,7 +34,12 @@ namespace {
 namespace fs = std::filesystem;
 using reliability_test::ScratchDir;
 
-constexpr int kKills = 200;
+constexpr int kMinKills = 200;
+constexpr int kMinKillsInsideAWrite = 50;
+constexpr auto kBudget = std::chrono::seconds(120);
+// Every so many kills come at a random moment from the child's start, before or during its
+// first save; the others a little after its first save finished, inside the save loop.
+constexpr int kStartUpKillEvery = 8;
 
 // Record n (n >= 1) is named after its Money, so a record mixed from two saves shows.
 std::string NameOf(std::int32_t money) {
@@ -69,21 +78,48 @@ bool IsOneOfTheWritten(const Dto::User& user) {
     }
 }
 
-// Every whole acknowledgement the child sent before it died; the last one is the newest.
-std::optional<std::int32_t> LastAck(int readFd) {
-    std::vector<char> bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(readFd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+// The acknowledgements the child sent, read as they come.
+class Acks {
+  public:
+    explicit Acks(int fd) : fd_(fd) {}
+    /// Waits up to `timeout` for the first acknowledgement; false if none came.
+    bool WaitForFirst(std::chrono::milliseconds timeout) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (bytes_.size() < sizeof(std::int32_t)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            pollfd p{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return false;
+            if (!ReadSome()) return false;
+        }
+        return true;
     }
-    const std::size_t whole = bytes.size() / sizeof(std::int32_t);
-    if (whole == 0) return std::nullopt;
-    std::int32_t last;
-    std::memcpy(&last, bytes.data() + (whole - 1) * sizeof last, sizeof last);
-    return last;
-}
+    /// Reads to the end (the child is dead) and returns the newest whole acknowledgement.
+    std::optional<std::int32_t> Last() {
+        while (ReadSome()) {
+        }
+        const std::size_t whole = bytes_.size() / sizeof(std::int32_t);
+        if (whole == 0) return std::nullopt;
+        std::int32_t last;
+        std::memcpy(&last, bytes_.data() + (whole - 1) * sizeof last, sizeof last);
+        return last;
+    }
+
+  private:
+    bool ReadSome() {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            bytes_.insert(bytes_.end(), buffer, buffer + n);
+            return true;
+        }
+    }
+    int fd_;
+    std::vector<char> bytes_;
+};
 
 int CountWithSuffix(const fs::path& dir, const std::string& part) {
     int n = 0;
@@ -97,12 +133,16 @@ TEST(CrashSafetyTest, KilledWhileSavingTheFileAlwaysHoldsAWholeRecordNoOlderThan
     engine::log::ClearSinks();
     engine::storage::SetDataDir(data.path());
     std::mt19937 random(20240611u);
-    std::uniform_int_distribution<int> delayUs(0, 15000);
+    std::uniform_int_distribution<int> startUpDelayUs(0, 15000);
+    std::uniform_int_distribution<int> inLoopDelayUs(0, 3000);
 
     std::optional<std::int32_t> stored;  // Money of the record on disk after the last kill
     int savedButNotAcked = 0;            // killed between a rename and its acknowledgement
-    for (int kill = 0; kill < kKills; ++kill) {
-        SCOPED_TRACE("kill " + std::to_string(kill));
+    int kills = 0, insideAWrite = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while ((kills < kMinKills || insideAWrite < kMinKillsInsideAWrite) &&
+           std::chrono::steady_clock::now() - start < kBudget) {
+        SCOPED_TRACE("kill " + std::to_string(kills));
         int ack[2];
         ASSERT_EQ(::pipe2(ack, O_CLOEXEC), 0);
         const pid_t child = ::fork();
@@ -112,13 +152,18 @@ TEST(CrashSafetyTest, KilledWhileSavingTheFileAlwaysHoldsAWholeRecordNoOlderThan
             SaveUntilKilled(data.path(), ack[1]);
         }
         ::close(ack[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        Acks acks(ack[0]);
+        if (kills % kStartUpKillEvery == 0 || !acks.WaitForFirst(std::chrono::seconds(10)))
+            std::this_thread::sleep_for(std::chrono::microseconds(startUpDelayUs(random)));
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(inLoopDelayUs(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the saving child stopped by itself, status " << status;
-        const std::optional<std::int32_t> acked = LastAck(ack[0]);
+        ++kills;
+        const std::optional<std::int32_t> acked = acks.Last();
         ::close(ack[0]);
 
         engine::storage::SettingsStore settings(data.path() / "settings.json");
@@ -126,6 +171,8 @@ TEST(CrashSafetyTest, KilledWhileSavingTheFileAlwaysHoldsAWholeRecordNoOlderThan
         Telvo::Utils::PrefsManager prefs;
         std::optional<Dto::User> record;
         ASSERT_NO_THROW(record = prefs.LoadUserData()) << "the save file was left damaged";
+        // A kill inside a write leaves its temporary file behind (the target stays whole).
+        insideAWrite = CountWithSuffix(data.path(), ".tmp");
         if (!record) {
             // Only before the very first save has finished may there be no file at all.
             ASSERT_FALSE(stored.has_value() || acked.has_value()) << "the save file was lost";
@@ -141,17 +188,19 @@ TEST(CrashSafetyTest, KilledWhileSavingTheFileAlwaysHoldsAWholeRecordNoOlderThan
         stored = money;
         EXPECT_EQ(CountWithSuffix(data.path(), ".damaged"), 0);
     }
-    // The kills must have landed in the saves, not only around them, to prove anything. A
-    // loaded machine slows the child's start-up, so about one save a kill is all it takes.
-    EXPECT_GT(stored.value_or(0), kKills / 2) << "too few saves happened between the kills";
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("kills", kills);
     RecordProperty("saves", stored.value_or(0));
-    // A kill inside a write leaves its temporary file behind (the target stays whole).
-    const int insideAWrite = CountWithSuffix(data.path(), ".tmp");
     RecordProperty("killedInsideAWrite", insideAWrite);
     std::printf(
-        "[ reliability ] %d kills, %d saves, %d kills inside a write, %d between a "
+        "[ reliability ] %d kills in %.0f s, %d saves, %d kills inside a write, %d between a "
         "rename and its acknowledgement\n",
-        kKills, stored.value_or(0), insideAWrite, savedButNotAcked);
+        kills, seconds, stored.value_or(0), insideAWrite, savedButNotAcked);
+    // Kills around the saves prove nothing; those inside them do.
+    EXPECT_GE(insideAWrite, kMinKillsInsideAWrite)
+        << "too few kills landed inside a write within " << kBudget.count() << " s";
+    EXPECT_GE(kills, kMinKills);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Bad scene and resource files that the game needs to start: each stops the run with a
-// non-zero exit and one error line naming the file, the object and the field.
+// non-zero exit and one error line naming the file, the object and the field. Paths that
+// leave the assets folder name files that exist out there (in "@OUTSIDE@", beside the
+// assets copy) and would work if read, so only the containment stops them.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/reliability/GameRun.h"
@@ -20,7 +23,7 @@ using reliability_test::ScratchDir;
 using reliability_test::WriteBytes;
 
 constexpr const char* kOpening = "scenes/Opening.json";
-constexpr const char* kOverlay = "resources/Prefabs/TransitionOverlay.json";
+constexpr const char* kOverlay = "resources/Templates/TransitionOverlay.json";
 constexpr const char* kGame = "scenes/Game.json";
 
 struct Case;
@@ -32,6 +35,8 @@ struct Case {
     std::string from, to;               ///< the file's text with the first `from` replaced by `to`
     std::vector<std::string> expected;  ///< parts of the one error line
 };
+
+constexpr std::string_view kOutside = "@OUTSIDE@";
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
@@ -59,7 +64,7 @@ const std::vector<Case>& Cases() {
          kOverlay,
          R"("TransitionAnimation": 7)",
          R"("TransitionAnimation": 99)",
-         {"assets/resources/Prefabs/TransitionOverlay.json: object 'SceneTransition' (id 1): "
+         {"assets/resources/Templates/TransitionOverlay.json: object 'SceneTransition' (id 1): "
           "field 'TransitionAnimation': no object or component with id 99"}},
         {"WrongFieldType",
          kOverlay,
@@ -95,26 +100,26 @@ const std::vector<Case>& Cases() {
          R"("name": "OpeningInstaller")",
          R"("name": "OpeningInstaller", "position": [1e400, 0, 0])",
          {"assets/scenes/Opening.json: not valid JSON", "1e400"}},
-        {"PathOutOfTheAssets",
+        {"PathOutOfTheAssets",  // outside/Animation.json is a whole copy of the overlay
          kOverlay,
          R"("TransitionAnimation": 7)",
-         OverlayRef("../../../../../../etc/passwd"),
+         OverlayRef("../../outside/Animation"),
          {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'TransitionAnimation': "
-          "resource '../../../../../../etc/passwd' not found"}},
-        {"AbsolutePath",
-         kOverlay,
-         R"("TransitionAnimation": 7)",
-         OverlayRef("/etc/passwd"),
-         {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'TransitionAnimation': "
-          "resource '/etc/passwd' not found"}},
+          "resource '../../outside/Animation' not found"}},
+        {"AbsolutePath",  // outside/pour.wav is the game's own pour sound
+         "resources/Levels/1.json",
+         R"("clip": "sounds/pour.wav")",
+         R"("clip": "@OUTSIDE@/pour.wav")",
+         {"assets/resources/Levels/1.json: object 'Spout'",
+          "field 'clip': '@OUTSIDE@/pour.wav' is not a path inside the assets folder"}},
         {"ContainerTargetZero",
          "resources/Levels/1.json",
-         R"("max": 45)",
+         R"("max": 185)",
          R"("max": 0)",
          {"assets/resources/Levels/1.json: object 'Inside'", "field 'max': must be at least 1"}},
         {"NegativeDropletCount",
          "resources/Levels/1.json",
-         R"("EmissionCount": 30)",
+         R"("EmissionCount": 80)",
          R"("EmissionCount": -5)",
          {"assets/resources/Levels/1.json: object 'Spout'",
           "field 'EmissionCount': must be at least 0"}},
@@ -127,7 +132,7 @@ const std::vector<Case>& Cases() {
         {"ResourceThatUsesItself",
          kOverlay,
          R"("TransitionAnimation": 7)",
-         OverlayRef("Prefabs/TransitionOverlay"),
+         OverlayRef("Templates/TransitionOverlay"),
          {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'TransitionAnimation': ",
           "(a cycle?)"}},
     };
@@ -136,19 +141,30 @@ const std::vector<Case>& Cases() {
 
 class HostileContentTest : public ::testing::TestWithParam<Case> {
   protected:
-    /// A copy of the game's assets with `file` patched; the data folder beside it.
+    /// A copy of the game's assets with `file` patched; beside it the data folder and a
+    /// folder of files the assets may not use, copies of good ones.
     fs::path PatchedAssets(const Case& c) {
         const fs::path assets = scratch_.path() / "assets";
         fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+        fs::create_directory(Outside());
+        fs::copy_file(assets / kOverlay, Outside() / "Animation.json");
+        fs::copy_file(assets / "sounds/pour.wav", Outside() / "pour.wav");
         std::string text = ReadBytes(assets / c.file);
         const auto at = text.find(c.from);
         if (at == std::string::npos) {
             ADD_FAILURE() << c.file << " no longer holds " << c.from;
             return assets;
         }
-        text.replace(at, c.from.size(), c.to);
+        text.replace(at, c.from.size(), WithOutside(c.to));
         WriteBytes(assets / c.file, text);
         return assets;
+    }
+    fs::path Outside() const { return scratch_.path() / "outside"; }
+    /// `text` with the outside folder's absolute path for its placeholder.
+    std::string WithOutside(std::string text) const {
+        if (const auto at = text.find(kOutside); at != std::string::npos)
+            text.replace(at, kOutside.size(), Outside().string());
+        return text;
     }
 
     ScratchDir scratch_;
@@ -171,8 +187,10 @@ TEST_P(HostileContentTest, StopsWithOneLineNamingFileObjectAndField) {
     }
     ASSERT_EQ(messages.size(), 1u) << run.errors;
     const std::string& message = *messages.begin();
-    for (const std::string& part : c.expected)
+    for (const std::string& expected : c.expected) {
+        const std::string part = WithOutside(expected);
         EXPECT_NE(message.find(part), std::string::npos) << message << "\n wanted: " << part;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, HostileContentTest, ::testing::ValuesIn(Cases()),

@@ -14,6 +14,7 @@
 #include "app/data/SaveFileFormat.h"
 #include "tests/reliability/GameRun.h"
 #include "tests/reliability/ScratchDir.h"
+#include "tests/support/Requirement.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ class HostileDiskTest : public ::testing::Test {
 };
 
 #define SKIP_IF_NO_MOUNTS(dir) \
-    if ((dir).empty()) GTEST_SKIP() << skipped_
+    DROPLETS_REQUIRE(!(dir).empty(), "the right to mount a tmpfs: " + skipped_)
 
 TEST_F(HostileDiskTest, ReadOnlyEmptyDataDirStartsANewPlayerInMemory) {
     const fs::path data = Tmpfs("ro", 64 * 1024);

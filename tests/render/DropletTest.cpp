@@ -1,6 +1,10 @@
 // Droplets become one liquid body: one instanced call for all of them, the liquid colour
 // where they are, neighbours bridged into one surface, background elsewhere.
+#include <algorithm>
+#include <vector>
+
 #include "tests/render/RenderFixture.h"
+#include "tests/support/LiquidPalette.h"
 
 namespace render_test {
 namespace {
@@ -34,7 +38,7 @@ TEST_F(DropletTest, AllDropletsGoInOneInstancedDrawCall) {
 TEST_F(DropletTest, LiquidColourAtADropletAndBackgroundAroundIt) {
     const glm::vec3 one[] = {{0, 0, 0}};
     const Image img = Draw(one);
-    EXPECT_TRUE(Near(At(img, PixelOf({0, 0, 0})), Bytes(kLiquid), 4))
+    EXPECT_TRUE(Near(At(img, PixelOf({0, 0, 0})), Bytes(kLiquid), 12))
         << Str(At(img, PixelOf({0, 0, 0})));
     for (glm::vec3 p : {glm::vec3(2 * kRadius, 0, 0), glm::vec3(0, -2 * kRadius, 0),
                         glm::vec3(1.3f * kRadius, 1.3f * kRadius, 0)})
@@ -44,15 +48,84 @@ TEST_F(DropletTest, LiquidColourAtADropletAndBackgroundAroundIt) {
     EXPECT_TRUE(Near(At(img, PixelOf({1.2f * kRadius, 0, 0})), Bytes(kBackground), 1));
 }
 
-TEST_F(DropletTest, EdgeIsDarkerThanTheBody) {
-    const glm::vec3 one[] = {{0, 0, 0}};
-    const Image img = Draw(one);
-    // One pixel inside the right edge (away from the highlight, which faces up-left).
-    const glm::ivec2 centre = PixelOf({0, 0, 0});
-    const glm::ivec2 edge = PixelOf({kRadius, 0, 0}) - glm::ivec2(2, 0);
-    auto luma = [](glm::ivec4 c) { return c.x + c.y + c.z; };
-    EXPECT_LT(luma(At(img, edge)), luma(At(img, centre)) - 40)
-        << Str(At(img, edge)) << " vs " << Str(At(img, centre));
+/// Every pixel of the frame inside `radius` of a world point, and how far each lies from the
+/// liquid's palette.
+std::vector<float> PaletteDistances(const Image& img, glm::ivec2 centre, int radius) {
+    std::vector<float> out;
+    for (int y = centre.y - radius; y <= centre.y + radius; ++y)
+        for (int x = centre.x - radius; x <= centre.x + radius; ++x)
+            if ((x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y) <=
+                radius * radius)
+                out.push_back(
+                    test_support::PaletteDistance(glm::vec3(At(img, {x, y})), glm::vec3(kLiquid)));
+    return out;
+}
+
+TEST_F(DropletTest, ALoneDropletIsABeadOfTheLiquidsColoursWithALightTop) {
+    // Droplet sizes from the game's (about 5 pixels across a radius) to a close-up.
+    for (float radius : {0.09f, 0.3f}) {
+        SCOPED_TRACE(radius);
+        const glm::vec3 one[] = {{0, 0, 0}};
+        r->BeginFrame(Background::Solid(kBackground));
+        SetTestCamera();
+        r->DrawDroplets(one, radius, kLiquid);
+        r->EndFrame();
+        const Image img = r->ReadPixels();
+        const glm::ivec2 centre = PixelOf({0, 0, 0});
+        const int inner = PixelOf({radius, 0, 0}).x - centre.x - 1;  // off the blended edge
+        ASSERT_GE(inner, 3);
+        float worst = 0, luma = 0;
+        int n = 0;
+        for (float d : PaletteDistances(img, centre, inner)) worst = std::max(worst, d);
+        for (int y = -inner; y <= inner; ++y) {
+            luma += test_support::Luma(glm::vec3(At(img, centre + glm::ivec2(0, y))));
+            ++n;
+        }
+        EXPECT_LT(worst, 10.0f) << "a pixel outside the liquid's palette";
+        // Not a dark marble: as light as the liquid's own colour on average.
+        EXPECT_GE(luma / n, test_support::Luma(glm::vec3(Bytes(kLiquid))) - 8.0f);
+        // The top (screen rows grow downwards) is lighter than the middle,
+        const auto lumaAt = [&](int dy) {
+            return test_support::Luma(glm::vec3(At(img, centre + glm::ivec2(0, dy))));
+        };
+        EXPECT_GT(lumaAt(-inner + 1), lumaAt(0) + 20);
+        // and the bottom no dark rim: about the liquid's own lightness.
+        EXPECT_GE(lumaAt(inner - 1), test_support::Luma(glm::vec3(Bytes(kLiquid))) - 25);
+    }
+}
+
+TEST_F(DropletTest, APoolIsLightUnderItsSurfaceAndDeeperBelow) {
+    // A block of droplets 0.1 apart, 1.6 m deep: one body of water.
+    std::vector<glm::vec3> pool;
+    for (int row = 0; row < 16; ++row)
+        for (int i = 0; i < 30; ++i)
+            pool.push_back({-1.5f + 0.1f * i + 0.05f * (row % 2), -1.0f + 0.1f * row, 0});
+    r->BeginFrame(Background::Solid(kBackground));
+    SetTestCamera();
+    r->DrawDroplets(pool, 0.09f, kLiquid);
+    r->EndFrame();
+    const Image img = r->ReadPixels();
+    // Down the middle from the surface: lighter band, the colour itself, then deeper.
+    int top = PixelOf({0, 1.0f, 0}).y;
+    while (Near(At(img, {PixelOf({0, 0, 0}).x, top}), Bytes(kBackground), 2)) ++top;
+    const int x = PixelOf({0, 0, 0}).x;
+    const auto luma = [&](int y) { return test_support::Luma(glm::vec3(At(img, {x, y}))); };
+    const float band = luma(top + 2), under = luma(top + 10), deep = luma(top + 60);
+    EXPECT_GT(band, under + 20) << band << " " << under;
+    EXPECT_GT(under, deep + 15) << under << " " << deep;
+    for (int y = top + 1; y < PixelOf({0, -0.9f, 0}).y; ++y)
+        EXPECT_LT(test_support::PaletteDistance(glm::vec3(At(img, {x, y})), glm::vec3(kLiquid)),
+                  10.0f)
+            << "row " << y - top << " under the surface";
+    // No streaks: along one row deep inside, the shade barely changes.
+    const int row = top + 40;
+    float lo = 255, hi = 0;
+    for (int px = PixelOf({-1.0f, 0, 0}).x; px < PixelOf({1.0f, 0, 0}).x; ++px) {
+        const float l = test_support::Luma(glm::vec3(At(img, {px, row})));
+        lo = std::min(lo, l);
+        hi = std::max(hi, l);
+    }
+    EXPECT_LT(hi - lo, 6.0f);
 }
 
 struct PairCase {

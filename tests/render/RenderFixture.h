@@ -1,7 +1,7 @@
 #pragma once
 // One offscreen window and renderer shared by the GL tests (shader compilation on the
 // software rasteriser takes a while); each test skips with the reason when no GLES 3.0
-// context can be made.
+// context can be made (fails under CI=true).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +11,9 @@
 #include <string>
 
 #include "platform/render/Render.h"
+#include "tests/support/KeepLibraries.h"
+#include "tests/support/Requirement.h"
+#include "tests/support/TearDown.h"
 
 namespace render_test {
 
@@ -25,11 +28,16 @@ struct Gl {
     std::string error;
 };
 
-// Kept for the whole process and never torn down: unloading the GL driver at exit would
-// turn its own bookkeeping into leak reports under LeakSanitizer.
+// Kept while the tests run and torn down after the last one (the renderer, then the
+// window and its context), so LeakSanitizer sees whether either leaves anything behind.
 inline Gl& SharedGl() {
     static Gl* gl = [] {
         Gl* g = new Gl;
+        test_support::TearDownAfterTheTests([g] {
+            test_support::KeepLoadedLibrariesMapped();
+            g->renderer.reset();
+            g->window.reset();
+        });
         setenv("SDL_VIDEODRIVER", "offscreen", 0);  // CTest sets it; direct runs too
         WindowDesc desc;
         desc.width = kWidth;
@@ -46,7 +54,7 @@ class RenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Gl& gl = SharedGl();
-        if (!gl.renderer) GTEST_SKIP() << "no GLES 3.0 context: " << gl.error;
+        DROPLETS_REQUIRE(gl.renderer, "a GLES 3.0 context in an offscreen window: " + gl.error);
         SDL_SetWindowSize(gl.window->Handle(), kWidth, kHeight);
         r = gl.renderer.get();
     }

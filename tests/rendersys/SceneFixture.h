@@ -14,6 +14,9 @@
 #include "platform/render/Render.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Ui.h"
+#include "tests/support/KeepLibraries.h"
+#include "tests/support/Requirement.h"
+#include "tests/support/TearDown.h"
 
 namespace rendersys_test {
 
@@ -30,10 +33,16 @@ struct Gl {
     std::string error;
 };
 
-// Never torn down: unloading the GL driver at exit shows up as leaks under LeakSanitizer.
+// Kept while the tests run and torn down after the last one (the renderer, then the
+// window and its context), so LeakSanitizer sees whether either leaves anything behind.
 inline Gl& SharedGl() {
     static Gl* gl = [] {
         Gl* g = new Gl;
+        test_support::TearDownAfterTheTests([g] {
+            test_support::KeepLoadedLibrariesMapped();
+            g->renderer.reset();
+            g->window.reset();
+        });
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         render::WindowDesc desc;
         desc.width = kWidth;
@@ -63,7 +72,7 @@ class SceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Gl& gl = SharedGl();
-        if (!gl.renderer) GTEST_SKIP() << "no GLES 3.0 context: " << gl.error;
+        DROPLETS_REQUIRE(gl.renderer, "a GLES 3.0 context in an offscreen window: " + gl.error);
         r = gl.renderer.get();
         input::Install(engine).SetScreenSize(kWidth, kHeight);
         gfx::SetScreenSize(kWidth, kHeight);

@@ -15,7 +15,7 @@ using engine::Vec3;
 namespace gfx = engine::graphics;
 
 /// Turns its object to a set rotation in Update, as a camera rig or shaker would.
-class Turner : public engine::MonoBehaviour {
+class Turner : public engine::Component {
   public:
     Vec3 eulerDegrees{0, 0, 0};
     void Update() override { transform().SetEulerAngles(eulerDegrees); }

@@ -1,4 +1,6 @@
 // The authored Sandbox scene, played through the pointer the way a player would.
+#include <algorithm>
+
 #include "app/fx/FxTypes.h"
 #include "app/fx/RaggdollActivator.h"
 #include "app/fx/TableFlipL.h"
@@ -30,8 +32,9 @@ class SandboxScene : public SandboxTest {
         engine::ui::Install(engine);
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
         engine::assets::UseSceneFiles(engine);
-        // A stand-in for the game scene, which needs every game folder: code scenes are
-        // found before scene files.
+        // Stand-ins for the opening and game scenes, which need every game folder: code
+        // scenes are found before scene files.
+        engine.RegisterScene("Opening", [](engine::Scene&) {});
         engine.RegisterScene("Game", [](engine::Scene&) {});
         in.SetScreenSize(1080, 1920);
         engine.LoadSceneNow("Sandbox");
@@ -110,14 +113,17 @@ TEST_F(SandboxScene, ButtonLoadsTheGameThroughTheLoadingView) {
     Tick();
     in.MouseUp(0, rect.center());
     bool sawLoading = false;
-    for (int i = 0; i < 400 && SceneUtils::QuarroSceneManager::ActiveScene() != "Game"; ++i) {
+    for (int i = 0; i < 400 && SceneUtils::QuarroSceneManager::ActiveScene() != "Opening"; ++i) {
         Tick();
         sawLoading = sawLoading || SceneUtils::QuarroSceneManager::ActiveScene() == "Loading";
     }
+    // It loads the opening scene, which composes the services and goes on to the game (a
+    // whole run of that is in tests/game).
     EXPECT_TRUE(sawLoading);
-    EXPECT_EQ(SceneUtils::QuarroSceneManager::ActiveScene(), "Game");
+    EXPECT_EQ(SceneUtils::QuarroSceneManager::ActiveScene(), "Opening");
     ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.back(), 100.0f);
+    EXPECT_NE(std::find(progress.begin(), progress.end(), 100.0f), progress.end())
+        << "the loading view's steps never filled the bar";
 }
 
 }  // namespace

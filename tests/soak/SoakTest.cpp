@@ -1,6 +1,8 @@
-// Soak: the autoplay bot plays 300 levels in a row in the real game binary, headless. The
-// run must end cleanly, every level must be won and saved, and resident memory must stay
-// flat once the first cycle of six levels has been played (growth under 5 percent).
+// Soak: the autoplay bot plays DROPLETS_SOAK_LEVELS levels in a row in the real game
+// binary, headless. The run must end cleanly, every level must be won and saved, and
+// resident memory must stay flat once the first cycle of six levels has been played
+// (growth under 5 percent). Under the sanitizers a clean end also means no leak and no
+// undefined behaviour; memory is not judged there (the sanitizer's quarantine grows).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -39,8 +41,8 @@ int CountCompleted(const fs::path& analytics) {
     return n;
 }
 
-TEST(Soak, ThreeHundredLevelsInARowWithFlatMemory) {
-    const int kLevels = 300;
+TEST(Soak, LevelsInARowWithFlatMemory) {
+    const int kLevels = DROPLETS_SOAK_LEVELS;
     const fs::path dir = test_support::MakeTempDir("soak");
     ASSERT_FALSE(dir.empty());
     std::vector<std::string> args = {DROPLETS_BINARY,
@@ -62,7 +64,9 @@ TEST(Soak, ThreeHundredLevelsInARowWithFlatMemory) {
     pid_t pid = 0;
     ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
 
-    // Resident memory at the end of the first cycle of six, and the most seen after it.
+    // Resident memory at its most in the first cycle of six levels, and the most seen from
+    // the third cycle on: the levels differ in size (the sixth peaks at thousands of
+    // droplets), so each cycle's peak is what compares, not a moment between two levels.
     long afterFirstCycle = -1, peakLater = 0;
     int status = 0;
     for (;;) {
@@ -70,8 +74,8 @@ TEST(Soak, ThreeHundredLevelsInARowWithFlatMemory) {
         if (done == pid) break;
         const long rss = ResidentKb(pid);
         const int won = CountCompleted(dir / "analytics.jsonl");
-        if (afterFirstCycle < 0 && won >= 6) afterFirstCycle = rss;
-        if (afterFirstCycle >= 0 && won >= 12) peakLater = std::max(peakLater, rss);
+        if (won <= 6) afterFirstCycle = std::max(afterFirstCycle, rss);
+        if (won >= 12) peakLater = std::max(peakLater, rss);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     ASSERT_TRUE(WIFEXITED(status)) << "the game did not exit by itself";
@@ -83,15 +87,17 @@ TEST(Soak, ThreeHundredLevelsInARowWithFlatMemory) {
     bytes << save.rdbuf();
     EXPECT_NE(bytes.str().find("\"level\":" + std::to_string(kLevels + 1)), std::string::npos);
 
+    fs::remove_all(dir);
+#ifndef DROPLETS_SOAK_SANITIZED
     ASSERT_GT(afterFirstCycle, 0);
     ASSERT_GT(peakLater, 0);
     const double growth = double(peakLater - afterFirstCycle) / double(afterFirstCycle);
     RecordProperty("rss_after_six_kb", std::to_string(afterFirstCycle));
     RecordProperty("rss_peak_later_kb", std::to_string(peakLater));
-    std::printf("soak: resident %ld kB after six levels, at most %ld kB later (%+.1f%%)\n",
+    std::printf("soak: resident at most %ld kB in the first six levels, %ld kB later (%+.1f%%)\n",
                 afterFirstCycle, peakLater, growth * 100);
     EXPECT_LT(growth, 0.05);
-    fs::remove_all(dir);
+#endif
 }
 
 }  // namespace

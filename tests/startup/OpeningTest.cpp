@@ -84,8 +84,8 @@ TEST_F(OpeningTest, ServicesAreProjectWideAndOutliveTheOpeningScene) {
     ASSERT_NE(opening, nullptr);
     engine::di::Container& project = engine::di::ProjectContainer();
     EXPECT_EQ(ContainerManager::MainContainer, &project);
-    EXPECT_FALSE(engine::di::SceneContainer(*opening)->HasBinding(typeid(UserDataManager)));
-    EXPECT_FALSE(engine::di::SceneContainer(*opening)->HasBinding(typeid(PrefsManager)));
+    EXPECT_FALSE(engine::di::SceneContainer(*opening)->IsRegistered(typeid(UserDataManager)));
+    EXPECT_FALSE(engine::di::SceneContainer(*opening)->IsRegistered(typeid(PrefsManager)));
     auto* service = project.Resolve<UserDataManager>();
     auto* prefs = project.Resolve<PrefsManager>();
 

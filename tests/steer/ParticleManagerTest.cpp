@@ -161,11 +161,11 @@ TEST_F(ParticleManagerTest, DestroyTimeCountsGameSeconds) {
     EXPECT_EQ(engine.FindObject(id), nullptr);
 }
 
-TEST(SplatPrefabTest, SplatsPlayOnceSwitchOffAndAreHandedOutAgain) {
+TEST(SplatTemplateTest, SplatsPlayOnceSwitchOffAndAreHandedOutAgain) {
     engine::Engine engine{engine::Engine::Config{1.0 / 60, false}};
     engine::graphics::RegisterGraphicsTypes();
     engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
-    engine::GameObject* splat = engine::Resources::Load("Prefabs/Splat");
+    engine::GameObject* splat = engine::Resources::Load("Templates/Splat");
     ASSERT_NE(splat, nullptr);
     auto* system = splat->GetComponent<engine::graphics::ParticleSystem>();
     ASSERT_NE(system, nullptr);
@@ -202,7 +202,7 @@ TEST(FructuredParticleManagerTest, EmitAddsTwoParticlesOfTheColourAtThePointInIt
     engine::GameObject* host = engine.CreateGameObject("Fracture");
     host->transform().SetPosition(Vec3(2, 0, 0));
     auto* system = host->AddComponent<engine::graphics::ParticleSystem>();
-    system->playOnAwake = false;
+    system->playOnWake = false;
     system->rateOverTime = 0;
     system->shape = engine::graphics::EmitShape::Circle;
     system->radius = 0.25f;

@@ -41,7 +41,7 @@ TEST_F(SceneFileTest, GameSceneFieldsAreRead) {
       {"id": 1, "name": "Managers", "components": [
         {"type": "SwipeController", "id": 2, "SpeedZ": 12, "Sensivity": 14,
          "ControllingObject": 20, "BoundWith": 30},
-        {"type": "ParticleManager", "id": 3, "splat": {"resource": "Prefabs/Splat"}}]},
+        {"type": "ParticleManager", "id": 3, "splat": {"resource": "Templates/Splat"}}]},
       {"id": 10, "name": "CameraRig", "components": [
         {"type": "CameraController", "id": 11, "moveTimeY": 1.5}]},
       {"id": 12, "name": "Main Camera", "parent": 10, "position": [0, 0, -16], "components": [
@@ -65,7 +65,7 @@ TEST_F(SceneFileTest, GameSceneFieldsAreRead) {
     EXPECT_EQ(swipe->BoundWith, roots[2]->GetComponent<engine::graphics::ShapeRenderer>());
     auto* particles = roots[0]->GetComponent<ParticleManager>();
     ASSERT_NE(particles->splat, nullptr);
-    EXPECT_EQ(particles->splat, engine::Resources::Load("Prefabs/Splat"));
+    EXPECT_EQ(particles->splat, engine::Resources::Load("Templates/Splat"));
 
     EXPECT_EQ(roots[1]->GetComponent<CameraController>()->moveTimeY, 1.5f);
     auto* shaker = roots[1]->transform().GetChild(0)->gameObject().GetComponent<CameraShaker>();

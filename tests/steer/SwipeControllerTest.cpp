@@ -65,7 +65,7 @@ struct SwipeTest : ::testing::Test {
         swipe->Sensivity = sensivity;
         swipe->ControllingObject = funnel;
         swipe->BoundWith = area;
-        container.Bind<GameManager>().FromInstance(gameManager);
+        container.Register<GameManager>().Instance(gameManager);
         container.Inject(*swipe);
     }
     void Press(float x, float y = kY) {
@@ -254,9 +254,10 @@ TEST_F(SwipeTest, EveryCollisionThatBeginsOnTheControllersObjectFiresOneSuccessP
     funnel->AddComponent<engine::physics2d::BoxCollider2D>()->SetSize(Vec2(3, 0.5f));
     engine.Tick();
 
+    // Dropped from two heights, so they land well over the haptics' pulse spacing apart.
     for (float x : {-0.5f, 0.5f}) {
         engine::GameObject* drop = engine.CreateGameObject("Droplet");
-        drop->transform().SetPosition(Vec3(x, 3, 0));
+        drop->transform().SetPosition(Vec3(x, x < 0 ? 3.0f : 6.0f, 0));
         drop->AddComponent<engine::physics2d::Rigidbody2D>();
         drop->AddComponent<engine::physics2d::CircleCollider2D>()->SetRadius(0.22f);
     }

@@ -1,20 +1,35 @@
-// The test binary's global allocation functions, counting on the thread that opened a
-// Scope. Every form is replaced, so whatever allocates with one frees with a matching one
-// (left to a sanitizer's allocator, a block would come back through free() below and be
-// reported as a mismatch). Link this file into a test binary with
-// droplets_test_counts_allocations(target).
+// The test binary's allocation counter, counting on the thread that opened a Scope.
+//
+// Plain builds replace the C allocator's entry points (malloc, calloc, realloc and the
+// aligned forms) in the binary itself: every library's allocations, operator new's
+// included, come through here and go on to glibc's own allocator. The global operator new
+// is replaced as well, to tell its share apart.
+//
+// Under AddressSanitizer the sanitizer owns malloc and operator new; replacing them would
+// take its checks away. There its allocation hook counts instead, which it calls for every
+// allocation, operator new's included (NewCount() then stays 0).
 #include "tests/support/AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ALLOCCOUNT_SANITIZER_HOOK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ALLOCCOUNT_SANITIZER_HOOK 1
+#endif
+#endif
+
 namespace {
+// Plain thread-locals of the executable: reading them never allocates.
 thread_local bool t_counting = false;
 thread_local std::size_t t_count = 0;
+thread_local std::size_t t_newCount = 0;
 
-void* Allocate(std::size_t size) noexcept {
+inline void NoteAllocation() noexcept {
     if (t_counting) ++t_count;
-    return std::malloc(size ? size : 1);
 }
 }  // namespace
 
@@ -22,8 +37,12 @@ namespace alloccount {
 std::size_t Count() {
     return t_count;
 }
+std::size_t NewCount() {
+    return t_newCount;
+}
 Scope::Scope() {
     t_count = 0;
+    t_newCount = 0;
     t_counting = true;
 }
 Scope::~Scope() {
@@ -31,19 +50,108 @@ Scope::~Scope() {
 }
 }  // namespace alloccount
 
+#if defined(ALLOCCOUNT_SANITIZER_HOOK)
+
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
+                                                                          std::size_t),
+                                                         void (*onFree)(const volatile void*));
+
+namespace {
+void OnMalloc(const volatile void*, std::size_t) {
+    NoteAllocation();
+}
+void OnFree(const volatile void*) {}
+[[maybe_unused]] const int g_hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+}  // namespace
+
+#else
+
+// glibc's allocator under its own names.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
+
+void* malloc(std::size_t size) noexcept {
+    NoteAllocation();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    NoteAllocation();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) noexcept {
+    NoteAllocation();
+    return __libc_realloc(p, size);
+}
+void* reallocarray(void* p, std::size_t count, std::size_t size) noexcept {
+    std::size_t bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return realloc(p, bytes);
+}
+void free(void* p) noexcept {
+    __libc_free(p);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    NoteAllocation();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    return memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    void* p = memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}  // extern "C"
+
+namespace {
+void* NewBlock(std::size_t size) noexcept {
+    if (t_counting) ++t_newCount;
+    return std::malloc(size ? size : 1);
+}
+void* NewAligned(std::size_t size, std::align_val_t alignment) noexcept {
+    if (t_counting) ++t_newCount;
+    const auto align = static_cast<std::size_t>(alignment);
+    return memalign(align < sizeof(void*) ? sizeof(void*) : align, size ? size : 1);
+}
+}  // namespace
+
 void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
+    if (void* p = NewBlock(size)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
-    if (void* p = Allocate(size)) return p;
+    if (void* p = NewBlock(size)) return p;
     throw std::bad_alloc();
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
+    return NewBlock(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
+    return NewBlock(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    if (void* p = NewAligned(size, alignment)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    if (void* p = NewAligned(size, alignment)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return NewAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return NewAligned(size, alignment);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -63,3 +171,23 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+#endif

@@ -1,29 +1,38 @@
 #!/usr/bin/env python3
-"""Writes the six level resources (assets/resources/Levels/1..6.json) from the compact
-course descriptions below. The JSON files are the assets the game loads; this script is
-how they are authored, so a course change is one line here and a re-run.
+"""Writes the six level resources (assets/resources/Levels/1..6.json) from the course
+descriptions in COURSES below. The JSON files are the assets the game loads; this script is
+how they are authored, so a course change is an edit here and a re-run.
 
-Course layout (metres, y up): the spout at the top, the steered funnel below it (in the
-game scene), a tier of gates, a hopper that gathers everything into the glass, the glass
-on its bar. A second stage repeats gates, hopper, glass and bar 20 m lower.
+Course layout (metres, y up; the camera shows about x -5.2..5.2, y -9.25..9.25 of a
+stage at 9:16). Fixed by the game scene: the spout sits under the HUD at y 5.3 and the
+steered funnel hangs at y 3.3, reaching x -5.2..5.2 and y 2.35..4.75 as it is dragged, so
+no part of a level may stand there (level_check holds this). Below it a stage has a tier
+of gates at y 1.7, the course proper (slides, pegs, splitters, eaters, more gates), and the
+glass on its bar at the bottom. While the start panel shows, its text covers x -3.3..3.3,
+y -3.1..1.05 of the first stage: only walls, slides and pegs go there, no label (also held
+by level_check). A second stage repeats the course 20 m lower, where a chute gathers what
+falls from the broken first bar into a stream over the funnel.
 """
 import json
+import math
 import os
 import sys
 
 STAGE_DROP = 20.0        # the second stage lies this far below the first
 SPOUT_Y = 5.3
-GATE_Y = 1.4
-HOPPER_TOP_Y = -0.6
-GLASS_TOP_Y = -3.0
-BAR_Y = -6.2
-GLASS_HALF_W = 2.5
-BAR_LENGTH = 5.6
-BAR_BEND = 0.8
-BAR_POINTS = 15
+GATE_Y = 1.7             # the first tier of gates, right under the funnel's reach
+GATE_H = 1.0
+SIDE_WALL_TOP = 2.3      # the side walls start under the funnel's reach
 WALL_X = 4.9
+BAR_Y = -7.3             # the bar's middle, above the phone's home bar
+BAR_BEND = 0.8
+BAR_POINTS = 17
+GLASS_FLOOR = BAR_Y + 0.2  # the bar's top face: the glass's floor
 
 OBSTACLE = "#8d99ae"
+OBSTACLE_EDGE = "#5c677d"
+EATER = "#3d2c4e"
+EATER_EDGE = "#ff5d73"
 WOOD = "#d08c4f"
 DARK = "#1d3557"
 
@@ -61,131 +70,219 @@ class Builder:
         return next(c["id"] for c in o["components"] if c["type"] == type_name)
 
 
+def r4(v):
+    return round(v, 4)
+
+
 def label(text, size, color="#ffffff", outline=DARK):
     return {"type": "TextLabel", "text": text, "fontSize": size, "bold": True,
             "color": color, "outlineColor": outline, "outlineWidth": 0.12}
 
 
-def bend_offset(x):
-    t = 2 * x / BAR_LENGTH
-    return BAR_BEND * max(0.0, 1 - t * t)
+def mover(moving):
+    """(range, period[, phase]): back and forth along x."""
+    m = {"type": "PingPongMover", "Range": moving[0], "Period": moving[1]}
+    if len(moving) > 2:
+        m["Phase"] = moving[2]
+    return m
 
 
-def add_gate(b, parent, x, y, width, factor, moving=None):
+# ---- Parts -------------------------------------------------------------------------------
+
+def gate(b, parent, x, y, width, factor, moving=None):
     comps = [
-        {"type": "BoxCollider2D", "isTrigger": True, "size": [width, 1.0]},
-        {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [width, 1.0],
+        {"type": "BoxCollider2D", "isTrigger": True, "size": [width, GATE_H]},
+        {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [width, GATE_H],
          "cornerRadius": 0.3, "material": "Gate", "outlineColor": "#ffffffb0",
          "outlineWidth": 0.06},
     ]
     if moving:
-        comps.append({"type": "PingPongMover", "Range": moving[0], "Period": moving[1]})
-    gate = b.obj(f"Gate {factor}x", parent, (x, y, 0), comps, layer="Gate")
-    text = b.obj("Gate label", gate["id"], (0, 0, -0.1), [label(f"{factor}x", 0.75)])
-    mult = {"type": "Multiplier", "tmp": b.comp_id(text, "TextLabel"), "multiplyCount": factor}
-    mult["id"] = b.id()
-    gate["components"].append(mult)
-    return gate
+        comps.append(mover(moving))
+    g = b.obj(f"Gate {factor}x", parent, (x, y, 0), comps, layer="Gate")
+    text = b.obj("Gate label", g["id"], (0, 0, -0.1), [label(f"{factor}x", 0.7)])
+    g["components"].append({"type": "Multiplier", "id": b.id(),
+                            "tmp": b.comp_id(text, "TextLabel"), "multiplyCount": factor})
+    return g
 
 
-def add_obstacle(b, parent, kind, x, y, size, moving=None):
-    if kind == "peg":
-        comps = [{"type": "CircleCollider2D", "radius": size / 2},
-                 {"type": "ShapeRenderer", "shape": "Circle", "size": [size, size],
-                  "color": OBSTACLE, "outlineColor": "#5c677d", "outlineWidth": 0.06}]
-    elif kind == "splitter":
-        pts = [[-size / 2, -0.25], [size / 2, -0.25], [0, size * 0.45]]
-        comps = [{"type": "PolygonCollider2D", "points": pts},
-                 {"type": "ShapeRenderer", "shape": "Polygon", "points": pts, "color": OBSTACLE,
-                  "depth": 0.4}]
-    else:  # a flat block
-        comps = [{"type": "BoxCollider2D", "size": [size, 0.4]},
-                 {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [size, 0.4],
-                  "cornerRadius": 0.2, "color": OBSTACLE}]
-    if moving:
-        comps.append({"type": "PingPongMover", "Range": moving[0], "Period": moving[1]})
-    return b.obj(f"Obstacle {kind}", parent, (x, y, 0), comps)
-
-
-def add_wall(b, parent, name, a, c, thickness=0.22, color=OBSTACLE):
+def wall(b, parent, name, a, c, thickness=0.2, color=OBSTACLE):
     """A static wall from a to c: an edge to collide with and a rounded bar to look at."""
-    import math
     mx, my = (a[0] + c[0]) / 2, (a[1] + c[1]) / 2
     dx, dy = c[0] - a[0], c[1] - a[1]
     length = math.hypot(dx, dy)
     angle = math.degrees(math.atan2(dy, dx))
-    wall = b.obj(name, parent, (mx, my, 0), [
-        {"type": "EdgeCollider2D", "points": [[-length / 2, 0], [length / 2, 0]]},
-        {"type": "ShapeRenderer", "shape": "Capsule", "size": [length + thickness, thickness],
+    return b.obj(name, parent, (mx, my, 0), [
+        {"type": "EdgeCollider2D", "points": [[r4(-length / 2), 0], [r4(length / 2), 0]],
+         "friction": 0.0},
+        {"type": "ShapeRenderer", "shape": "Capsule", "size": [r4(length + thickness), thickness],
          "color": color}], rotation=[0, 0, round(angle, 3)])
-    return wall
 
 
-def add_stage(b, root, stage, spec, level_end):
-    oy = -STAGE_DROP * stage
-    s = b.obj(f"Stage {stage + 1}", root, (0, oy, 0))
-    sid = s["id"]
-    for g in spec.get("gates", []):
-        add_gate(b, sid, g[0], GATE_Y, g[1], g[2], moving=g[3] if len(g) > 3 else None)
-    for o in spec.get("obstacles", []):
-        add_obstacle(b, sid, o[0], o[1], o[2], o[3], moving=o[4] if len(o) > 4 else None)
-    if stage > 0:
-        # What falls from the stage above comes down as a block; a chute gathers it into a
-        # stream over the steered funnel, as the spout does for the first stage.
-        # Its mouth is wide: a narrow one lets a falling block of droplets arch and jam.
-        add_wall(b, sid, "Chute L", (-WALL_X, 10.0), (-1.0, SPOUT_Y - 0.4))
-        add_wall(b, sid, "Chute R", (WALL_X, 10.0), (1.0, SPOUT_Y - 0.4))
-    # Side walls keep a spread stream in the course; the hopper gathers it into the glass.
-    add_wall(b, sid, "Wall L", (-WALL_X, 4.2), (-WALL_X, HOPPER_TOP_Y))
-    add_wall(b, sid, "Wall R", (WALL_X, 4.2), (WALL_X, HOPPER_TOP_Y))
-    add_wall(b, sid, "Hopper L", (-WALL_X, HOPPER_TOP_Y), (-GLASS_HALF_W - 0.05, GLASS_TOP_Y))
-    add_wall(b, sid, "Hopper R", (WALL_X, HOPPER_TOP_Y), (GLASS_HALF_W + 0.05, GLASS_TOP_Y))
+def peg(b, parent, x, y, d, moving=None):
+    comps = [{"type": "CircleCollider2D", "radius": d / 2, "friction": 0.0},
+             {"type": "ShapeRenderer", "shape": "Circle", "size": [d, d], "color": OBSTACLE,
+              "outlineColor": OBSTACLE_EDGE, "outlineWidth": 0.05}]
+    if moving:
+        comps.append(mover(moving))
+    return b.obj("Peg", parent, (x, y, 0), comps)
 
-    box = b.obj("Container", sid, (0, BAR_Y, 0))
+
+def splitter(b, parent, x, y, width, height):
+    """A wedge, point up, that parts a stream into two."""
+    pts = [[r4(-width / 2), r4(-height / 3)], [r4(width / 2), r4(-height / 3)],
+           [0, r4(2 * height / 3)]]
+    return b.obj("Splitter", parent, (x, y, 0), [
+        {"type": "PolygonCollider2D", "points": pts, "friction": 0.0},
+        {"type": "ShapeRenderer", "shape": "Polygon", "points": pts, "color": OBSTACLE,
+         "depth": 0.4}])
+
+
+def eater(b, parent, x, y, width, height, moving=None):
+    """A dark block that swallows every droplet touching it."""
+    comps = [{"type": "BoxCollider2D", "isTrigger": True, "size": [width, height]},
+             {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [width, height],
+              "cornerRadius": min(width, height) * 0.45, "color": EATER,
+              "outlineColor": EATER_EDGE, "outlineWidth": 0.07},
+             {"type": "DropletEater"}]
+    if moving:
+        comps.append(mover(moving))
+    e = b.obj("Eater", parent, (x, y, 0), comps)
+    # Two eyes, so it reads as something that eats rather than a wall.
+    for side in (-1, 1):
+        b.obj("Eye", e["id"], (side * min(0.16, width * 0.2), height * 0.12, -0.05), [
+            {"type": "ShapeRenderer", "shape": "Circle", "size": [0.13, 0.13],
+             "color": "#ffffff"}])
+    return e
+
+
+def bend_offset(x, length):
+    t = 2 * x / length
+    return BAR_BEND * max(0.0, 1 - t * t)
+
+
+def glass(b, parent, half_w, height, target, hopper_top):
+    """The glass on its bar at the bottom of a stage, its counter, and the hopper walls
+    that lead the whole width of the course into it."""
+    top = GLASS_FLOOR + height
+    wall(b, parent, "Hopper L", (-WALL_X, hopper_top), (-half_w - 0.05, top))
+    wall(b, parent, "Hopper R", (WALL_X, hopper_top), (half_w + 0.05, top))
+    bar_len = 2 * half_w + 0.6
+    box = b.obj("Container", parent, (0, BAR_Y, 0))
     cid = box["id"]
     # The bar: its drawn plank bends by blend shape 0, its edge follows the same bend.
-    xs = [(-BAR_LENGTH / 2 + BAR_LENGTH * k / (BAR_POINTS - 1)) for k in range(BAR_POINTS)]
+    xs = [(-bar_len / 2 + bar_len * k / (BAR_POINTS - 1)) for k in range(BAR_POINTS)]
     bar_edge_id = b.id()
     bar = b.obj("Bar", cid, (0, 0, 0), [
-        {"type": "SkinnedMeshRenderer", "mesh": {"shape": "plank", "length": BAR_LENGTH,
-         "thickness": 0.4, "depth": 0.8, "cornerRadius": 0.15, "segments": 28,
+        {"type": "SkinnedMeshRenderer", "mesh": {"shape": "plank", "length": r4(bar_len),
+         "thickness": 0.4, "depth": 0.8, "cornerRadius": 0.15, "segments": 32,
          "bendDepth": BAR_BEND}, "color": WOOD},
-        {"type": "EdgeCollider2D", "id": bar_edge_id, "points": [[round(x, 4), 0.2] for x in xs]},
+        {"type": "EdgeCollider2D", "id": bar_edge_id, "friction": 0.0,
+         "points": [[r4(x), 0.2] for x in xs]},
     ])
     broken = b.obj("Bar pieces", cid, (0, 0, 0), active=False)
     for side in (-1, 1):
-        b.obj("Piece", broken["id"], (side * BAR_LENGTH / 4, 0, 0), [
+        b.obj("Piece", broken["id"], (side * bar_len / 4, 0, 0), [
             {"type": "FallingPiece", "Spin": side * -50, "Drift": side * 0.8},
-            {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [BAR_LENGTH / 2 - 0.1, 0.4],
+            {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [r4(bar_len / 2 - 0.1), 0.4],
              "cornerRadius": 0.15, "color": WOOD}],
             rotation=[0, 0, side * -12])
     b.obj("Crack", broken["id"], None, [
-        {"type": "AudioSource", "clip": "sounds/break.wav", "playOnAwake": True,
+        {"type": "AudioSource", "clip": "sounds/break.wav", "playOnWake": True,
          "volume": 0.9, "outputAudioMixerGroup": "Effects"}])
     stick = {"type": "StickBlend", "id": b.id(), "EdgeCollider": bar_edge_id,
-             "ColliderPoints": [[round(x, 4), round(0.2 - bend_offset(x), 4)] for x in xs],
-             "isLevelEnd": level_end, "Broken": broken["id"]}
+             "ColliderPoints": [[r4(x), r4(0.2 - bend_offset(x, bar_len))] for x in xs],
+             "isLevelEnd": False, "Broken": broken["id"]}
     bar["components"].append(stick)
     # Glass walls reach below the bent bar so nothing slips out under them.
-    glass_h = GLASS_TOP_Y - BAR_Y
+    glass_h = top - BAR_Y
     for side, name in ((-1, "Glass L"), (1, "Glass R")):
-        b.obj(name, cid, (side * GLASS_HALF_W, 0, 0), [
-            {"type": "EdgeCollider2D", "points": [[0, -1.0], [0, glass_h]]}], layer="Container")
+        b.obj(name, cid, (side * half_w, 0, 0), [
+            {"type": "EdgeCollider2D", "points": [[0, -1.0], [0, r4(glass_h)]], "friction": 0.0}],
+            layer="Container")
     b.obj("Glass", cid, (0, glass_h / 2 - 0.2, 0.3), [
-        {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [2 * GLASS_HALF_W, glass_h + 0.4],
+        {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [r4(2 * half_w), r4(glass_h + 0.4)],
          "cornerRadius": 0.35, "material": "Glass", "outlineColor": "#ffffffd0",
          "outlineWidth": 0.1}])
     for side in (-1, 1):
-        b.obj("Support", cid, (side * (BAR_LENGTH / 2 - 0.15), -0.9, 0.2), [
+        b.obj("Support", cid, (side * (bar_len / 2 - 0.15), -0.9, 0.2), [
             {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [0.35, 1.6],
              "cornerRadius": 0.12, "color": "#6c757d"}])
-    count = b.obj("Count", cid, (0, glass_h - 0.55, -0.2),
-                  [label(f"0/{spec['target']}", 0.9)])
-    b.obj("Inside", cid, (0, (glass_h - 0.1) / 2 - 0.45, 0), [
-        {"type": "BoxCollider2D", "isTrigger": True, "size": [2 * GLASS_HALF_W - 0.1, glass_h + 0.8]},
+    count = b.obj("Count", cid, (0, r4(glass_h - 0.55), -0.2), [label(f"0/{target}", 0.8)])
+    b.obj("Inside", cid, (0, r4((glass_h - 0.1) / 2 - 0.45), 0), [
+        {"type": "BoxCollider2D", "isTrigger": True,
+         "size": [r4(2 * half_w - 0.1), r4(glass_h + 0.8)]},
         {"type": "LevelEndDropletCounter", "tmp": b.comp_id(count, "TextLabel"), "count": 0,
-         "max": spec["target"], "StickBlend": stick["id"]}])
+         "max": target, "StickBlend": stick["id"]},
+        # The liquid's surface levels in the glass instead of keeping the stream's slope.
+        {"type": "LiquidLeveller"}])
+    return stick
+
+
+PARTS = {
+    "gate": lambda b, p, *a, **k: gate(b, p, *a, **k),
+    "peg": lambda b, p, *a, **k: peg(b, p, *a, **k),
+    "splitter": lambda b, p, *a, **k: splitter(b, p, *a, **k),
+    "eater": lambda b, p, *a, **k: eater(b, p, *a, **k),
+    "slide": lambda b, p, a, c: wall(b, p, "Slide", a, c),
+}
+
+
+def stage(b, root, index, spec, level_end):
+    oy = -STAGE_DROP * index
+    s = b.obj(f"Stage {index + 1}", root, (0, oy, 0))
+    sid = s["id"]
+    for part in spec["parts"]:
+        kind, args = part[0], part[1:]
+        kwargs = args[-1] if args and isinstance(args[-1], dict) else {}
+        if kwargs:
+            args = args[:-1]
+        PARTS[kind](b, sid, *args, **kwargs)
+    if index > 0:
+        # What falls from the stage above comes down as a block; a chute gathers it into a
+        # stream over the steered funnel, as the spout does for the first stage. Its mouth
+        # is wide: a narrow one lets a falling block of droplets arch and jam.
+        wall(b, sid, "Chute L", (-WALL_X, 8.5), (-1.1, SPOUT_Y - 0.35))
+        wall(b, sid, "Chute R", (WALL_X, 8.5), (1.1, SPOUT_Y - 0.35))
+        # Sides above the chute keep the splash of the falling block in it.
+        wall(b, sid, "Chute side L", (-WALL_X, 10.8), (-WALL_X, 8.5))
+        wall(b, sid, "Chute side R", (WALL_X, 10.8), (WALL_X, 8.5))
+    hopper_top = spec.get("hopper_top", -2.6)
+    wall(b, sid, "Wall L", (-WALL_X, SIDE_WALL_TOP), (-WALL_X, hopper_top))
+    wall(b, sid, "Wall R", (WALL_X, SIDE_WALL_TOP), (WALL_X, hopper_top))
+    half_w, height = spec["glass"]
+    stick = glass(b, sid, half_w, height, spec["target"], hopper_top)
+    stick["isLevelEnd"] = level_end
     return s
+
+
+def spout(b, root, course):
+    x = course.get("spout_x", 0.0)
+    body = b.obj("Spout", root, (x, SPOUT_Y, 0), [
+        {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [1.5, 0.9], "cornerRadius": 0.25,
+         "color": "#34495e", "outlineColor": "#22313f", "outlineWidth": 0.06,
+         "sortingOrder": 5}])
+    sid = body["id"]
+    head_comps = [{"type": "ShapeRenderer", "shape": "RoundedRect", "size": [0.6, 0.5],
+                   "cornerRadius": 0.12, "color": "#22313f", "sortingOrder": 5}]
+    sweep = course.get("sweep")
+    if sweep:
+        head_comps.append({"type": "NozzleSweep", "Angle": sweep[0], "Period": sweep[1]})
+    # The head turns about its top, where it meets the spout; the nozzle is at its mouth.
+    head = b.obj("Head", sid, (0, -0.45, 0), head_comps)
+    nozzle = b.obj("Nozzle", head["id"], (0, -0.25, 0))
+    text = b.obj("Spout label", sid, (0, 0.02, -0.1), [label(str(course["emission"]), 0.55)])
+    # Off until the spout switches it on; switching it on starts the loop, off stops it.
+    pour = {"type": "AudioSource", "id": b.id(), "enabled": False, "clip": "sounds/pour.wav",
+            "loop": True, "volume": 0.45, "playOnWake": True, "outputAudioMixerGroup": "Effects"}
+    # The push over the first physics step that gives a droplet `speed` m/s.
+    speed = course.get("speed", 0.0)
+    emitter = {"type": "FluidEmitter", "id": b.id(), "Fluid": {"resource": "Templates/Droplet"},
+               "StartEmit": False, "EmissionCount": course["emission"],
+               "SpawnReferencePos": nozzle["id"], "frequency": course.get("frequency", 0.05),
+               "force": round(speed * DROPLET_MASS * 60, 4), "tmp": b.comp_id(text, "TextLabel"),
+               "source": pour["id"]}
+    body["components"] += [pour, emitter,
+                           {"type": "EmitOnMatchStart", "id": b.id(), "Emitter": emitter["id"]}]
 
 
 def build_level(n, course):
@@ -200,50 +297,132 @@ def build_level(n, course):
         root["components"].insert(0, {"type": "Level", "id": b.id(), "SecondCamPos": second["id"]})
     else:
         root["components"].insert(0, {"type": "Level", "id": b.id()})
-
-    spout = b.obj("Spout", rid, (0, SPOUT_Y, 0), [
-        {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [1.5, 0.9], "cornerRadius": 0.25,
-         "color": "#34495e", "outlineColor": "#22313f", "outlineWidth": 0.06,
-         "sortingOrder": 5}])
-    sid = spout["id"]
-    nozzle = b.obj("Nozzle", sid, (0, -0.6, 0), [
-        {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [0.6, 0.4], "cornerRadius": 0.1,
-         "color": "#22313f", "sortingOrder": 5}])
-    text = b.obj("Spout label", sid, (0, 0.02, -0.1), [label(str(course["emission"]), 0.55)])
-    pour = {"type": "AudioSource", "id": b.id(), "clip": "sounds/pour.wav", "loop": True,
-            "volume": 0.45, "playOnAwake": False, "outputAudioMixerGroup": "Effects"}
-    emitter = {"type": "FluidEmitter", "id": b.id(), "Fluid": {"resource": "Prefabs/Droplet"},
-               "StartEmit": False, "EmissionCount": course["emission"],
-               "SpawnReferencePos": nozzle["id"], "frequency": course.get("frequency", 0.08),
-               "force": 0, "tmp": b.comp_id(text, "TextLabel"), "source": pour["id"]}
-    spout["components"] += [pour, emitter,
-                            {"type": "EmitOnMatchStart", "id": b.id(), "Emitter": emitter["id"]}]
+    spout(b, root=rid, course=course)
     for i, st in enumerate(stages):
-        add_stage(b, rid, i, st, level_end=(i == len(stages) - 1))
+        stage(b, rid, i, st, level_end=(i == len(stages) - 1))
     return {"objects": b.objects}
 
 
-# (x, width, factor[, (range, period) when moving])
+def droplet_mass():
+    """The droplet template's mass (density x area), for the spout's push."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                        "resources", "Templates", "Droplet.json")
+    with open(path) as f:
+        templ = json.load(f)
+    for c in templ["objects"][0]["components"]:
+        if c["type"] == "CircleCollider2D":
+            return c.get("density", 1.0) * math.pi * c["radius"] ** 2
+    raise SystemExit("make_levels: the droplet template has no CircleCollider2D")
+
+
+DROPLET_MASS = droplet_mass()
+
+
+def zigzag(top, turns, slope=16.0, gap=0.7, x_in=WALL_X, x_out=0.9, start_left=True):
+    """Slides that carry a stream back and forth down from y `top`: each runs at `slope`
+    degrees from a side wall to x_out past the middle, and drops `gap` metres onto the next,
+    so the water falls clear at every turn instead of backing up between two slides."""
+    parts = []
+    drop = (x_in + x_out) * math.tan(math.radians(slope))
+    y0 = top
+    for k in range(turns):
+        y1 = y0 - drop
+        if (k % 2 == 0) == start_left:
+            parts.append(("slide", (-x_in, y0), (x_out, y1)))
+        else:
+            parts.append(("slide", (x_in, y0), (-x_out, y1)))
+        # The next slide starts at the other wall, `gap` under where this one ends.
+        y0 = y1 - gap + (x_in - x_out) * math.tan(math.radians(slope))
+    return parts
+
+
+def peg_field(x0, x1, y_top, rows, dx, dy, d=0.26):
+    parts = []
+    for r in range(rows):
+        off = dx / 2 if r % 2 else 0.0
+        x = x0 + off
+        while x <= x1 + 1e-6:
+            parts.append(("peg", round(x, 3), round(y_top - r * dy, 3), d))
+            x += dx
+    return parts
+
+
+# Gates: ("gate", x, y, width, factor[, {"moving": (range, period[, phase])}]).
+# Glass: (half width, height above the floor); the target is the counter's max.
+#
+# The flood is heavy: a stream that has passed a 5x gate carries some 100 droplets a second,
+# and droplets piled in a basin drain through its outlet like sand, slowly. So the courses
+# multiply late and let the flood fall freely (over pegs and splitters, steep slides) into
+# the glass; slides and zig-zags carry the thin stream before the gates.
 COURSES = {
-    1: {"background": ["#8ecae6", "#e0f4ff"], "emission": 30,
-        "stages": [{"gates": [(0.0, 3.6, 2)], "target": 45}]},
-    2: {"background": ["#95d5b2", "#e9f8ef"], "emission": 25,
-        "stages": [{"gates": [(-2.2, 2.4, 2), (2.2, 2.4, 3)], "target": 60}]},
-    3: {"background": ["#ffb4a2", "#fff1e6"], "emission": 20,
-        "stages": [{"gates": [(-2.2, 2.4, 3), (2.2, 2.4, 2)], "target": 45},
-                   {"gates": [(2.2, 2.4, 2)], "target": 75}]},
-    4: {"background": ["#cdb4db", "#f5eefa"], "emission": 16,
-        "stages": [{"gates": [(-2.2, 2.4, 2), (2.2, 1.6, 5)],
-                    "obstacles": [("splitter", 0.0, 2.5, 1.4), ("peg", 0.9, 0.1, 0.6)],
-                    "target": 60}]},
-    5: {"background": ["#ffd6a5", "#fffaf0"], "emission": 24,
-        "stages": [{"gates": [(0.0, 2.4, 4, (2.2, 8.0))],
-                    "obstacles": [("block", 0.0, -0.1, 1.6, (1.8, 6.0))],
-                    "target": 65}]},
-    6: {"background": ["#a0c4ff", "#eef4ff"], "emission": 20,
-        "stages": [{"gates": [(-2.2, 2.4, 3), (2.2, 2.4, 2)],
-                    "obstacles": [("splitter", 0.0, 2.5, 1.4)], "target": 45},
-                   {"gates": [(0.0, 2.6, 2, (1.8, 9.0))], "target": 70}]},
+    # Ramps: a spout off centre over a wide 2x and a 3x beside it; one steer wins.
+    1: {"background": ["#8ecae6", "#e0f4ff"], "emission": 80, "frequency": 0.05,
+        "spout_x": -0.3,
+        "stages": [{
+            "parts": [("gate", -1.6, GATE_Y, 3.8, 2), ("gate", 2.5, GATE_Y, 2.0, 3),
+                      ("slide", (-WALL_X, 0.5), (-1.0, -1.3)),
+                      ("slide", (WALL_X, 0.5), (1.0, -1.3))],
+            "glass": (1.8, 2.3), "hopper_top": -3.4, "target": 185}]},
+    # Two zig-zag channels, one down to a 2x, the other to a 5x; between them the stream
+    # falls past both gates.
+    2: {"background": ["#95d5b2", "#e9f8ef"], "emission": 100, "frequency": 0.045,
+        "stages": [{
+            "parts": [("slide", (0.5, 2.1), (3.9, 0.2)), ("slide", (4.85, -0.3), (1.5, -2.0)),
+                      ("slide", (0.95, -1.5), (0.95, -2.3)),
+                      ("slide", (-0.5, 2.1), (-3.9, 0.2)), ("slide", (-4.85, -0.3), (-1.5, -2.0)),
+                      ("slide", (-0.95, -1.5), (-0.95, -2.3)),
+                      ("gate", 1.9, -2.9, 1.8, 5), ("gate", -1.9, -2.9, 1.8, 2)],
+            "glass": (3.0, 3.0), "hopper_top": -3.6, "target": 390}]},
+    # Pegs spread the stream; in the second stage a 2x feeds a 5x lower down.
+    3: {"background": ["#ffb4a2", "#fff1e6"], "emission": 52, "frequency": 0.06,
+        "stages": [
+            {"parts": [("gate", -2.5, GATE_Y, 2.2, 2), ("gate", 2.3, GATE_Y, 2.0, 3)]
+                      + peg_field(-3.6, 3.6, 0.6, 5, 0.9, 0.75),
+             "glass": (1.5, 1.9), "hopper_top": -3.2, "target": 120},
+            {"parts": [("gate", 2.4, GATE_Y, 2.4, 2),
+                       ("slide", (WALL_X, 0.8), (-1.1, -1.6)),
+                       ("gate", -2.6, -2.2, 2.2, 5)],
+             "glass": (4.3, 3.9), "hopper_top": -2.8, "target": 680}]},
+    # A sweeping spout over a narrow 10x between droplet eaters; pegs spread the flood.
+    4: {"background": ["#cdb4db", "#f5eefa"], "emission": 250, "frequency": 0.025,
+        "sweep": (32, 2.4), "speed": 2.5,
+        "stages": [{
+            # The 10x sits in a slot whose walls hold its burst of clones; what misses the
+            # slot's mouth falls on the eaters either side of it.
+            "parts": [("gate", -2.6, GATE_Y, 2.6, 2), ("gate", 2.2, GATE_Y, 1.1, 10),
+                      ("slide", (1.58, 2.2), (1.58, 0.3)), ("slide", (2.82, 2.2), (2.82, 0.3)),
+                      ("eater", 1.05, 1.95, 0.6, 0.5), ("eater", 3.35, 1.95, 0.6, 0.5)]
+                     + peg_field(-3.6, 4.2, -0.4, 2, 0.8, 0.7),
+            "glass": (4.3, 5.2), "hopper_top": -1.6, "target": 1040}]},
+    # Keep the stream on the moving 5x; in the second stage a splitter parts it over two
+    # gates.
+    5: {"background": ["#ffd6a5", "#fffaf0"], "emission": 120, "frequency": 0.035,
+        "stages": [
+            {"parts": [("gate", -3.4, GATE_Y, 1.8, 2),
+                       ("gate", 2.0, GATE_Y, 1.6, 5, {"moving": (1.2, 5.0)})]
+                      + peg_field(-3.4, 3.4, 0.2, 3, 1.0, 0.75),
+             "glass": (3.0, 2.8), "hopper_top": -3.1, "target": 350},
+            {"parts": [("gate", 0.0, 8.9, 9.6, 2),
+                       ("gate", -2.6, GATE_Y, 2.0, 2), ("gate", 1.6, GATE_Y, 2.0, 3),
+                       ("splitter", 1.6, 0.2, 1.2, 0.9),
+                       ("gate", 0.3, -1.4, 1.6, 2), ("gate", 2.9, -1.4, 1.6, 2)],
+             "glass": (4.3, 5.0), "hopper_top": -2.2, "target": 1050}]},
+    # Everything: a sweeping spout, a moving gate between eaters, pegs; a second stage
+    # with its own chain.
+    6: {"background": ["#a0c4ff", "#eef4ff"], "emission": 135, "frequency": 0.035,
+        "sweep": (30, 3.0), "speed": 2.5,
+        "stages": [
+            {"parts": [("gate", -3.2, GATE_Y, 2.0, 2),
+                       ("gate", 1.8, GATE_Y, 1.6, 4, {"moving": (1.0, 6.0)}),
+                       ("eater", -0.9, GATE_Y, 0.8, 0.8),
+                       ("eater", 4.3, -0.6, 0.9, 0.8)]
+                      + peg_field(-3.0, 3.0, 0.5, 4, 1.0, 0.8),
+             "glass": (3.6, 3.6), "hopper_top": -3.0, "target": 350},
+            {"parts": [("gate", 0.0, 8.9, 9.6, 3),
+                       ("gate", -2.4, GATE_Y, 2.4, 3), ("gate", 2.6, GATE_Y, 1.8, 2),
+                       ("slide", (-WALL_X, 0.8), (0.9, -1.5)),
+                       ("gate", 2.5, -2.2, 2.6, 2)],
+             "glass": (4.3, 5.2), "hopper_top": -2.8, "target": 1050}]},
 }
 
 

@@ -1,0 +1,16 @@
+#include "app/play/DropletEater.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+
+void DropletEater::Wake() {
+    dropletLayer_ = engine::Layers::NameToLayer("Droplet");
+}
+
+void DropletEater::OnTriggerEnter(engine::physics2d::Collider2D& other) {
+    engine::GameObject& entering = other.gameObject();
+    if (entering.layer() != dropletLayer_ || entering.IsDestroyed()) return;
+    ++eaten;
+    engine::Destroy(&entering);
+}

@@ -1,0 +1,50 @@
+# Dependencies that no Debian package carries, fetched from their upstream repositories with
+# FetchContent and pinned by commit, so that a build with a network gets exactly that release.
+#
+# ../shared/deps/ beside the repository (any clone: a worktree, CI's fresh clone) holds
+# unmodified copies of the same releases. When the copy is there and no
+# FETCHCONTENT_SOURCE_DIR_<NAME> was given, the build takes it as it stands: no network, no
+# copying, nothing written into it. Included by Dependencies.cmake and by Web.cmake, so the
+# desktop and the browser builds compile the same sources.
+include(FetchContent)
+
+# droplets_upstream(name folder repository commit): declares `name`, pointing
+# FETCHCONTENT_SOURCE_DIR_<NAME> at ../shared/deps/<folder> when that holds the release.
+function(droplets_upstream name folder repository commit)
+  string(TOUPPER "${name}" upper)
+  get_filename_component(copy "${CMAKE_SOURCE_DIR}/../shared/deps/${folder}" ABSOLUTE)
+  if(NOT DEFINED FETCHCONTENT_SOURCE_DIR_${upper} AND EXISTS "${copy}/CMakeLists.txt")
+    set(FETCHCONTENT_SOURCE_DIR_${upper} "${copy}" CACHE PATH
+        "Local copy of ${name} (an unmodified upstream release)")
+  endif()
+  if(DEFINED FETCHCONTENT_SOURCE_DIR_${upper} AND
+     NOT EXISTS "${FETCHCONTENT_SOURCE_DIR_${upper}}/CMakeLists.txt")
+    message(FATAL_ERROR "FETCHCONTENT_SOURCE_DIR_${upper} names "
+            "'${FETCHCONTENT_SOURCE_DIR_${upper}}', which holds no CMakeLists.txt")
+  endif()
+  # SYSTEM: its headers raise no warnings in our -Werror code.
+  FetchContent_Declare(${name} GIT_REPOSITORY "${repository}" GIT_TAG "${commit}" SYSTEM)
+endfunction()
+
+# Box2D v3.1.1. As a dependency its samples, tests and heavy validation are off (those
+# options are read only when it is the top-level project). It builds with its own warning
+# set and none of our -Werror: its code is not ours to fix.
+droplets_upstream(box2d box2d-3.1.1 https://github.com/erincatto/box2d.git
+                  8c661469c9507d3ad6fbd2fea3f1aa71669c2fe3)
+FetchContent_MakeAvailable(box2d)
+
+# enkiTS 1.11, the task scheduler Box2D's samples use: the benchmarks measure the engine's
+# own worker pool against it (bench/physics2d); the game does not link it.
+droplets_upstream(enkits enkiTS-1.11 https://github.com/dougbinks/enkiTS.git
+                  6ffccbdb1000253d8d513dd7a5ae9226e5023a5c)
+function(droplets_use_enkits target)
+  if(NOT TARGET enkiTS)
+    set(ENKITS_BUILD_EXAMPLES OFF CACHE BOOL "" FORCE)
+    set(ENKITS_BUILD_C_INTERFACE OFF CACHE BOOL "" FORCE)
+    FetchContent_MakeAvailable(enkits)
+    target_compile_options(enkiTS PRIVATE -w)  # its warnings are not ours to fix
+  endif()
+  FetchContent_GetProperties(enkits SOURCE_DIR enkits_src)
+  target_include_directories(${target} SYSTEM PRIVATE "${enkits_src}/src")
+  target_link_libraries(${target} PRIVATE enkiTS)
+endfunction()

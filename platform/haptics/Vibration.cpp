@@ -1,0 +1,31 @@
+#include "platform/haptics/Vibration.h"
+
+namespace engine::haptics {
+
+VibrationPattern PatternFor(Pulse p) {
+    // Phones' own light "tick" effects last about 10 ms; anything past ~40 ms reads as a
+    // buzz rather than a tap.
+    switch (p) {
+        case Pulse::Selection:
+            return {{8}, 1};
+        case Pulse::LightImpact:
+            return {{10}, 1};
+        case Pulse::SoftImpact:
+            return {{12}, 1};
+        case Pulse::MediumImpact:
+            return {{18}, 1};
+        case Pulse::RigidImpact:
+            return {{15}, 1};
+        case Pulse::HeavyImpact:
+            return {{28}, 1};
+        case Pulse::Success:
+            return {{14, 60, 22}, 3};
+        case Pulse::Warning:
+            return {{22, 80, 22}, 3};
+        case Pulse::Failure:
+            return {{35, 60, 35}, 3};
+    }
+    return {};
+}
+
+}  // namespace engine::haptics

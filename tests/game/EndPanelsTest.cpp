@@ -1,0 +1,92 @@
+// The end of a level as the player meets it. A win brings the win panel naming the level
+// just won. A player who never steers runs out of droplets: the lose panel comes up, the
+// log says why, and its retry plays the same level again from the start.
+#include <algorithm>
+
+#include "app/play/BreakMoment.h"
+#include "app/startup/GameManager.h"
+#include "app/ui/UIManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Ui.h"
+#include "tests/game/GameRunFixture.h"
+#include "tools/common/LevelDataDir.h"
+
+namespace game_test {
+namespace {
+
+/// The text of the panel label called `name`, "" when there is none.
+std::string LabelText(droplets::App& app, const std::string& name) {
+    for (auto* t : app.engine().FindObjectsOfType<engine::ui::Text>(true))
+        if (t->gameObject().name() == name) return t->text;
+    return "";
+}
+
+TEST_F(GameRun, TheWinPanelNamesTheLevelJustWon) {
+    droplets::PrepareLevelDataDir(4, dir);
+    droplets::Options o;
+    o.autoplay = true;
+    o.frames = 60 * 30;
+    std::string shown;
+    int moments = -1;
+    bool shakerSet = false;
+    inspect = [&](droplets::App& app) {
+        UIManager* ui = app.engine().FindObjectOfType<UIManager>();
+        if (!ui || !ui->WinUI->activeInHierarchy()) return;
+        shown = LabelText(app, "WinLevel");
+        if (auto* moment = app.engine().FindObjectOfType<BreakMoment>()) {
+            moments = moment->Moments();
+            shakerSet = moment->Shaker != nullptr;
+        }
+        app.Quit();
+    };
+    Run(o);
+    EXPECT_EQ(shown, "LEVEL 4");
+    EXPECT_EQ(moments, 1) << "the break was made a moment of, once";
+    EXPECT_TRUE(shakerSet) << "the game scene's moment shakes the game camera";
+    EXPECT_EQ(SavedLevel(), 5) << "the progress was saved before the panel came up";
+}
+
+TEST_F(GameRun, AStalledLevelShowsTheLosePanelAndItsRetryPlaysItAgain) {
+    droplets::PrepareLevelDataDir(2, dir);
+    bot = droplets::BotStrategy::Still;
+    droplets::Options o;
+    o.frames = 60 * 40;
+    int matches = 0, lastMatch = -1;
+    long long loseShownAt = -1, replayAt = -1;
+    float timeScaleInReplay = -1;
+    inspect = [&](droplets::App& app) {
+        GameManager* game = app.engine().FindObjectOfType<GameManager>();
+        if (!game) return;
+        if (game->gameObject().GetInstanceID() != lastMatch) {
+            lastMatch = game->gameObject().GetInstanceID();
+            if (++matches == 2) {
+                replayAt = app.frame();
+                timeScaleInReplay = app.engine().time().timeScale;
+                app.Quit();
+            }
+        }
+        UIManager* ui = app.engine().FindObjectOfType<UIManager>();
+        if (loseShownAt < 0 && ui && ui->LooseUI->activeInHierarchy()) {
+            loseShownAt = app.frame();
+            EXPECT_EQ(LabelText(app, "LoseLevel"), "LEVEL 2");
+            EXPECT_FALSE(ui->WinUI->activeInHierarchy());
+            EXPECT_EQ(app.engine().time().timeScale, 0.0f);
+        }
+    };
+    Run(o);
+    ASSERT_GE(loseShownAt, 0) << "the lose panel never came up";
+    EXPECT_GT(replayAt, loseShownAt) << "retry did not load the level again";
+    EXPECT_EQ(timeScaleInReplay, 1.0f);
+    EXPECT_EQ(droplets::RunStats::wins, 0);
+    EXPECT_EQ(SavedLevel(), 2) << "a loss keeps the player on the level";
+    const std::vector<std::string> log = Lines(dir / "droplets.log");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) {
+                                return l.find("Level lost: out of droplets") != std::string::npos;
+                            }),
+              1);
+}
+
+}  // namespace
+}  // namespace game_test

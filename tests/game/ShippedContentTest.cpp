@@ -1,0 +1,83 @@
+// The shipped level files and game scene, played by the bot: the spout's pour sound plays
+// while it emits, and droplets striking the steered body give haptic pulses, spaced.
+#include <memory>
+
+#include "app/play/FluidEmitter.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/graphics/TextLabel.h"
+#include "platform/haptics/Haptics.h"
+#include "tests/game/GameRunFixture.h"
+#include "tools/common/LevelDataDir.h"
+
+namespace game_test {
+namespace {
+
+class ShippedLevel : public GameRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLevel, ThePourSoundPlaysWhileTheSpoutEmitsAndStopsAfter) {
+    const int level = GetParam();
+    droplets::PrepareLevelDataDir(level, dir);
+    droplets::Options o;
+    o.autoplay = true;
+    o.quitAfterWins = 1;
+    o.frames = 60 * 30;
+    int emittingFrames = 0, playingWhileEmitting = 0, playingAfter = 0, framesAfter = 0;
+    inspect = [&](droplets::App&) {
+        FluidEmitter* spout = FluidEmitter::singleton;
+        if (!spout || !spout->source || droplets::RunStats::poured == 0) return;
+        const bool playing = spout->source->IsPlaying();
+        if (droplets::RunStats::poured < spout->EmissionCount) {
+            ++emittingFrames;
+            playingWhileEmitting += playing;
+        } else if (spout->tmp && spout->tmp->text == "0") {
+            ++framesAfter;
+            playingAfter += playing;
+        }
+    };
+    Run(o);
+    ASSERT_GT(emittingFrames, 30) << "level " << level << " hardly poured";
+    EXPECT_EQ(playingWhileEmitting, emittingFrames) << "level " << level;
+    EXPECT_GT(framesAfter, 0) << "level " << level << " never finished pouring";
+    EXPECT_EQ(playingAfter, 0) << "level " << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+/// Keeps the engine time of every pulse played.
+class TimedPulses : public engine::haptics::Backend {
+  public:
+    void Play(engine::haptics::Pulse p) override {
+        if (p == engine::haptics::Pulse::Success)
+            times.push_back(engine::Engine::Current().time().unscaledTime);
+    }
+    std::vector<double> times;
+};
+
+TEST_F(GameRun, DropletsStrikingTheSteeredBodyGiveSpacedPulses) {
+    auto pulses = std::make_shared<TimedPulses>();
+    engine::haptics::SetBackend(pulses);
+    droplets::PrepareLevelDataDir(1, dir);
+    droplets::Options o;
+    o.autoplay = true;
+    o.quitAfterWins = 1;
+    o.frames = 60 * 30;
+    // The run stops on the frame of the win, so every frame inspected came before it.
+    double lastBeforeWin = -1;
+    inspect = [&](droplets::App& app) { lastBeforeWin = app.engine().time().unscaledTime; };
+    Run(o);
+    engine::haptics::SetBackend(nullptr);
+    ASSERT_EQ(droplets::RunStats::wins, 1) << "the level was not won";
+    int beforeWin = 0;
+    for (double t : pulses->times) beforeWin += t <= lastBeforeWin;
+    EXPECT_GT(beforeWin, 5) << "the stream strikes the funnel all through the level";
+    for (std::size_t i = 1; i < pulses->times.size(); ++i)
+        EXPECT_GE(pulses->times[i] - pulses->times[i - 1], engine::haptics::kMinPulseSpacing - 1e-9)
+            << "pulse " << i;
+}
+
+}  // namespace
+}  // namespace game_test

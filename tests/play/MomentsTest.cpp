@@ -1,0 +1,110 @@
+// The moments the game scene makes of play: a bar's break shakes the camera, bursts splats
+// along the bar, asks for the break sound and a success pulse, and sends its pieces down in
+// front of the glass; every gate entry asks for the gate sound.
+#include "app/audio/AudioGroups.h"
+#include "app/play/BreakMoment.h"
+#include "app/play/CameraShaker.h"
+#include "app/play/FallingPiece.h"
+#include "app/play/GateChime.h"
+#include "platform/haptics/Haptics.h"
+#include "tests/play/PlayFixture.h"
+
+namespace play_test {
+namespace {
+
+class MomentsTest : public PlayTest {
+  protected:
+    MomentsTest() {
+        engine::haptics::SetBackend(haptics);
+        engine::haptics::SetHapticsActive(true);
+        // Inactive: its draining routines never run, so the counters show every request.
+        GameObject* audio = Object("Audio");
+        audio->SetActive(false);
+        groups = audio->AddComponent<AudioGroups>();
+        GameObject* cam = Object("Main Camera", Vec3(0, 0, -16));
+        camera = cam->AddComponent<gfx::Camera>();
+        camera->isMain = true;
+        shaker = cam->AddComponent<CameraShaker>();
+    }
+    ~MomentsTest() override { engine::haptics::SetBackend(nullptr); }
+
+    int ActiveSplats() const {
+        int n = 0;
+        for (const auto& o : engine.objects())
+            if (o && !o->IsDestroyed() && o->activeSelf() && o->name() == "Splat(Clone)") ++n;
+        return n;
+    }
+
+    std::shared_ptr<engine::haptics::RecordingBackend> haptics =
+        std::make_shared<engine::haptics::RecordingBackend>();
+    AudioGroups* groups = nullptr;
+    gfx::Camera* camera = nullptr;
+    CameraShaker* shaker = nullptr;
+};
+
+TEST_F(MomentsTest, ABreakShakesBurstsSoundsAndPulsesOnce) {
+    Stage s = Container(0, 3, true, LevelRoot(std::nullopt));
+    GameObject* piece = Object("Piece", Vec3(1, 0, 0), s.broken);
+    piece->AddComponent<FallingPiece>();
+    piece->AddComponent<gfx::ShapeRenderer>();
+    Particles();
+    auto* moment = Object("Moments")->AddComponent<BreakMoment>();
+    moment->AudioGroups = groups;
+    moment->ParticleManager = ParticleManager::singleton;
+    moment->Shaker = shaker;
+    moment->Splats = 7;
+    Tick();
+    EXPECT_EQ(moment->Moments(), 0);
+    EXPECT_EQ(ActiveSplats(), 0);
+
+    s.counter->count = 3;  // full: the bar breaks on the counter's next update
+    Tick(2);
+    EXPECT_EQ(moment->Moments(), 1);
+    EXPECT_EQ(ActiveSplats(), 7);
+    EXPECT_EQ(groups->countShot, 1);
+    ASSERT_EQ(haptics->played.size(), 1u);
+    EXPECT_EQ(haptics->played[0], engine::haptics::Pulse::Success);
+    const Vec3 rest(0, 0, -16);
+    EXPECT_GT(glm::distance(camera->transform().Position(), rest), 1e-3f) << "the camera shakes";
+    EXPECT_LT(piece->transform().Position().z, -0.5f) << "the piece falls in front";
+
+    TickSeconds(3);
+    EXPECT_EQ(moment->Moments(), 1) << "one moment a break";
+    EXPECT_EQ(groups->countShot, 1);
+    EXPECT_LT(glm::distance(camera->transform().Position(), rest), 1e-5f) << "the shake is off";
+}
+
+TEST_F(MomentsTest, AFallingPieceKeepsItsColourBeforeItFades) {
+    GameObject* piece = Object("Piece");
+    piece->SetActive(false);
+    auto* fall = piece->AddComponent<FallingPiece>();
+    fall->FadeTime = 1.0f;
+    fall->HoldShare = 0.5f;
+    auto* shape = piece->AddComponent<gfx::ShapeRenderer>();
+    piece->SetActive(true);
+    const struct { float at, alpha; } cases[] = {{0.25f, 1.0f}, {0.5f, 1.0f}, {0.75f, 0.5f}};
+    float t = 0;
+    for (const auto& c : cases) {
+        TickSeconds(c.at - t);
+        t = c.at;
+        EXPECT_NEAR(shape->color.w, c.alpha, 0.03f) << c.at;
+    }
+    TickSeconds(0.3f);
+    EXPECT_FALSE(piece->activeSelf()) << "gone once faded";
+}
+
+TEST_F(MomentsTest, EveryFirstGateEntryAsksForTheGateSound) {
+    Gate(3, Vec3(0, 2, 0));
+    Gate(2, Vec3(0, -1, 0));
+    Spout(4, 0.1f, Vec3(0, 4, 0));
+    auto* chime = Object("Chime")->AddComponent<GateChime>();
+    chime->AudioGroups = groups;
+    TickSeconds(3);
+    // Four droplets through the 3x, then twelve through the 2x.
+    EXPECT_EQ(Droplets().size(), 24u);
+    EXPECT_EQ(chime->Chimes(), 16);
+    EXPECT_EQ(groups->countShotPositive, 10) << "the group caps what is owed";
+}
+
+}  // namespace
+}  // namespace play_test

@@ -1,0 +1,23 @@
+# cmake -DMAKE_ICON=... -DICONS=web/icons -DWORK_DIR=... -P CompareIcons.cmake
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+foreach(icon "icon-192.png:192" "icon-512.png:512" "icon-maskable-512.png:512:--maskable")
+  string(REPLACE ":" ";" icon "${icon}")
+  list(GET icon 0 name)
+  list(GET icon 1 size)
+  set(flag "")
+  list(LENGTH icon parts)
+  if(parts EQUAL 3)
+    list(GET icon 2 flag)
+  endif()
+  execute_process(COMMAND "${MAKE_ICON}" ${size} "${WORK_DIR}/${name}" ${flag} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "make_icon ${size} ${flag} failed (${rc})")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK_DIR}/${name}" "${ICONS}/${name}"
+    RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "web/icons/${name} is not make_icon's: redraw it with "
+      "make_icon ${size} web/icons/${name} ${flag}")
+  endif()
+endforeach()

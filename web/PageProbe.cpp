@@ -1,0 +1,56 @@
+// What the browser test reads of the running game, as a player would see it: the texts
+// the screen shows, where its buttons are and where the steered body is.
+// Module.dropletsProbe() returns
+//   {"texts": ["LEVEL 3", ...], "buttons": {"SettingsButton": [x, y], ...},
+//    "steered": [x, y] or null}
+// texts of every active UI label; each active button's centre as fractions of the screen
+// from its top-left corner; the steered body's world position in metres.
+#include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "web/PageProbe.h"
+
+#include "app/play/SwipeController.h"
+#include "app/ui/ButtonBase.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Ui.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* droplets_probe() {
+    static std::string out;
+    nlohmann::json probe = {{"texts", nlohmann::json::array()},
+                            {"buttons", nlohmann::json::object()},
+                            {"steered", nullptr}};
+    if (engine::Engine::HasCurrent()) {
+        engine::Engine& engine = engine::Engine::Current();
+        for (const engine::ui::Text* t : engine.FindObjectsOfType<engine::ui::Text>())
+            probe["texts"].push_back(t->text);
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        for (const ButtonBase* b : engine.FindObjectsOfType<ButtonBase>()) {
+            const auto* rect = b->gameObject().GetComponent<engine::ui::UIRect>();
+            if (!rect || w <= 0 || h <= 0) continue;
+            const engine::Vec2 c = rect->ScreenRect().center();
+            probe["buttons"][b->gameObject().name()] = {c.x / w, 1.0f - c.y / h};
+        }
+        if (const SwipeController* swipe = engine.FindObjectOfType<SwipeController>();
+            swipe && swipe->ControllingObject) {
+            const engine::Vec3 p = swipe->ControllingObject->transform().Position();
+            probe["steered"] = {p.x, p.y};
+        }
+    }
+    out = probe.dump();
+    return out.c_str();
+}
+
+// clang-format off
+EM_JS(void, InstallProbe, (), {
+    Module.dropletsProbe = function() { return JSON.parse(UTF8ToString(_droplets_probe())); };
+});
+// clang-format on
+
+void InstallPageProbe() {
+    InstallProbe();
+}
