@@ -5,9 +5,9 @@
 #include "app/play/PlayTypes.h"
 #include "app/startup/StartupTypes.h"
 #include "app/ui/FlowTypes.h"
+#include "platform/anim/Anim.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/anim/Anim.h"
 #include "platform/physics2d/Bodies2D.h"
 #include "platform/ui/Ui.h"
 

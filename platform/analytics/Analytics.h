@@ -15,7 +15,7 @@ namespace engine::analytics {
 enum class ProgressionStatus { Start, Complete, Fail };
 
 class Sink {
-public:
+  public:
     virtual ~Sink() = default;
     virtual void Progression(ProgressionStatus status, const std::string& progression) = 0;
     virtual void GameStarted(const std::string& text) = 0;

@@ -9,7 +9,7 @@ namespace engine::assets {
 /// file, the object and the field: "assets/scenes/Game.json: object 'Spout' (id 3):
 /// field 'EmissionCount': expected an integer".
 class AssetError : public FatalError {
-public:
+  public:
     using FatalError::FatalError;
 };
 

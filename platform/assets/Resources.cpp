@@ -44,7 +44,9 @@ void SetAssetsRoot(const std::filesystem::path& root) {
     TheCache().root = ec ? root : canon;
 }
 
-const std::filesystem::path& AssetsRoot() { return TheCache().root; }
+const std::filesystem::path& AssetsRoot() {
+    return TheCache().root;
+}
 
 std::optional<std::filesystem::path> ResolveAssetPath(const std::string& relative) {
     if (!ValidRelative(relative) || TheCache().root.empty()) return std::nullopt;
@@ -124,7 +126,9 @@ GameObject* Resources::Load(const std::string& path) {
     return roots[0];
 }
 
-int Resources::UnloadUnusedAssets() { return static_cast<int>(assets::TheCache().byPath.size()); }
+int Resources::UnloadUnusedAssets() {
+    return static_cast<int>(assets::TheCache().byPath.size());
+}
 
 GameObject* Instantiate(GameObject* original) {
     GameObject* root = assets::InstantiateUnborn(original, Engine::Current().GetActiveScene());

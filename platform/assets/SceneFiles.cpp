@@ -19,7 +19,7 @@ struct Content {
 };
 
 class FileSceneSource : public SceneSource {
-public:
+  public:
     bool Has(const std::string& name) const override {
         if (!ValidSceneName(name)) return false;
         auto p = ResolveAssetPath("scenes/" + name + ".json");
@@ -46,10 +46,12 @@ void UseSceneFiles(Engine& engine) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(*p, ec)) return;
         const auto j = ReadJsonFile(p->string(), "assets/scenes/BuildList.json");
-        if (!j.is_array()) throw AssetError("assets/scenes/BuildList.json: expected a list of scene names");
+        if (!j.is_array())
+            throw AssetError("assets/scenes/BuildList.json: expected a list of scene names");
         std::vector<std::string> names;
         for (const auto& n : j) {
-            if (!n.is_string()) throw AssetError("assets/scenes/BuildList.json: expected a list of scene names");
+            if (!n.is_string())
+                throw AssetError("assets/scenes/BuildList.json: expected a list of scene names");
             names.push_back(n.get<std::string>());
         }
         engine.SetBuildList(std::move(names));

@@ -7,7 +7,7 @@
 namespace engine {
 
 class FatalError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

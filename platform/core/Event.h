@@ -13,7 +13,7 @@ using SubscriptionId = std::uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     /// Adds a handler; returns the id that removes it.
@@ -48,7 +48,7 @@ public:
         for (auto& h : snapshot) h.fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         SubscriptionId id;
         Handler fn;

@@ -37,6 +37,8 @@ std::string LayerToName(int layer) {
     return Names()[static_cast<size_t>(layer)];
 }
 
-void Reset() { Names() = Defaults(); }
+void Reset() {
+    Names() = Defaults();
+}
 
 }  // namespace engine::Layers

@@ -7,7 +7,9 @@ std::mt19937& Generator() {
     return gen;
 }
 
-void InitState(std::uint32_t seed) { Generator().seed(seed); }
+void InitState(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 int Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -21,6 +23,8 @@ float Range(float minInclusive, float maxInclusive) {
     return d(Generator());
 }
 
-float Value() { return Range(0.0f, 1.0f); }
+float Value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace engine::Random

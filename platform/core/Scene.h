@@ -18,7 +18,7 @@ class Engine;
 enum class LoadSceneMode { Single, Additive };
 
 class Scene {
-public:
+  public:
     const std::string& name() const { return name_; }
     /// Position in the build list, -1 for scenes outside it.
     int buildIndex() const { return buildIndex_; }
@@ -30,7 +30,7 @@ public:
     /// Whatever the service container keeps per scene (its scene container).
     std::shared_ptr<void> userData;
 
-private:
+  private:
     friend class Engine;
     std::string name_;
     int buildIndex_ = -1;
@@ -41,7 +41,7 @@ private:
 
 /// One scene load in progress.
 class AsyncOperation {
-public:
+  public:
     /// 0 while reading, 0.9 once read and waiting to activate, 1 when done.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
@@ -52,11 +52,11 @@ public:
     /// Called once when the load has finished, after the scene became active.
     std::function<void(AsyncOperation&)> completed;
 
-private:
+  private:
     friend class Engine;
     std::string sceneName_;
     LoadSceneMode mode_ = LoadSceneMode::Single;
-    bool immediate_ = false;   // synchronous load: read and activate in one step
+    bool immediate_ = false;  // synchronous load: read and activate in one step
     bool read_ = false;
     std::shared_ptr<void> content_;
     std::int64_t createdFrame_ = 0;
@@ -67,7 +67,7 @@ private:
 
 /// Where scene content comes from: scene files, or scenes built in code for tests.
 class SceneSource {
-public:
+  public:
     virtual ~SceneSource() = default;
     virtual bool Has(const std::string& name) const = 0;
     /// Reads the scene's content (may throw with a one-line reason).

@@ -56,7 +56,9 @@ void Transform::SetRotation(const Quat& world) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
 }
 
-void Transform::TranslateLocal(const Vec3& delta) { SetPosition(Position() + Rotation() * delta); }
+void Transform::TranslateLocal(const Vec3& delta) {
+    SetPosition(Position() + Rotation() * delta);
+}
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
     SetRotation(LookRotation(target - Position(), up));
@@ -92,7 +94,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3(1);
-        SetLocalScale(Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+        SetLocalScale(Vec3(ps.x != 0 ? scale.x / ps.x : scale.x,
+                           ps.y != 0 ? scale.y / ps.y : scale.y,
                            ps.z != 0 ? scale.z / ps.z : scale.z));
     } else {
         MarkDirty();

@@ -10,7 +10,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -24,7 +24,9 @@ public:
     void SetLocalPosition(const Vec3& p);
     void SetLocalRotation(const Quat& q);
     void SetLocalScale(const Vec3& s);
-    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEulerDegrees(degrees)); }
+    void SetLocalEulerAngles(const Vec3& degrees) {
+        SetLocalRotation(QuatFromEulerDegrees(degrees));
+    }
 
     // World placement.
     Vec3 Position() const;
@@ -65,7 +67,7 @@ public:
     /// Bumps whenever the world placement may have changed (for caches in other systems).
     unsigned Version() const { return version_; }
 
-private:
+  private:
     void MarkDirty();
 
     GameObject& owner_;

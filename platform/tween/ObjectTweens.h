@@ -22,7 +22,7 @@ TweenHandle FloatTo(std::function<float()> get, std::function<void(float)> set, 
 
 /// Advances Tweens() each frame; add one to the engine.
 class TweenSystem : public System {
-public:
+  public:
     TweenSystem() { order = 0; }
     void AfterRoutines(Engine& e) override { Tweens().Update(e.time().deltaTime); }
 };

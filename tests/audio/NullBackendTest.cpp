@@ -3,8 +3,8 @@
 // pool stays bounded by stealing the least important voice.
 #include <gtest/gtest.h>
 
-#include "tests/support/AllocationCounter.h"
 #include "platform/audio/Audio.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace audio = engine::audio;
 
