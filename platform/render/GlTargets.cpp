@@ -70,7 +70,7 @@ int SamplesWithinBudget(glm::ivec2 size, const TargetConfig& config, bool depthT
 }
 
 bool GlTargets::Ensure(glm::ivec2 newSize, bool depthTextureWanted) {
-    if (newSize == size && sceneFbo && (withDepthTexture || !depthTextureWanted)) return true;
+    if (newSize == size && ready && (withDepthTexture || !depthTextureWanted)) return true;
     Release();
     size = newSize;
     fieldSize = FieldSize(size, config.fieldDivisor);
@@ -123,6 +123,7 @@ bool GlTargets::Ensure(glm::ivec2 newSize, bool depthTextureWanted) {
         if (!Complete()) return false;
     }
     if (withDepthTexture && !MakeDepthTexture()) return false;
+    ready = true;
     return true;
 }
 
@@ -155,6 +156,7 @@ void GlTargets::Release() {
     DeleteTexture(depthTexture);
     size = glm::ivec2(0);
     fieldSize = glm::ivec2(0);
+    ready = false;
 }
 
 }  // namespace engine::render::detail

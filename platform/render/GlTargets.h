@@ -42,6 +42,9 @@ struct GlTargets {
     GLuint fieldFbo = 0, fieldTexture = 0;
     GLuint depthFbo = 0, depthTexture = 0;
     bool halfFloatField = false;
+    /// Every target made and complete: a refused set is made again on the next call,
+    /// never taken as ready because some of it exists.
+    bool ready = false;
 
     /// (Re)creates the targets for a new size, or to add the depth texture (once made it
     /// stays until the size changes); false if GL refused them.

@@ -1,6 +1,9 @@
 // The shipped level files and game scene, played by the bot: the spout's pour sound plays
-// while it emits, and droplets striking the steered body give haptic pulses, spaced.
+// while it emits, the break sound is the break moment's alone, and droplets striking the
+// steered body give haptic pulses, spaced.
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "app/play/FluidEmitter.h"
 #include "platform/audio/AudioComponents.h"
@@ -40,6 +43,22 @@ TEST_P(ShippedLevel, ThePourSoundPlaysWhileTheSpoutEmitsAndStopsAfter) {
     EXPECT_EQ(playingWhileEmitting, emittingFrames) << "level " << level;
     EXPECT_GT(framesAfter, 0) << "level " << level << " never finished pouring";
     EXPECT_EQ(playingAfter, 0) << "level " << level;
+}
+
+// The break moment plays the break sound; a level that also authors a source of it under
+// its bar's pieces (woken as they appear) doubles the sound at every break.
+TEST_P(ShippedLevel, AuthorsNoBreakSoundOfItsOwn) {
+    const std::string path =
+        std::string(DROPLETS_SOURCE_ASSETS) + "/resources/Levels/" + std::to_string(GetParam()) +
+        ".json";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    const auto level = nlohmann::json::parse(in);
+    for (const auto& object : level.at("objects"))
+        for (const auto& c : object.value("components", nlohmann::json::array()))
+            EXPECT_FALSE(c.value("type", "") == "AudioSource" &&
+                         c.value("clip", "") == "sounds/break.wav")
+                << path << ": object '" << object.value("name", "") << "' plays the break sound";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 7),

@@ -86,5 +86,22 @@ TEST_F(PhoneTargetsTest, AtPhoneSizeTheTargetsFitTheBudgetAndDropletsStillDraw) 
     EXPECT_EQ(r->Stats().samples, 4);
 }
 
+// A set of targets GL refuses part way (here the multisampled scene, past any driver's
+// sample count) stays refused: asking again for the same size must not find the framebuffer
+// made before the refusal and call the set ready.
+TEST_F(RenderTest, TargetsRefusedPartWayAreNeverReportedReady) {
+    engine::render::detail::GlTargets targets;
+    targets.config = Defaults();
+    targets.config.maxSamples = 1024;
+    targets.config.budgetBytes = 0;
+    EXPECT_FALSE(targets.Ensure(kDesktopWindow, false));
+    EXPECT_FALSE(targets.Ensure(kDesktopWindow, false)) << "the second ask found a half-made set";
+    targets.config = Defaults();
+    targets.Release();
+    EXPECT_TRUE(targets.Ensure(kDesktopWindow, false));
+    EXPECT_TRUE(targets.Ensure(kDesktopWindow, false));
+    targets.Release();
+}
+
 }  // namespace
 }  // namespace render_test

@@ -186,9 +186,7 @@ def glass(b, parent, half_w, height, target, hopper_top):
             {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [r4(bar_len / 2 - 0.1), 0.4],
              "cornerRadius": 0.15, "color": WOOD}],
             rotation=[0, 0, side * -12])
-    b.obj("Crack", broken["id"], None, [
-        {"type": "AudioSource", "clip": "sounds/break.wav", "playOnWake": True,
-         "volume": 0.9, "outputAudioMixerGroup": "Effects"}])
+    # No sound of its own here: the break moment plays the game's break sound once.
     stick = {"type": "StickBlend", "id": b.id(), "EdgeCollider": bar_edge_id,
              "ColliderPoints": [[r4(x), r4(0.2 - bend_offset(x, bar_len))] for x in xs],
              "isLevelEnd": False, "Broken": broken["id"]}
