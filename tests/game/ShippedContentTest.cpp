@@ -48,9 +48,8 @@ TEST_P(ShippedLevel, ThePourSoundPlaysWhileTheSpoutEmitsAndStopsAfter) {
 // The break moment plays the break sound; a level that also authors a source of it under
 // its bar's pieces (woken as they appear) doubles the sound at every break.
 TEST_P(ShippedLevel, AuthorsNoBreakSoundOfItsOwn) {
-    const std::string path =
-        std::string(DROPLETS_SOURCE_ASSETS) + "/resources/Levels/" + std::to_string(GetParam()) +
-        ".json";
+    const std::string path = std::string(DROPLETS_SOURCE_ASSETS) + "/resources/Levels/" +
+                             std::to_string(GetParam()) + ".json";
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
     const auto level = nlohmann::json::parse(in);
