@@ -21,7 +21,14 @@ constexpr int kClasses = 56;
 // pages of a slab count as resident only once a block in them is used, and a slab lasts
 // through many first-time sizes: the first time a step takes one of Box2D's arrays past any
 // size it had (one of its 24 graph colours holds more contacts than ever) reaches no malloc.
+// On the desktop a slab is address space the system maps on demand, so it is big enough
+// that a level never needs a second one mid-play (a 10,000-droplet pile holds some 40 MB);
+// the browser's memory is committed as it grows, so there it stays small.
+#ifdef __EMSCRIPTEN__
 constexpr std::size_t kSlab = 16u << 20;
+#else
+constexpr std::size_t kSlab = 256u << 20;
+#endif
 constexpr std::size_t kLargest = kSlab / 8;  // bigger blocks come straight from the system
 
 constexpr std::size_t ClassSize(int k) {
@@ -48,7 +55,11 @@ struct Pool {
 
     // A fresh block of `bytes` (header included), under the lock.
     char* Carve(std::size_t bytes) {
-        if (bytes > kLargest) return Take(bytes);
+        char* block = bytes > kLargest ? Take(bytes) : FromSlab(bytes);
+        if (block) held.fetch_add(bytes);  // what blocks use, not the slabs' address space
+        return block;
+    }
+    char* FromSlab(std::size_t bytes) {
         if (slabLeft < bytes) {
             slab = Take(kSlab);
             slabLeft = slab ? kSlab : 0;
@@ -59,10 +70,8 @@ struct Pool {
         slabLeft -= bytes;
         return block;
     }
-    char* Take(std::size_t bytes) {
-        char* p = static_cast<char*>(std::aligned_alloc(kAlign, bytes));
-        if (p) held.fetch_add(bytes);
-        return p;
+    static char* Take(std::size_t bytes) {
+        return static_cast<char*>(std::aligned_alloc(kAlign, bytes));
     }
 };
 

@@ -13,7 +13,8 @@ namespace engine::physics2d {
 /// Routes Box2D's allocations through the size classes (once; later calls do nothing).
 void UseEngineMemoryForBox2D();
 
-/// Bytes taken from the system for Box2D so far (in use or kept for reuse).
+/// Bytes of the blocks made for Box2D so far (in use or kept for reuse); the slabs they are
+/// cut from reserve more address space than this.
 std::size_t Box2DMemoryHeld();
 
 }  // namespace engine::physics2d
