@@ -278,7 +278,8 @@ class Renderer {
     void DrawCircle(glm::vec3 center, float radius, const ShapeStyle& style,
                     DepthTest depth = DepthTest::LessEqual);
     /// Simple polygon (either winding) at z; `extrude` > 0 makes a lit prism reaching back
-    /// to z - extrude.
+    /// to z - extrude. Draws nothing for an outline that is no simple polygon
+    /// (platform/geometry/Polygon.h).
     void DrawPolygon(std::span<const glm::vec2> points, float z, Color color, float extrude = 0.0f,
                      DepthTest depth = DepthTest::LessEqual);
     /// Unit quad (-0.5..0.5 in x and y) through `model`, textured by the material.
