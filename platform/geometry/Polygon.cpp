@@ -23,8 +23,8 @@ float DistanceSquared(vec2 a, vec2 b) {
 bool Straight(vec2 a, vec2 b, vec2 c) {
     const vec2 e1 = b - a, e2 = c - b;
     const float turn = e1.x * e2.y - e1.y * e2.x;
-    return std::fabs(turn) <= kStraightSine * std::sqrt(DistanceSquared(a, b)) *
-                                  std::sqrt(DistanceSquared(b, c));
+    return std::fabs(turn) <=
+           kStraightSine * std::sqrt(DistanceSquared(a, b)) * std::sqrt(DistanceSquared(b, c));
 }
 
 bool OnSegment(vec2 a, vec2 b, vec2 p) {
@@ -60,12 +60,14 @@ void SimplifyRing(std::span<const vec2> points, float weld, std::vector<std::uin
                 ring[kept++] = ring[i];
         }
         ring.resize(kept);
-        while (ring.size() > 1 && DistanceSquared(points[ring.front()], points[ring.back()]) <= weld2)
+        while (ring.size() > 1 &&
+               DistanceSquared(points[ring.front()], points[ring.back()]) <= weld2)
             ring.pop_back();
         changed = ring.size() != before;
         for (std::size_t i = 0; ring.size() >= 3 && i < ring.size();) {
             const std::size_t n = ring.size();
-            if (Straight(points[ring[(i + n - 1) % n]], points[ring[i]], points[ring[(i + 1) % n]])) {
+            if (Straight(points[ring[(i + n - 1) % n]], points[ring[i]],
+                         points[ring[(i + 1) % n]])) {
                 ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
                 changed = true;
             } else {

@@ -35,8 +35,8 @@ bool TurnsLeftEverywhere(const Outline& p) {
 }
 
 // Checks the triangles (index triples into outline) are counter-clockwise and cover area.
-void ExpectTrianglesTile(const Outline& outline, const std::vector<std::uint32_t>& tris,
-                         float area, const std::string& name) {
+void ExpectTrianglesTile(const Outline& outline, const std::vector<std::uint32_t>& tris, float area,
+                         const std::string& name) {
     ASSERT_EQ(tris.size() % 3, 0u) << name;
     float covered = 0.0f;
     for (std::size_t i = 0; i < tris.size(); i += 3) {
@@ -122,23 +122,22 @@ INSTANTIATE_TEST_SUITE_P(
                     0.7f,
                     5,
                     false},
-        OutlineCase{"point on a straight side", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}, 2, 2, true},
+        OutlineCase{
+            "point on a straight side", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}, 2, 2, true},
         OutlineCase{"repeated point and closing point",
                     {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
                     1,
                     2,
                     true},
-        OutlineCase{"spike out and back",
-                    {{0, 0}, {2, 0}, {2, 2}, {3, 3}, {2, 2}, {0, 2}},
-                    4,
-                    2,
-                    true},
+        OutlineCase{
+            "spike out and back", {{0, 0}, {2, 0}, {2, 2}, {3, 3}, {2, 2}, {0, 2}}, 4, 2, true},
         OutlineCase{"all on one line", {{0, 0}, {1, 0}, {2, 0}}, 0, 0, false},
         OutlineCase{"two points", {{0, 0}, {1, 1}}, 0, 0, false},
         OutlineCase{"one point three times", {{1, 1}, {1, 1}, {1, 1}}, 0, 0, false},
         OutlineCase{"no points", {}, 0, 0, false},
         OutlineCase{"bow tie (crossing)", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, 0, 0, false},
-        OutlineCase{"figure eight (crossing)", {{0, 0}, {2, 2}, {2, 0}, {0, 2}, {-1, 1}}, 1, 0, false},
+        OutlineCase{
+            "figure eight (crossing)", {{0, 0}, {2, 2}, {2, 0}, {0, 2}, {-1, 1}}, 1, 0, false},
         OutlineCase{"pinched (touches itself)",
                     {{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}},
                     2,

@@ -28,8 +28,9 @@ TEST(CameraHelpers, ScreenRayPassesThroughTheProjectedPoint) {
         EXPECT_LT(glm::length(toP - along * ray.direction), 1e-3f);
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
     }
-    // Pixels count from the top: a point above the view centre lands in the upper half.
-    EXPECT_LT(WorldToScreen(view, proj, {0, 2, 0}, viewport).y, 480.0f);
+    // Screen points count from the bottom: a point above the view centre lands in the upper
+    // half.
+    EXPECT_GT(WorldToScreen(view, proj, {0, 2, 0}, viewport).y, 480.0f);
 }
 
 struct CanvasCase {
@@ -52,7 +53,8 @@ TEST_P(UICanvas, ReferenceCanvasScalesToTheFrame) {
     r->BeginUI(1080.0f, 1920.0f, c.match);
     EXPECT_NEAR(r->UICanvasSize().x, c.canvas.x, 0.5f);
     EXPECT_NEAR(r->UICanvasSize().y, c.canvas.y, 0.5f);
-    const glm::vec2 corner = r->ScreenToCanvas(glm::vec2(c.frame));
+    // The screen's bottom-right corner is the far corner of the top-down canvas.
+    const glm::vec2 corner = r->ScreenToCanvas(glm::vec2(c.frame.x, 0));
     EXPECT_NEAR(corner.x, c.canvas.x, 0.5f);
     EXPECT_NEAR(corner.y, c.canvas.y, 0.5f);
 }
