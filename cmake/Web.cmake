@@ -102,7 +102,7 @@ add_library(PkgConfig::BULLET ALIAS web_bullet)
 set(web_replaced_sources
     "${CMAKE_SOURCE_DIR}/platform/render/Window.cpp")
 
-set(web_modules log core di assets storage input tween anim audio haptics analytics ui pool
+set(web_modules log core geometry di assets storage input tween anim audio haptics analytics ui pool
                 graphics physics2d physics3d render)
 foreach(mod ${web_modules})
   if(EXISTS "${CMAKE_SOURCE_DIR}/platform/${mod}/CMakeLists.txt")

@@ -4,7 +4,7 @@
 //
 // Axes. The camera looks along its object's forward axis (+z of its rotation) with its up
 // axis (+y) up on screen; world +z points away from the viewer and +y up. Screen points are
-// pixels with the origin at the BOTTOM-LEFT corner, x right, y up (as input reports them).
+// the engine's (platform/core/ScreenSpace.h): pixels, BOTTOM-LEFT origin, x right, y up.
 //
 // GL matrices. ViewMatrix() takes world points into GL eye space (right-handed, looking down
 // -z, y up): the inverse of the camera's placement (position and rotation, not scale),

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "platform/graphics/Triangulate.h"
+#include "platform/geometry/Polygon.h"
 
 namespace engine::graphics {
 
@@ -139,7 +139,9 @@ Mesh MakePolygonPrism(std::span<const Vec2> outline, float depth) {
     depth = std::max(depth, 0.0f);
     const float zf = -0.5f * depth, zb = 0.5f * depth;
     const Vec3 front{0, 0, -1}, back{0, 0, 1};
-    const std::vector<std::uint32_t> tris = detail::TriangulatePolygon(outline);
+    const std::optional<std::vector<std::uint32_t>> triangulated = geometry::Triangulate(outline);
+    if (!triangulated) return m;  // not a simple polygon: nothing to draw
+    const std::vector<std::uint32_t>& tris = *triangulated;
 
     for (const Vec2& p : outline) AddVertex(m, {p.x, p.y, zf}, front);
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
@@ -149,7 +151,8 @@ Mesh MakePolygonPrism(std::span<const Vec2> outline, float depth) {
         for (const Vec2& p : outline) AddVertex(m, {p.x, p.y, zb}, back);
         for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
             AddTriangle(m, base + tris[t], base + tris[t + 1], base + tris[t + 2], back);
-        const float sense = detail::SignedArea2(outline) >= 0 ? 1.0f : -1.0f;
+        const float sense =
+            geometry::WindingOf(outline) == geometry::Winding::Clockwise ? -1.0f : 1.0f;
         for (std::size_t i = 0; i < n; ++i) {
             const Vec2 a = outline[i], b = outline[(i + 1) % n];
             const Vec2 e = b - a;

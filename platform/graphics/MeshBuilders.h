@@ -31,7 +31,8 @@ Mesh MakeRoundedRectSlab(Vec2 size, float cornerRadius, float depth, int cornerS
 Mesh MakeDisc(float radius, float depth = 0.0f, int segments = 32);
 /// A simple polygon (either winding) extruded `depth` along z (0: one flat face). The
 /// first vertices are the front outline in the given order, so a flat polygon mesh lists
-/// its outline as its vertices.
+/// its outline as its vertices. Empty when the outline is no simple polygon (the failure
+/// rule of platform/geometry/Polygon.h).
 Mesh MakePolygonPrism(std::span<const Vec2> outline, float depth);
 
 /// Counter-clockwise outline of a rounded rectangle centred on the origin.

@@ -2,8 +2,8 @@
 // Pointer and touch input: the primary pointer's state, the screen size, and the global
 // finger-down / finger-up gesture events.
 //
-// Screen space: pixels, origin at the BOTTOM-LEFT corner of the screen, x right, y UP.
-// A backend whose events come top-left / y down (SDL) converts with y = height - y.
+// Positions are screen points (platform/core/ScreenSpace.h: pixels, bottom-left origin,
+// y up). A backend whose events come top-left / y down (SDL) converts with FromTopLeft.
 //
 // A source (the SDL backend, a test, the autoplay bot) calls PointerDown / PointerMove /
 // PointerUp for touches and Mouse* for a mouse. Events are queued and applied at the next

@@ -1,6 +1,7 @@
 // The free functions game code reads input through; they act on Engine::Current().
 #include <stdexcept>
 
+#include "platform/core/ScreenSpace.h"
 #include "platform/input/Input.h"
 
 namespace engine::input {
@@ -60,11 +61,10 @@ Event<int, Vec2, float>& OnFingerUp() {
 }
 
 Vec2 ToTopLeft(Vec2 screenPos) {
-    return {screenPos.x, static_cast<float>(StateOrIdle().ScreenHeight()) - screenPos.y};
+    return FlipScreenY(screenPos, static_cast<float>(StateOrIdle().ScreenHeight()));
 }
-// Flipping y is its own inverse.
 Vec2 FromTopLeft(Vec2 topLeftPixel) {
-    return ToTopLeft(topLeftPixel);
+    return FlipScreenY(topLeftPixel, static_cast<float>(StateOrIdle().ScreenHeight()));
 }
 
 }  // namespace engine::input

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics2d/ConvexDecomposition.h"
+#include "platform/physics2d/OutlineFit.h"
 #include "platform/physics2d/WorldImpl.h"
 
 namespace engine::physics2d {
@@ -185,12 +185,12 @@ PolygonResult World::CreatePolygon(BodyId bodyId, const ShapeDef& def,
     Impl& m = *impl_;
     BodyRecord* body = m.Find(bodyId);
     if (!body) return {};
-    std::vector<ConvexPiece> pieces;
+    std::vector<geometry::ConvexPiece> pieces;
     PolygonResult result;
     // Box2D's hull welds points closer than 4 slops: cut pieces it keeps whole.
-    result.fit = DecomposeOutline(outline, 4.0f * kLinearSlop, pieces);
+    result.fit = FitOutline(outline, 4.0f * kLinearSlop, pieces);
     std::vector<b2Hull> hulls;
-    for (const ConvexPiece& piece : pieces) {
+    for (const geometry::ConvexPiece& piece : pieces) {
         m.scratchVertices.clear();
         for (glm::vec2 v : piece) m.scratchVertices.push_back(ToB2(v));
         const b2Hull hull =

@@ -1,5 +1,6 @@
 // Projection and picking helpers. GL conventions: right-handed view space looking down -z,
-// clip depth -1..1; pixels are counted from the top-left corner as SDL reports them.
+// clip depth -1..1; screen points from the bottom-left corner (platform/core/ScreenSpace.h),
+// as GL counts window pixels.
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Render.h"
@@ -12,7 +13,7 @@ glm::mat4 Perspective(float fovYDegrees, float aspect, float nearZ, float farZ) 
 
 Ray ScreenRay(const glm::mat4& view, const glm::mat4& projection, glm::vec2 pixel,
               glm::ivec2 viewport) {
-    const glm::vec2 ndc{2.0f * pixel.x / viewport.x - 1.0f, 1.0f - 2.0f * pixel.y / viewport.y};
+    const glm::vec2 ndc{2.0f * pixel.x / viewport.x - 1.0f, 2.0f * pixel.y / viewport.y - 1.0f};
     const glm::mat4 inv = glm::inverse(projection * view);
     glm::vec4 nearPoint = inv * glm::vec4(ndc, -1.0f, 1.0f);
     glm::vec4 farPoint = inv * glm::vec4(ndc, 1.0f, 1.0f);
@@ -25,7 +26,7 @@ glm::vec3 WorldToScreen(const glm::mat4& view, const glm::mat4& projection, glm:
                         glm::ivec2 viewport) {
     const glm::vec4 clip = projection * view * glm::vec4(world, 1.0f);
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return {(ndc.x * 0.5f + 0.5f) * viewport.x, (0.5f - ndc.y * 0.5f) * viewport.y,
+    return {(ndc.x * 0.5f + 0.5f) * viewport.x, (ndc.y * 0.5f + 0.5f) * viewport.y,
             ndc.z * 0.5f + 0.5f};
 }
 

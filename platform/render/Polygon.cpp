@@ -1,14 +1,13 @@
 // Polygons: flat ones in their plain colour, extruded ones as lit prisms.
+#include "platform/geometry/Polygon.h"
 #include "platform/render/RendererImpl.h"
-#include "platform/render/Triangulate.h"
 
 namespace engine::render {
 
 void Renderer::DrawPolygon(std::span<const glm::vec2> points, float z, Color color, float extrude,
                            DepthTest depth) {
     Impl& m = *impl_;
-    m.triangles.clear();
-    if (!detail::Triangulate(points, m.triangles, m.earScratch)) return;
+    if (!geometry::Triangulate(points, m.triangles, m.triangulateScratch)) return;
     auto& verts = m.list.lit;
     auto& indices = m.list.litIndices;
     detail::Command& cmd = m.LitBatch(depth, Opaque(color));
@@ -25,12 +24,8 @@ void Renderer::DrawPolygon(std::span<const glm::vec2> points, float z, Color col
     if (extrude <= 0.0f) return;
     face(z - extrude, {0.0f, 0.0f, -1.0f});
 
-    float area = 0.0f;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const glm::vec2 a = points[i], b = points[(i + 1) % n];
-        area += a.x * b.y - b.x * a.y;
-    }
-    const float outward = area >= 0.0f ? 1.0f : -1.0f;
+    const float outward =
+        geometry::WindingOf(points) == geometry::Winding::Clockwise ? -1.0f : 1.0f;
     for (std::uint32_t i = 0; i < n; ++i) {
         const glm::vec2 a = points[i], b = points[(i + 1) % n];
         const glm::vec2 d = b - a;

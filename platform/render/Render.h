@@ -5,7 +5,8 @@
 // Draws keep the order they were made in (painter's order, back to front); consecutive
 // draws that share shader and state merge into one GL call. World draws use the camera set
 // by SetCamera (y up, metres); UI draws use the reference canvas of BeginUI (origin top
-// left, y down). A renderer made with CreateHeadless records and counts the same way but
+// left, y down). Screen points count from the bottom left (platform/core/ScreenSpace.h).
+// A renderer made with CreateHeadless records and counts the same way but
 // touches no GL, so game code runs unchanged without a display.
 //
 // Typical frame:
@@ -100,10 +101,11 @@ struct Ray {
     glm::vec3 origin;
     glm::vec3 direction;  ///< unit length
 };
-/// World ray through a pixel (top-left origin) of a viewport of `viewport` pixels.
+/// World ray through a screen point (bottom-left origin, platform/core/ScreenSpace.h) of a
+/// viewport of `viewport` pixels.
 Ray ScreenRay(const glm::mat4& view, const glm::mat4& projection, glm::vec2 pixel,
               glm::ivec2 viewport);
-/// Pixel (top-left origin) where a world point lands; z is window depth 0..1.
+/// Screen point (bottom-left origin) where a world point lands; z is window depth 0..1.
 glm::vec3 WorldToScreen(const glm::mat4& view, const glm::mat4& projection, glm::vec3 world,
                         glm::ivec2 viewport);
 
@@ -153,8 +155,8 @@ struct TextStyle {
     DepthTest depthTest = DepthTest::LessEqual;  ///< world text only; screen and UI text has none
 };
 
-/// Where a position and size are measured: world metres, drawable pixels (top-left
-/// origin) or the UI reference canvas (top-left origin).
+/// Where a position and size are measured: world metres, drawable pixels as screen points
+/// (bottom-left origin, y up) or the UI reference canvas (top-left origin, y down).
 enum class Space { World, Screen, UI };
 
 /// Axis-aligned rectangle: top-left corner and size (UI canvas units, y down).
@@ -278,7 +280,8 @@ class Renderer {
     void DrawCircle(glm::vec3 center, float radius, const ShapeStyle& style,
                     DepthTest depth = DepthTest::LessEqual);
     /// Simple polygon (either winding) at z; `extrude` > 0 makes a lit prism reaching back
-    /// to z - extrude.
+    /// to z - extrude. Draws nothing for an outline that is no simple polygon
+    /// (platform/geometry/Polygon.h).
     void DrawPolygon(std::span<const glm::vec2> points, float z, Color color, float extrude = 0.0f,
                      DepthTest depth = DepthTest::LessEqual);
     /// Unit quad (-0.5..0.5 in x and y) through `model`, textured by the material.
@@ -302,8 +305,8 @@ class Renderer {
     void BeginUI(float referenceWidth, float referenceHeight, float match = 0.0f);
     /// Canvas extent in reference units after scaling (one side may exceed the reference).
     glm::vec2 UICanvasSize() const;
-    /// Canvas point under a drawable pixel (top-left origin), for hit tests. SDL pointer
-    /// events come in window points: scale them by DrawableSize() / Size() first.
+    /// Canvas point under a screen point (drawable pixels, bottom-left origin), for hit
+    /// tests.
     glm::vec2 ScreenToCanvas(glm::vec2 pixel) const;
     /// Rounded rectangle; `fillAmount` < 1 keeps only the left part, as a progress fill.
     void DrawUIRect(const Rect& rect, const ShapeStyle& style, float cornerRadius,

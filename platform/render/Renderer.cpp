@@ -61,8 +61,8 @@ void Renderer::BeginFrame(const Background& background) {
     m.list.Clear();
     m.list.background = background;
     const glm::vec2 size(m.frameSize);
-    m.screenCamera = m.AddCamera(glm::mat4(1.0f), glm::ortho(0.0f, size.x, size.y, 0.0f));
-    m.uiCamera = m.screenCamera;
+    m.screenCamera = m.AddCamera(glm::mat4(1.0f), glm::ortho(0.0f, size.x, 0.0f, size.y));
+    m.uiCamera = m.AddCamera(glm::mat4(1.0f), glm::ortho(0.0f, size.x, size.y, 0.0f));
     m.uiScale = 1.0f;
     m.worldCamera = m.AddCamera(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -10.0f}),
                                 Perspective(60.0f, size.x / size.y, 0.1f, 100.0f));

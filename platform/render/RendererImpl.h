@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/geometry/Polygon.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlBackend.h"
@@ -27,7 +28,7 @@ struct Renderer::Impl {
 
     // Scratch space reused by polygon draws.
     std::vector<std::uint32_t> triangles;
-    std::vector<std::uint32_t> earScratch;
+    geometry::TriangulateScratch triangulateScratch;
 
     std::uint16_t CameraFor(Space space) const {
         return space == Space::World ? worldCamera : (space == Space::UI ? uiCamera : screenCamera);

@@ -5,9 +5,10 @@
 // mouse, so the input layer treats a left-button drag as a finger (kMouseFinger). SDL
 // also reports every touch as a mouse event (which == SDL_TOUCH_MOUSEID); those are
 // dropped, or each tap would count twice. Positions are turned from window points (mouse)
-// or 0..1 of the window (touch) into drawable pixels, then from top-left / y down to the
-// input layer's bottom-left / y up with input::FromTopLeft, so the input system's screen
-// size must already be the drawable size (WindowInputSystem keeps it so).
+// or 0..1 of the window (touch) into drawable pixels, then from SDL's top-left / y down to
+// screen points (bottom-left / y up, platform/core/ScreenSpace.h) with input::FromTopLeft,
+// so the input system's screen size must already be the drawable size (WindowInputSystem
+// keeps it so). This is the one place window coordinates enter the engine.
 #include <SDL2/SDL.h>
 
 #include <glm/glm.hpp>

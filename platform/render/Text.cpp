@@ -80,8 +80,8 @@ void Renderer::Impl::AddText(std::uint16_t camera, std::string_view text, glm::v
 void Renderer::DrawText(std::string_view text, glm::vec3 position, float size,
                         const TextStyle& style, Space space) {
     Impl& m = *impl_;
-    // World text reads in the x-y plane with y up; screen and canvas text with y down.
-    const glm::vec3 down = space == Space::World ? glm::vec3(0, -1, 0) : glm::vec3(0, 1, 0);
+    // World and screen text read in the x-y plane with y up; canvas text with y down.
+    const glm::vec3 down = space == Space::UI ? glm::vec3(0, 1, 0) : glm::vec3(0, -1, 0);
     m.AddText(m.CameraFor(space), text, position, {1, 0, 0}, down, size, style);
 }
 

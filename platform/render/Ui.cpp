@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/ScreenSpace.h"
 #include "platform/render/RendererImpl.h"
 
 namespace engine::render {
@@ -27,7 +28,7 @@ glm::vec2 Renderer::UICanvasSize() const {
 }
 
 glm::vec2 Renderer::ScreenToCanvas(glm::vec2 pixel) const {
-    return pixel / impl_->uiScale;
+    return FlipScreenY(pixel, static_cast<float>(impl_->frameSize.y)) / impl_->uiScale;
 }
 
 void Renderer::DrawUIRect(const Rect& rect, const ShapeStyle& style, float cornerRadius,

@@ -3,8 +3,9 @@
 // delivered to game components, and the hit test. Headless: this module keeps the data,
 // a renderer draws it (CollectDrawList).
 //
-// Units. Screen: pixels, bottom-left origin, y up (the same as input). Canvas: reference
-// units, bottom-left origin, y up; canvas = screen / Canvas::ScaleFactor(). Every Rect
+// Units. Screen: screen points (platform/core/ScreenSpace.h: pixels, bottom-left origin,
+// y up), as input reports them. Canvas: reference units, bottom-left origin, y up;
+// canvas = screen / Canvas::ScaleFactor(). Every Rect
 // below is in canvas units; ToTopDown converts one for a renderer whose canvas runs down.
 //
 // Layout. An element is an object with a UIRect under an object with a Canvas. Its rect is

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/core/Engine.h"
+#include "platform/geometry/Polygon.h"
 #include "platform/graphics/MeshBuilders.h"
 #include "platform/graphics/MeshRenderer.h"
 
@@ -166,14 +167,6 @@ struct Built {
     std::function<Mesh()> make;
     float frontArea;  // area of the faces looking at the viewer (-z normal), 0: skip
 };
-float Area(const std::vector<Vec2>& p) {
-    float s = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const Vec2 a = p[i], b = p[(i + 1) % p.size()];
-        s += a.x * b.y - b.x * a.y;
-    }
-    return 0.5f * std::abs(s);
-}
 const std::vector<Vec2> kL = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};  // concave, 5
 const std::vector<Vec2> kLClockwise(kL.rbegin(), kL.rend());
 }  // namespace
@@ -228,7 +221,7 @@ TEST(MeshBuilders, WindAndFaceOutwardAndCoverTheOutline) {
             EXPECT_NEAR(front, c.frontArea, 1e-2f);
         }
     }
-    EXPECT_NEAR(Area(CircleOutline(1, 64)), pi, 0.01f);
+    EXPECT_NEAR(geometry::SignedArea(CircleOutline(1, 64)), pi, 0.01f);
 }
 
 TEST(MeshBuilders, AFlatPolygonListsItsOutlineAsItsVertices) {

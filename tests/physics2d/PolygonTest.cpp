@@ -6,7 +6,6 @@
 #include <numbers>
 #include <random>
 
-#include "platform/physics2d/ConvexDecomposition.h"
 #include "tests/physics2d/Scene2D.h"
 
 namespace engine::physics2d::test {
@@ -131,39 +130,6 @@ TEST(Polygon, AConcaveGroundHoldsADropletInItsNotch) {
     StepN(w, 120);
     EXPECT_NEAR(w.GetPosition(d).y, 1.3f, 0.02f);
     EXPECT_NEAR(w.GetPosition(d).x, 0.0f, 0.02f);
-}
-
-// Random star-shaped outlines are simple and mostly concave: the pieces must be convex,
-// small enough for Box2D and cover exactly the outline's area.
-TEST(Polygon, DecompositionOfRandomStarsTilesTheOutline) {
-    std::mt19937 rng(12345);
-    std::uniform_real_distribution<float> radius(0.4f, 2.0f);
-    for (int trial = 0; trial < 200; ++trial) {
-        const int n = 3 + trial % 60;
-        Outline star;
-        for (int i = 0; i < n; ++i) {
-            const float a = 2.0f * std::numbers::pi_v<float> * (static_cast<float>(i) + 0.3f) /
-                            static_cast<float>(n);
-            const float r = radius(rng);
-            star.push_back({r * std::cos(a), r * std::sin(a)});
-        }
-        std::vector<ConvexPiece> pieces;
-        const PolygonFit fit = DecomposeOutline(star, 0.005f, pieces);
-        ASSERT_NE(fit, PolygonFit::Hull) << "trial " << trial;
-        ASSERT_NE(fit, PolygonFit::Degenerate) << "trial " << trial;
-        float covered = 0.0f;
-        for (const ConvexPiece& piece : pieces) {
-            ASSERT_GE(piece.size(), 3u);
-            ASSERT_LE(piece.size(), std::size_t(kMaxPolygonVertices));
-            for (std::size_t i = 0; i < piece.size(); ++i) {
-                const glm::vec2 a = piece[i], b = piece[(i + 1) % piece.size()],
-                                c = piece[(i + 2) % piece.size()];
-                ASSERT_GT((b - a).x * (c - b).y - (b - a).y * (c - b).x, 0.0f) << "trial " << trial;
-            }
-            covered += SignedArea(piece);
-        }
-        EXPECT_NEAR(covered, SignedArea(star), 1e-3f * SignedArea(star)) << "trial " << trial;
-    }
 }
 
 // Outlines of random points usually cross themselves: each must give a usable shape or

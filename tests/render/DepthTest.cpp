@@ -79,7 +79,8 @@ TEST_F(RenderTest, DepthTextureHoldsTheSceneDepthFromItsFirstFrame) {
     r->EnableDepthTexture(false);
     ASSERT_EQ(depth.size(), static_cast<size_t>(kWidth) * kHeight);
     const glm::vec3 centre = WorldToScreen(view, projection, {0, 0, 2}, {kWidth, kHeight});
-    const glm::ivec2 p(centre);
+    const glm::ivec2 p(
+        engine::FlipScreenY(glm::vec2(centre), kHeight));  // ReadDepth: top row first
     EXPECT_NEAR(depth[p.y * kWidth + p.x], centre.z, 1e-4f);
     EXPECT_NEAR(depth[0], 1.0f, 1e-4f);  // corner: nothing drawn, far plane
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/ScreenSpace.h"
 #include "platform/render/Render.h"
 #include "tests/support/KeepLibraries.h"
 #include "tests/support/Requirement.h"
@@ -66,9 +67,10 @@ class RenderTest : public ::testing::Test {
         projection = Perspective(45.0f, s.x / s.y, 0.1f, 100.0f);
         r->SetCamera(view, projection);
     }
-    /// Pixel where a world point lands.
+    /// Column and row (top row first, as ReadPixels lists them) where a world point lands.
     glm::ivec2 PixelOf(glm::vec3 world) const {
-        return glm::ivec2(WorldToScreen(view, projection, world, r->FrameSize()));
+        const glm::vec3 s = WorldToScreen(view, projection, world, r->FrameSize());
+        return glm::ivec2(engine::FlipScreenY(glm::vec2(s), static_cast<float>(r->FrameSize().y)));
     }
 
     Renderer* r = nullptr;

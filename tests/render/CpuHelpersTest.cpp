@@ -1,4 +1,4 @@
-// CPU-side helpers: polygon cutting, camera mapping, the UI canvas and the bar mesh.
+// CPU-side helpers: camera mapping, the UI canvas and the bar mesh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,62 +7,11 @@
 #include <vector>
 
 #include "platform/render/Render.h"
-#include "platform/render/Triangulate.h"
 
 namespace render_test {
 namespace {
 
 using namespace engine::render;
-
-float Area(std::span<const glm::vec2> p) {
-    float a = 0.0f;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const glm::vec2 u = p[i], v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
-    }
-    return 0.5f * a;
-}
-
-struct PolygonCase {
-    friend void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
-    const char* name;
-    std::vector<glm::vec2> points;
-    size_t triangles;
-};
-
-class Triangulation : public ::testing::TestWithParam<PolygonCase> {};
-
-TEST_P(Triangulation, TrianglesCoverThePolygonExactly) {
-    const PolygonCase& c = GetParam();
-    std::vector<std::uint32_t> out, scratch;
-    ASSERT_TRUE(detail::Triangulate(c.points, out, scratch)) << c.name;
-    ASSERT_EQ(out.size(), 3 * c.triangles) << c.name;
-    float covered = 0.0f;
-    for (size_t i = 0; i < out.size(); i += 3) {
-        const glm::vec2 tri[] = {c.points[out[i]], c.points[out[i + 1]], c.points[out[i + 2]]};
-        const float a = Area(tri);
-        EXPECT_GE(a, 0.0f) << c.name << ": triangles come out counter-clockwise";
-        covered += a;
-    }
-    EXPECT_NEAR(covered, std::abs(Area(c.points)), 1e-4f) << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Polygons, Triangulation,
-    ::testing::Values(
-        PolygonCase{"square ccw", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 2},
-        PolygonCase{"square cw", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 2},
-        PolygonCase{"L shape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 4},
-        PolygonCase{
-            "arrow", {{0, 0.4f}, {1, 0.4f}, {1, 0}, {2, 0.5f}, {1, 1}, {1, 0.6f}, {0, 0.6f}}, 5},
-        PolygonCase{"collinear point on an edge", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}, 3}));
-
-TEST(Triangulation, RefusesFewerThanThreePoints) {
-    std::vector<std::uint32_t> out, scratch;
-    const std::vector<glm::vec2> two{{0, 0}, {1, 0}};
-    EXPECT_FALSE(detail::Triangulate(two, out, scratch));
-    EXPECT_TRUE(out.empty());
-}
 
 TEST(CameraHelpers, ScreenRayPassesThroughTheProjectedPoint) {
     const glm::mat4 view =
@@ -79,8 +28,9 @@ TEST(CameraHelpers, ScreenRayPassesThroughTheProjectedPoint) {
         EXPECT_LT(glm::length(toP - along * ray.direction), 1e-3f);
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
     }
-    // Pixels count from the top: a point above the view centre lands in the upper half.
-    EXPECT_LT(WorldToScreen(view, proj, {0, 2, 0}, viewport).y, 480.0f);
+    // Screen points count from the bottom: a point above the view centre lands in the upper
+    // half.
+    EXPECT_GT(WorldToScreen(view, proj, {0, 2, 0}, viewport).y, 480.0f);
 }
 
 struct CanvasCase {
@@ -103,7 +53,8 @@ TEST_P(UICanvas, ReferenceCanvasScalesToTheFrame) {
     r->BeginUI(1080.0f, 1920.0f, c.match);
     EXPECT_NEAR(r->UICanvasSize().x, c.canvas.x, 0.5f);
     EXPECT_NEAR(r->UICanvasSize().y, c.canvas.y, 0.5f);
-    const glm::vec2 corner = r->ScreenToCanvas(glm::vec2(c.frame));
+    // The screen's bottom-right corner is the far corner of the top-down canvas.
+    const glm::vec2 corner = r->ScreenToCanvas(glm::vec2(c.frame.x, 0));
     EXPECT_NEAR(corner.x, c.canvas.x, 0.5f);
     EXPECT_NEAR(corner.y, c.canvas.y, 0.5f);
 }
