@@ -1,12 +1,17 @@
 #pragma once
-// The engine: owns every scene object, runs the frame and the scene loads. It composes
-// its parts and keeps one surface for callers:
+// The engine: owns every scene object, runs the frame and the scene loads.
+//
+// One Tick() is one frame, in this order: scene loads -> input (systems) -> fixed steps
+// (systems, then FixedUpdate) -> Start for new components -> Update -> routines ->
+// tweens and animation (systems) -> LateUpdate -> destruction -> render (systems).
+//
+// Engine is the one surface callers use; it composes one part per job:
 //   ObjectLifecycle   creation, wake, enable, destruction, objects kept across scenes
 //   RoutineScheduler  routines and their stepping
-//   SceneLoader       scenes, their loads and the scene-built / scene-activated hooks
-//   Frame             Tick: the frame order (see Frame.h), fixed steps, systems
-//   GameClock         time (Time.h)
-// Free shorthands that act on Engine::Current() are in Shorthands.h.
+//   SceneLoader       scenes, their loads, the scene-built and scene-activated hooks
+//   Frame             Tick: fixed-step accumulation, the order above, systems, pacing
+//   GameClock         time values and their advance (Time.h, with the Time:: shorthands)
+// The free shorthands for game code (Destroy, FindObjectOfType...) are in Shorthands.h.
 #include <cstddef>
 #include <functional>
 #include <memory>
