@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Shorthands.h"
 #include "platform/tween/ObjectTweens.h"
 
 namespace Game::Audio {

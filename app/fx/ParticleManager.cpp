@@ -2,6 +2,7 @@
 
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shorthands.h"
 #include "platform/pool/ObjectPool.h"
 
 namespace {

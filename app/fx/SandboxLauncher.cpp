@@ -4,6 +4,7 @@
 
 #include "app/fx/LaunchSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/graphics/TextLabel.h"
 #include "platform/physics3d/Rigidbody.h"
 

@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shorthands.h"
 
 namespace TelvoUtils::Helper {
 

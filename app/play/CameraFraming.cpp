@@ -7,6 +7,8 @@
 #include "app/startup/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Shorthands.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"

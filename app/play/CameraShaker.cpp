@@ -1,6 +1,8 @@
 #include "app/play/CameraShaker.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Shorthands.h"
+#include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Noise.h"
 

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Shorthands.h"
 
 void DropletEater::Wake() {
     dropletLayer_ = engine::Layers::NameToLayer("Droplet");

@@ -11,6 +11,7 @@
 #include "app/startup/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Shorthands.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Ui.h"

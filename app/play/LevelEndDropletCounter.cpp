@@ -8,6 +8,8 @@
 #include "app/play/Required.h"
 #include "app/play/StickBlend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shorthands.h"
+#include "platform/core/Time.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/TextLabel.h"
 

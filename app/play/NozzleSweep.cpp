@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
 void NozzleSweep::Start() {

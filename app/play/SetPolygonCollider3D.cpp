@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Shorthands.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics2d/Bodies2D.h"
 

@@ -8,6 +8,7 @@
 #include "app/startup/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics2d/Bodies2D.h"
 

@@ -9,6 +9,7 @@
 #include "app/startup/GameManager.h"
 #include "app/startup/Level.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shorthands.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics2d/Bodies2D.h"
 

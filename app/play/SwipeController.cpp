@@ -6,6 +6,7 @@
 #include "app/fx/ConverterScreen.h"
 #include "app/startup/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"

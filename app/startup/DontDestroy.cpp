@@ -1,6 +1,7 @@
 #include "app/startup/DontDestroy.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Shorthands.h"
 
 namespace Telvo::Utils {
 

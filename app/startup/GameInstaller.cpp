@@ -18,6 +18,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Shorthands.h"
 #include "platform/core/Transform.h"
 
 engine::di::Container* GameInstaller::GameContainer = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/di/Container.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "app/startup/LoadingView.h"
 #include "app/startup/QuarroSceneManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shorthands.h"
 
 void LoadingViewButton::OnPointerClick(const engine::ui::PointerEventData&) {
     if (started_) return;

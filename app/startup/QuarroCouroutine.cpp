@@ -4,6 +4,7 @@
 
 #include "app/fx/EventExtensionMethods.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shorthands.h"
 
 namespace Timer {
 

@@ -6,6 +6,7 @@
 #include "app/ui/ButtonBase.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/tween/ObjectTweens.h"
 #include "platform/ui/Ui.h"

@@ -16,12 +16,12 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || !owner_->isLive() || destroyed_ || !owner_->activeInHierarchy()) return;
-    Engine& e = Engine::Current();
+    ObjectLifecycle& objects = Engine::Current().lifecycle_;
     if (on) {
-        e.WakeComponent(*this);
-        e.EnableComponent(*this);
+        objects.Wake(*this);
+        objects.Enable(*this);
     } else {
-        e.DisableComponent(*this);
+        objects.Disable(*this);
     }
 }
 

@@ -68,7 +68,7 @@ class Component : public std::enable_shared_from_this<Component> {
     void StopAllRoutines();
 
   private:
-    friend class Engine;
+    friend class ObjectLifecycle;
     friend class GameObject;
 
     GameObject* owner_ = nullptr;

@@ -18,18 +18,18 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
-    if (live_ && !destroyed_) Engine::Current().ActivationChanged(*this, was);
+    if (live_ && !destroyed_) Engine::Current().lifecycle_.ActivationChanged(*this, was);
 }
 
 Component* GameObject::AddComponentShared(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    Engine& e = Engine::Current();
-    e.RegisterComponent(*this, *raw);
+    ObjectLifecycle& objects = Engine::Current().lifecycle_;
+    objects.Register(*raw);
     if (live_ && !destroyed_ && activeInHierarchy()) {
-        e.WakeComponent(*raw);
-        if (raw->enabled_ && !raw->destroyed_) e.EnableComponent(*raw);
+        objects.Wake(*raw);
+        if (raw->enabled_ && !raw->destroyed_) objects.Enable(*raw);
     }
     return raw;
 }

@@ -82,7 +82,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool isLive() const { return live_; }
 
   private:
-    friend class Engine;
+    friend class ObjectLifecycle;
 
     std::string name_;
     int instanceId_ = 0;

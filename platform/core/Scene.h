@@ -31,7 +31,7 @@ class Scene {
     std::shared_ptr<void> userData;
 
   private:
-    friend class Engine;
+    friend class SceneLoader;
     std::string name_;
     int buildIndex_ = -1;
     int handle_ = 0;
@@ -53,7 +53,7 @@ class AsyncOperation {
     std::function<void(AsyncOperation&)> completed;
 
   private:
-    friend class Engine;
+    friend class SceneLoader;
     std::string sceneName_;
     LoadSceneMode mode_ = LoadSceneMode::Single;
     bool immediate_ = false;  // synchronous load: read and activate in one step

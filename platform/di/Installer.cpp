@@ -18,7 +18,7 @@ void CollectInstallers(GameObject& o, std::vector<SceneInstaller*>& out) {
 void Install(Engine& engine) {
     if (engine.GetSystem<CompositionSystem>()) return;
     engine.AddSystem(std::make_shared<CompositionSystem>());
-    engine.onSceneBuilt = [](Scene& s) { ComposeScene(s); };
+    engine.AddSceneBuiltHook([](Scene& s) { ComposeScene(s); });
 }
 
 Container& ProjectContainer() {

@@ -1,6 +1,7 @@
 // Playback time: speed, the enable switch, the update mode and the end of a clip.
 #include <gtest/gtest.h>
 
+#include "platform/core/Time.h"
 #include "tests/anim/AnimFixture.h"
 
 namespace animtest {

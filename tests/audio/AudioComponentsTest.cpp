@@ -10,6 +10,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace audio = engine::audio;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 using namespace engine;
 

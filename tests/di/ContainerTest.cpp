@@ -87,3 +87,18 @@ TEST(Composition, SceneIsComposedAndInjectedBeforeWakeAndProjectRegistrationsOut
     engine.LoadSceneNow("Empty");
     EXPECT_EQ(di::ProjectContainer().Resolve<Service>(), s);
 }
+
+TEST(Composition, AnotherSceneBuiltHookLeavesCompositionOn) {
+    Engine engine{Engine::Config{1.0 / 60, false}};
+    di::Install(engine);
+    bool otherRan = false;
+    engine.AddSceneBuiltHook([&](Scene&) { otherRan = true; });
+    Needy* needy = nullptr;
+    engine.RegisterScene("S", [&](Scene& s) {
+        engine.CreateUnborn("root", &s)->AddComponent<ComposingRoot>();
+        needy = engine.CreateUnborn("needy", &s)->AddComponent<Needy>();
+    });
+    engine.LoadSceneNow("S");
+    EXPECT_TRUE(otherRan);
+    EXPECT_TRUE(needy->sawInjectionInWake);
+}

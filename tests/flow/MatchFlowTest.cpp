@@ -3,6 +3,7 @@
 // plays the transition.
 #include <cmath>
 
+#include "platform/core/Time.h"
 #include "tests/flow/FlowFixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The settings panel and its switches: the stored record applied on the first frame, every
 // toggle applied to the listener volume or the haptics switch and saved at once.
+#include "platform/core/Time.h"
 #include "tests/flow/FlowFixture.h"
 
 namespace {

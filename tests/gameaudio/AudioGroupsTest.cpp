@@ -5,6 +5,7 @@
 
 #include "app/audio/AudioGroups.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "tests/gameaudio/GameAudioFixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/tween/ObjectTweens.h"
 
 namespace gameaudio {

@@ -15,6 +15,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Shorthands.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/render/RenderSystem.h"

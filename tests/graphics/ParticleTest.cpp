@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/graphics/GraphicsSystem.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "tests/support/AllocationCounter.h"

@@ -1,5 +1,6 @@
 // Global finger-down / finger-up events: when they are raised and what they carry.
 #include "InputTestFixture.h"
+#include "platform/core/Time.h"
 
 using namespace engine;
 

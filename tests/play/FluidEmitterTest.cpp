@@ -1,6 +1,7 @@
 // The spout: when it releases, where, which way it pushes, and what its label shows.
 #include <set>
 
+#include "platform/core/Time.h"
 #include "tests/play/PlayFixture.h"
 
 namespace play_test {

@@ -6,6 +6,7 @@
 
 #include "app/play/DropletEater.h"
 #include "app/play/NozzleSweep.h"
+#include "platform/core/Time.h"
 #include "tests/play/PlayFixture.h"
 
 namespace play_test {

@@ -4,6 +4,7 @@
 #include "app/startup/LoadingViewButton.h"
 #include "app/startup/QuarroSceneManager.h"
 #include "app/startup/StartupTypes.h"
+#include "platform/core/Shorthands.h"
 #include "platform/ui/Ui.h"
 #include "tests/sandbox/SandboxFixture.h"
 

@@ -11,6 +11,7 @@
 #include "app/startup/DontDestroy.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneFiles.h"
+#include "platform/core/Time.h"
 #include "platform/di/Installer.h"
 #include "tests/startup/StartupFixture.h"
 

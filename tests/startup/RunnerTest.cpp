@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/QuarroCouroutine.h"
+#include "platform/core/Shorthands.h"
+#include "platform/core/Time.h"
 #include "tests/startup/StartupFixture.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include "app/play/CameraController.h"
 #include "app/play/CameraShaker.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shorthands.h"
+#include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/tween/ObjectTweens.h"
 

@@ -10,6 +10,7 @@
 
 #include "app/startup/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shorthands.h"
 #include "platform/di/Container.h"
 #include "platform/graphics/ShapeRenderer.h"
 #include "platform/haptics/Haptics.h"

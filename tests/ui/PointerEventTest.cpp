@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "UiFixture.h"
+#include "platform/core/Shorthands.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -1,0 +1,68 @@
+#include "platform/core/Frame.h"
+
+#include <thread>
+
+#include "platform/core/Component.h"
+#include "platform/core/ObjectLifecycle.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/System.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+Frame::Frame(Parts parts, FrameConfig config)
+    : parts_(parts), config_(config), deadline_(std::chrono::steady_clock::now()) {}
+
+void Frame::Tick() {
+    Engine& engine = parts_.engine;
+    FrameTime& time = parts_.clock.time();
+    parts_.clock.Advance(config_.fixedDt);
+    parts_.scenes.ProcessLoads();
+    parts_.systems.Each([&](System& s) { s.EarlyUpdate(engine); });
+    RunFixedSteps();
+    parts_.objects.RunStarts();
+    parts_.objects.CallEachRunning(&Component::Update, "Update");
+    parts_.routines.Step(time);
+    parts_.systems.Each([&](System& s) { s.AfterRoutines(engine); });
+    parts_.objects.CallEachRunning(&Component::LateUpdate, "LateUpdate");
+    parts_.objects.RunDestroyQueue(time.time);
+    parts_.objects.Compact();
+    parts_.systems.Each([&](System& s) { s.Render(engine); });
+    Pace();
+}
+
+void Frame::RunFixedSteps() {
+    FrameTime& time = parts_.clock.time();
+    fixedAccumulator_ += time.deltaTime;
+    int steps = 0;
+    const double fdt = time.fixedDeltaTime;
+    while (fixedAccumulator_ + 1e-7 >= fdt && steps < time.maxFixedStepsPerFrame) {
+        fixedAccumulator_ -= fdt;
+        ++steps;
+        parts_.objects.RunStarts();
+        time.inFixedStep = true;
+        parts_.systems.Each(
+            [&](System& s) { s.FixedStep(parts_.engine, static_cast<float>(fdt)); });
+        parts_.objects.CallEachRunning(&Component::FixedUpdate, "FixedUpdate");
+        time.inFixedStep = false;
+    }
+    // Too far behind: drop the backlog instead of spiralling.
+    if (steps == time.maxFixedStepsPerFrame && fixedAccumulator_ > fdt) fixedAccumulator_ = 0;
+}
+
+void Frame::Pace() {
+#ifdef __EMSCRIPTEN__
+    // A browser frame must return to be shown; requestAnimationFrame paces it instead.
+    return;
+#endif
+    if (!config_.pace || config_.fixedDt > 0 || settings_.targetFrameRate <= 0) return;
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / settings_.targetFrameRate));
+    deadline_ += period;
+    const auto now = std::chrono::steady_clock::now();
+    if (deadline_ < now - period) deadline_ = now;  // fell behind: don't catch up
+    if (deadline_ > now) std::this_thread::sleep_until(deadline_);
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The frame: one Tick() runs, in this order: time -> scene loads -> input (systems) ->
+// fixed steps (systems, then FixedUpdate; accumulated on game time, time scale 0 gives
+// none) -> Start for new components -> Update -> routines -> tweens and animation
+// (systems) -> LateUpdate -> destruction -> render (systems) -> pacing.
+#include <chrono>
+
+namespace engine {
+
+class Engine;
+class GameClock;
+class ObjectLifecycle;
+class RoutineScheduler;
+class SceneLoader;
+class SystemList;
+
+struct FrameConfig {
+    /// >0: every frame lasts exactly this many seconds (reproducible runs, no pacing).
+    double fixedDt = 0;
+    /// Sleep to the frame-rate target at the end of Tick (windowed play).
+    bool pace = false;
+};
+
+struct AppSettings {
+    int targetFrameRate = -1;  // -1: as fast as possible (or the display's rate with vsync)
+    int vSyncCount = 1;
+    int sleepTimeout = -2;  // -1 never sleep, -2 system setting
+};
+
+class Frame {
+  public:
+    struct Parts {
+        Engine& engine;
+        GameClock& clock;
+        SystemList& systems;
+        SceneLoader& scenes;
+        ObjectLifecycle& objects;
+        RoutineScheduler& routines;
+    };
+    Frame(Parts parts, FrameConfig config);
+
+    /// Runs one frame.
+    void Tick();
+
+    FrameConfig& config() { return config_; }
+    const FrameConfig& config() const { return config_; }
+    AppSettings& settings() { return settings_; }
+
+  private:
+    void RunFixedSteps();
+    void Pace();
+
+    Parts parts_;
+    FrameConfig config_;
+    AppSettings settings_;
+    double fixedAccumulator_ = 0;
+    std::chrono::steady_clock::time_point deadline_;
+};
+
+}  // namespace engine

@@ -1,0 +1,340 @@
+#include "platform/core/ObjectLifecycle.h"
+
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+
+#include "platform/core/Error.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+
+namespace engine {
+namespace {
+// A component's exception is logged and the frame goes on; fatal errors end the run.
+template <class F>
+void SafeCall(Component& c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const FatalError&) {
+        throw;
+    } catch (const std::exception& e) {
+        log::Error(std::string("Exception in ") + typeid(c).name() + "." + what + ": " + e.what());
+    }
+}
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform().Children()) CollectSubtree(child->gameObject(), out);
+}
+}  // namespace
+
+ObjectLifecycle::ObjectLifecycle(RoutineScheduler& routines) : routines_(routines) {}
+
+// ---------------------------------------------------------------- creation
+
+GameObject* ObjectLifecycle::CreateUnborn(const std::string& name, Scene* scene) {
+    auto o = std::make_shared<GameObject>(name);
+    o->instanceId_ = ++nextInstanceId_;
+    o->scene_ = scene;
+    o->slot_ = objects_.size();
+    GameObject* raw = o.get();
+    objects_.push_back(std::move(o));
+    byId_[raw->instanceId_] = raw;
+    ++liveObjects_;
+    return raw;
+}
+
+GameObject* ObjectLifecycle::CreateLive(const std::string& name, Scene* scene) {
+    GameObject* o = CreateUnborn(name, scene);
+    o->live_ = true;
+    return o;
+}
+
+void ObjectLifecycle::ActivateNew(GameObject& root) {
+    std::vector<GameObject*> all;
+    CollectSubtree(root, all);
+    for (GameObject* o : all) o->live_ = true;
+    for (GameObject* o : all) {
+        if (o->destroyed_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->activeInHierarchy()) break;
+            Component& c = *o->components_[i];
+            Wake(c);
+            if (c.enabled_) Enable(c);
+        }
+    }
+}
+
+GameObject* ObjectLifecycle::Find(int instanceId) const {
+    auto it = byId_.find(instanceId);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- component state
+
+void ObjectLifecycle::Register(Component& c) {
+    c.instanceId_ = ++nextInstanceId_;
+    c.slot_ = components_.size();
+    components_.push_back(&c);
+    running_.push_back(0);
+}
+
+void ObjectLifecycle::NoteRunning(const Component& c) {
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c)
+        running_[c.slot_] = c.started_ && c.enableCalled_ && !c.destroyed_;
+}
+
+void ObjectLifecycle::Wake(Component& c) {
+    if (c.awoken_ || c.destroyed_) return;
+    c.awoken_ = true;
+    SafeCall(c, "Wake", [&] { c.Wake(); });
+}
+
+void ObjectLifecycle::Enable(Component& c) {
+    if (c.enableCalled_ || c.destroyed_ || !c.enabled_) return;
+    c.enableCalled_ = true;
+    NoteRunning(c);
+    SafeCall(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.started_ && !c.startQueued_ && !c.destroyed_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+void ObjectLifecycle::Disable(Component& c) {
+    if (!c.enableCalled_) return;
+    c.enableCalled_ = false;
+    NoteRunning(c);
+    SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+bool ObjectLifecycle::IsActive(const Component& c) {
+    return !c.destroyed_ && c.owner_ && c.owner_->activeInHierarchy();
+}
+
+void ObjectLifecycle::ActivationChanged(GameObject& o, bool wasActive) {
+    const bool now = o.activeInHierarchy();
+    if (now == wasActive) return;
+    ApplyActivation(o, now);
+}
+
+void ObjectLifecycle::ApplyActivation(GameObject& g, bool now) {
+    // Children whose own flag is off keep their state; only the rest flips.
+    if (g.destroyed_) return;
+    for (std::size_t i = 0; i < g.components_.size(); ++i) {
+        Component& c = *g.components_[i];
+        if (now) {
+            if (!g.activeInHierarchy()) break;
+            Wake(c);
+            Enable(c);
+        } else {
+            Disable(c);
+            routines_.StopAllOf(&c);
+        }
+    }
+    const auto& children = g.transform().Children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i]->gameObject().activeSelf_) ApplyActivation(children[i]->gameObject(), now);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void ObjectLifecycle::Destroy(GameObject* obj, float delay, double now) {
+    if (!obj || obj->destroyed_) return;
+    if (delay > 0) {
+        delayed_.push_back({now + delay, obj->instanceId_, 0});
+        return;
+    }
+    destroyQueue_.push_back(obj);
+}
+
+void ObjectLifecycle::Destroy(Component* c, float delay, double now) {
+    if (!c || c->destroyed_) return;
+    if (delay > 0) {
+        delayed_.push_back({now + delay, c->owner_->instanceId_, c->instanceId_});
+        return;
+    }
+    destroyComponentQueue_.push_back(c);
+}
+
+void ObjectLifecycle::DestroyImmediate(GameObject* obj) {
+    if (obj) DestroyNow(*obj);
+}
+
+void ObjectLifecycle::DestroyImmediate(Component* c) {
+    if (c) DestroyComponentNow(*c);
+}
+
+void ObjectLifecycle::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    Disable(c);
+    if (c.awoken_) SafeCall(c, "OnDestroy", [&] { c.OnDestroy(); });
+    routines_.StopAllOf(&c);
+    c.destroyed_ = true;
+    NoteRunning(c);
+    if (c.startQueued_) {
+        auto it = std::find(startQueue_.begin(), startQueue_.end(), &c);
+        if (it != startQueue_.end()) *it = nullptr;
+        c.startQueued_ = false;
+    }
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
+    compactPending_ = true;
+}
+
+void ObjectLifecycle::DestroyNow(GameObject& root) {
+    if (root.destroyed_) return;
+    std::vector<GameObject*> all;
+    CollectSubtree(root, all);
+    for (GameObject* o : all) {
+        o->destroyed_ = true;
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            DestroyComponentNow(*o->components_[i]);
+    }
+    // Nothing below may be touched again; drop the links and free at compaction.
+    if (root.transform().Parent()) root.transform().SetParent(nullptr, false);
+    for (GameObject* o : all) {
+        byId_.erase(o->instanceId_);
+        --liveObjects_;
+    }
+    compactPending_ = true;
+}
+
+void ObjectLifecycle::RunDestroyQueue(double now) {
+    if (!delayed_.empty()) {
+        for (std::size_t i = 0; i < delayed_.size();) {
+            if (delayed_[i].at <= now + kTimeEpsilon) {
+                DelayedDestroy d = delayed_[i];
+                delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
+                if (GameObject* o = Find(d.objectId)) {
+                    if (d.componentId == 0) {
+                        DestroyNow(*o);
+                    } else {
+                        for (auto& c : o->components_)
+                            if (c->instanceId_ == d.componentId) DestroyComponentNow(*c);
+                    }
+                }
+            } else {
+                ++i;
+            }
+        }
+    }
+    // Destruction callbacks may queue more destruction: loop until both queues drain.
+    while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        auto comps = std::move(destroyComponentQueue_);
+        destroyComponentQueue_.clear();
+        for (Component* c : comps) DestroyComponentNow(*c);
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* o : objs) DestroyNow(*o);
+    }
+}
+
+void ObjectLifecycle::Compact() {
+    if (!compactPending_) return;
+    compactPending_ = false;
+    routines_.Purge();
+    // Components first: their owners' lists drop destroyed entries.
+    for (auto& o : objects_) {
+        if (!o || o->destroyed_) continue;
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; }),
+                 cs.end());
+    }
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < components_.size(); ++r) {
+        if (!components_[r]) continue;
+        components_[r]->slot_ = w;
+        running_[w] = running_[r];
+        components_[w++] = components_[r];
+    }
+    components_.resize(w);
+    running_.resize(w);
+    // Objects: release destroyed ones, children before parents.
+    std::vector<std::shared_ptr<GameObject>> dead;
+    w = 0;
+    for (std::size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]) continue;
+        if (objects_[r]->destroyed_) {
+            dead.push_back(std::move(objects_[r]));
+            continue;
+        }
+        objects_[r]->slot_ = w;
+        objects_[w++] = std::move(objects_[r]);
+    }
+    objects_.resize(w);
+    for (auto it = dead.rbegin(); it != dead.rend(); ++it) {
+        // Detach transforms so no freed object keeps a link to a live one.
+        GameObject& o = **it;
+        for (Transform* c : std::vector<Transform*>(o.transform().Children()))
+            c->SetParent(nullptr, false);
+        o.transform().SetParent(nullptr, false);
+    }
+    dead.clear();
+    startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr),
+                      startQueue_.end());
+}
+
+// ---------------------------------------------------------------- the frame
+
+void ObjectLifecycle::RunStarts() {
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c) continue;
+        startQueue_[i] = nullptr;
+        c->startQueued_ = false;
+        if (c->destroyed_ || c->started_ || !c->enableCalled_) continue;
+        c->started_ = true;
+        NoteRunning(*c);
+        SafeCall(*c, "Start", [&] { c->Start(); });
+    }
+    startQueue_.clear();
+}
+
+void ObjectLifecycle::CallEachRunning(void (Component::*call)(), const char* what) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!running_[i]) continue;
+        Component* c = components_[i];
+        SafeCall(*c, what, [&] { (c->*call)(); });
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void ObjectLifecycle::KeepAcrossScenes(GameObject* obj, Scene& kept) {
+    if (!obj) return;
+    GameObject* root = obj;
+    while (root->transform().Parent()) root = &root->transform().Parent()->gameObject();
+    std::vector<GameObject*> all;
+    CollectSubtree(*root, all);
+    for (GameObject* o : all) o->scene_ = &kept;
+}
+
+void ObjectLifecycle::ReleaseScene(Scene& s, Scene& kept) {
+    for (GameObject* root : s.GetRootGameObjects()) DestroyNow(*root);
+    // Objects of this scene that were parented elsewhere stay; forget the scene in them.
+    for (auto& o : objects_)
+        if (o && o->scene_ == &s) o->scene_ = o->destroyed_ ? nullptr : &kept;
+}
+
+void ObjectLifecycle::Clear() {
+    // Objects without a scene of their own (parented elsewhere and orphaned).
+    for (auto& o : objects_)
+        if (o && !o->destroyed_) DestroyNow(*o);
+    routines_.StopAll();
+    routines_.Purge();
+    Compact();
+    objects_.clear();
+    components_.clear();
+    running_.clear();
+    byId_.clear();
+    startQueue_.clear();
+    destroyQueue_.clear();
+    destroyComponentQueue_.clear();
+    delayed_.clear();
+    liveObjects_ = 0;
+}
+
+}  // namespace engine

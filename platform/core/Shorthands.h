@@ -1,0 +1,33 @@
+#pragma once
+// Shorthands for game code: free functions that act on Engine::Current().
+// Time's shorthands (Time::deltaTime() and the rest) are in Time.h.
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+inline GameObject* CreateGameObject(const std::string& name) {
+    return Engine::Current().CreateGameObject(name);
+}
+inline void Destroy(GameObject* o, float delay = 0) {
+    Engine::Current().Destroy(o, delay);
+}
+inline void Destroy(Component* c, float delay = 0) {
+    Engine::Current().Destroy(c, delay);
+}
+inline void DestroyImmediate(GameObject* o) {
+    Engine::Current().DestroyImmediate(o);
+}
+inline void DestroyImmediate(Component* c) {
+    Engine::Current().DestroyImmediate(c);
+}
+inline void KeepAcrossScenes(GameObject* o) {
+    Engine::Current().KeepAcrossScenes(o);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace engine

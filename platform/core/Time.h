@@ -1,0 +1,56 @@
+#pragma once
+// Frame time: the values game code reads (delta time, fixed step, frame count) and the
+// clock that advances them once per frame.
+// Game time = real time x time scale; time scale 0 holds physics, timed waits and tweens.
+#include <chrono>
+#include <cstdint>
+
+namespace engine {
+
+struct FrameTime {
+    float deltaTime = 0;  // scaled, clamped to maximumDeltaTime
+    float unscaledDeltaTime = 0;
+    double time = 0;  // game seconds since start
+    double unscaledTime = 0;
+    double realtimeSinceStartup = 0;
+    float timeScale = 1;
+    float fixedDeltaTime = 1.0f / 60.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int maxFixedStepsPerFrame = 8;
+    std::int64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+/// Slack on timed waits and delays, so that 60 frames of 1/60 s make a full second.
+inline constexpr double kTimeEpsilon = 1e-6;
+
+/// Advances a FrameTime once per frame, from the steady clock or by a fixed amount.
+class GameClock {
+  public:
+    GameClock();
+    /// Starts a frame; `fixedDt` > 0 makes it last exactly that many seconds.
+    void Advance(double fixedDt);
+    FrameTime& time() { return time_; }
+    const FrameTime& time() const { return time_; }
+
+  private:
+    FrameTime time_;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point last_;
+    bool firstFrame_ = true;
+};
+
+// Shorthands for game code: they read and set Engine::Current()'s time.
+namespace Time {
+float deltaTime();
+float unscaledDeltaTime();
+double time();
+double unscaledTime();
+float timeScale();
+/// Negative scales count as 0.
+void SetTimeScale(float s);
+std::int64_t frameCount();
+float fixedDeltaTime();
+}  // namespace Time
+
+}  // namespace engine
