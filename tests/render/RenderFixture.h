@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/render/Render.h"
+#include "platform/render/Window.h"
 #include "tests/support/KeepLibraries.h"
 #include "tests/support/Requirement.h"
 #include "tests/support/TearDown.h"
