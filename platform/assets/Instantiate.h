@@ -7,12 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
 
 namespace engine {
-class GameObject;
-class Scene;
-class Transform;
 
 namespace assets {
 /// Root folder of the assets (holds scenes/, resources/, sounds/, fonts/).

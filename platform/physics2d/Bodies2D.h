@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/physics2d/Fwd.h"
 #include "platform/physics2d/Physics2D.h"
 
 namespace engine::physics2d {
-
-class Collider2D;
-class Rigidbody2D;
 
 /// What a collision-begin event tells each side.
 struct Collision2D {
