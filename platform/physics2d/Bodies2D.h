@@ -109,7 +109,8 @@ class Collider2D : public Component {
   protected:
     /// Makes the collider's shape on `body`; `toBody` maps this object's local space (with
     /// `offset` applied by the caller) into the body's space, in metres.
-    virtual ShapeId MakeShape(World& w, BodyId body, const ShapeDef& def, const Mat4& toBody) = 0;
+    [[nodiscard]] virtual ShapeId MakeShape(World& w, BodyId body, const ShapeDef& def,
+                                            const Mat4& toBody) = 0;
     ShapeId shape_;
 
   private:

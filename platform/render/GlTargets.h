@@ -51,7 +51,7 @@ struct GlTargets {
     void Release();
 
   private:
-    bool MakeDepthTexture();
+    [[nodiscard]] bool MakeDepthTexture();
 };
 
 }  // namespace engine::render::detail
