@@ -11,7 +11,6 @@
 #include "platform/core/Math.h"
 
 namespace engine {
-
 namespace assets {
 /// Root folder of the assets (holds scenes/, resources/, sounds/, fonts/).
 void SetAssetsRoot(const std::filesystem::path& root);

@@ -46,7 +46,7 @@ struct WorldDef {
     glm::vec2 gravity{0.0f, -9.81f};  // m/s^2
     float fixedDt = 1.0f / 60.0f;     // s, the step Advance() runs
     int maxStepsPerFrame = 4;         // Advance() drops the backlog beyond this
-    int subSteps = 4;                 // solver substeps a step, usually 4
+    int subSteps = 4;                 // solver substeps a step (docs/physics-tuning.md)
     float pushSpeed = 1.0f;           // m/s, the fastest overlapping shapes are pushed apart
     bool allowSleeping = true;
     bool continuous = true;  // time of impact of fast bodies against static shapes
