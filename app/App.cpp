@@ -24,6 +24,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics2d/Bodies2D.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/render/WindowInputSystem.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"

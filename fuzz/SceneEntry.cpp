@@ -116,7 +116,8 @@ std::string SceneInput(std::string_view bytes) {
         for (engine::GameObject* root : roots) {
             // Whatever loaded must copy (pools and gates clone loaded objects at run time).
             try {
-                engine::assets::InstantiateUnborn(root, scene);
+                // Only whether it copies matters; the copy goes with the scene.
+                (void)engine::assets::InstantiateUnborn(root, scene);
             } catch (const engine::assets::AssetError& e) {
                 throw Broken(std::string("a loaded object cannot be copied: ") + e.what());
             }

@@ -12,10 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
-
-namespace engine::ui {
-class UIRect;
-}
+#include "platform/ui/Fwd.h"
 
 class Multiplier;
 

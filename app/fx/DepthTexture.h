@@ -2,10 +2,7 @@
 // Makes the camera on its object keep a depth texture of the scene every frame, for
 // shaders that sample scene depth.
 #include "platform/core/Component.h"
-
-namespace engine::graphics {
-class Camera;
-}
+#include "platform/graphics/Fwd.h"
 
 class DepthTexture : public engine::Component {
   public:

@@ -4,10 +4,7 @@
 // its first frame on.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-
-namespace engine::graphics {
-class ParticleSystem;
-}
+#include "platform/graphics/Fwd.h"
 
 class FructuredParticleManager : public engine::Component {
   public:

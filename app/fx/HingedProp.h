@@ -5,16 +5,11 @@
 // TableFlipR differ only in their controller field and state names.
 #include <string>
 
+#include "platform/anim/Fwd.h"
 #include "platform/core/Component.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Routine.h"
 #include "platform/physics3d/Receivers3D.h"
-
-namespace engine {
-class GameObject;
-}
-namespace engine::anim {
-class Animator;
-}
 
 class HingedProp : public engine::Component, public engine::physics3d::PointerReceiver3D {
   public:

@@ -6,11 +6,8 @@
 // Limits the caller keeps to (nothing is checked): gravity below 0, `_h` >= 0 and the apex
 // not below the target. A target at the start's height with `_h` = 0 takes no time and
 // has no finite horizontal speed.
+#include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
-
-namespace engine {
-class GameObject;
-}
 
 class LaunchSystem {
   public:

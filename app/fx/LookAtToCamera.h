@@ -3,10 +3,7 @@
 // camera's forward (facing away from the viewer), world up as the up hint. It turns in
 // LateUpdate so camera moves made during the frame are already applied.
 #include "platform/core/Component.h"
-
-namespace engine::graphics {
-class Camera;
-}
+#include "platform/graphics/Fwd.h"
 
 class LookAtToCamera : public engine::Component {
   public:

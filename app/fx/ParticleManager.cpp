@@ -23,7 +23,8 @@ void ParticleManager::OnDestroy() {
 }
 
 void ParticleManager::SpawnSplat(const engine::Vec3& pos) {
-    engine::pool::Spawn(splat, pos, RootRotation(splat));
+    // The splat switches itself off when it has faded, which hands it back to the pool.
+    (void)engine::pool::Spawn(splat, pos, RootRotation(splat));
 }
 
 engine::GameObject* ParticleManager::TemplateOf(ParticleType particle) const {

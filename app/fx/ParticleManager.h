@@ -9,12 +9,8 @@
 
 #include "app/fx/ParticleType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
-
-namespace engine {
-class GameObject;
-class Transform;
-}  // namespace engine
 
 /// How SpawnParticle reads a position given with a parent.
 enum class Space : std::int32_t {

@@ -6,20 +6,12 @@
 // OnDeath. There is no way back.
 #include <vector>
 
+#include "platform/anim/Fwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Routine.h"
-
-namespace engine {
-class Transform;
-}
-namespace engine::anim {
-class Animator;
-}
-namespace engine::physics3d {
-class Collider;
-class Rigidbody;
-}  // namespace engine::physics3d
+#include "platform/physics3d/Fwd.h"
 
 namespace Raggdoll {
 

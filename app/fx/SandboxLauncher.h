@@ -3,17 +3,10 @@
 // click on this object's collider and, when Interval > 0, Interval seconds after the
 // last throw.
 #include "platform/core/Component.h"
+#include "platform/core/Fwd.h"
+#include "platform/graphics/Fwd.h"
+#include "platform/physics3d/Fwd.h"
 #include "platform/physics3d/Receivers3D.h"
-
-namespace engine {
-class GameObject;
-}
-namespace engine::graphics {
-class TextLabel;
-}
-namespace engine::physics3d {
-class Rigidbody;
-}
 
 class SandboxLauncher : public engine::Component, public engine::physics3d::PointerReceiver3D {
   public:

@@ -3,11 +3,9 @@
 // the living layers for "DeadAI"); a label tells when OnDeath came.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/graphics/Fwd.h"
 #include "platform/physics3d/Receivers3D.h"
 
-namespace engine::graphics {
-class TextLabel;
-}
 namespace Raggdoll {
 class RaggdollActivator;
 }

@@ -13,15 +13,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/graphics/Fwd.h"
+#include "platform/ui/Fwd.h"
 
 class Level;
-
-namespace engine::ui {
-class UIRect;
-}
-namespace engine::graphics {
-class Camera;
-}
 
 class CameraFraming : public engine::Component {
   public:

@@ -10,10 +10,7 @@
 #include "platform/anim/Anim.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-
-namespace engine::graphics {
-class Camera;
-}
+#include "platform/graphics/Fwd.h"
 
 class CameraShaker : public engine::Component {
   public:

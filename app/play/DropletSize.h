@@ -5,10 +5,7 @@
 // of two below; a spread of sizes leaves no rows to rest on, so the liquid flows and levels.
 // Only the collider changes: the liquid is drawn at the authored size.
 #include "platform/core/Component.h"
-
-namespace engine::physics2d {
-class CircleCollider2D;
-}
+#include "platform/physics2d/Fwd.h"
 
 class DropletSize : public engine::Component {
   public:

@@ -5,17 +5,13 @@
 // the droplets still to come. The gates reach the droplet template through `singleton`.
 //
 //   waiting for StartEmit -> emitting (one release per interval) -> finished (sound off)
+#include "platform/audio/Fwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
+#include "platform/graphics/Fwd.h"
 
 class UIManager;
-namespace engine::graphics {
-class TextLabel;
-}
-namespace engine::audio {
-class AudioSource;
-}
 
 class FluidEmitter : public engine::Component {
   public:

@@ -8,10 +8,7 @@
 // found again only when the camera, the screen or the element above moves.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-
-namespace engine::ui {
-class UIRect;
-}
+#include "platform/ui/Fwd.h"
 
 class FreeSpotPlacer : public engine::Component {
   public:

@@ -5,12 +5,10 @@
 //
 //   counting (from the first frame) -> broken (component and label gone)
 #include "platform/core/Component.h"
+#include "platform/graphics/Fwd.h"
 #include "platform/physics2d/Bodies2D.h"
 
 class StickBlend;
-namespace engine::graphics {
-class TextLabel;
-}
 
 class LevelEndDropletCounter : public engine::Component,
                                public engine::physics2d::TriggerReceiver2D {

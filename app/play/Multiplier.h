@@ -6,12 +6,9 @@
 #include <unordered_set>
 
 #include "platform/core/Component.h"
+#include "platform/graphics/Fwd.h"
 #include "platform/physics2d/Bodies2D.h"
 #include "platform/tween/Tween.h"
-
-namespace engine::graphics {
-class TextLabel;
-}
 
 class Multiplier : public engine::Component, public engine::physics2d::TriggerReceiver2D {
   public:

@@ -9,12 +9,10 @@
 // stage whose height is nearest its centre.
 #include <vector>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
 
 class Level;
-namespace engine {
-class Transform;
-}
 
 namespace droplets {
 

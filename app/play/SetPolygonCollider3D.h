@@ -9,10 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/graphics/Mesh.h"
-
-namespace engine::physics2d {
-class PolygonCollider2D;
-}
+#include "platform/physics2d/Fwd.h"
 
 class SetPolygonCollider3D : public engine::Component {
   public:

@@ -11,15 +11,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/graphics/Fwd.h"
+#include "platform/physics2d/Fwd.h"
 
 class Level;
 class GameManager;
-namespace engine::physics2d {
-class EdgeCollider2D;
-}
-namespace engine::graphics {
-class SkinnedMeshRenderer;
-}
 
 class StickBlend : public engine::Component {
   public:

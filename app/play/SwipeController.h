@@ -12,12 +12,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/graphics/Fwd.h"
 #include "platform/physics2d/Bodies2D.h"
 
 class GameManager;
-namespace engine::graphics {
-class Renderer;
-}
 
 class SwipeController : public engine::Component, public engine::physics2d::CollisionReceiver2D {
   public:

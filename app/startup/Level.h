@@ -2,12 +2,9 @@
 // The root component of every level resource: tells the game where the level's second
 // stage lies, if it has one.
 #include "platform/core/Component.h"
+#include "platform/core/Fwd.h"
 
 class GameManager;
-
-namespace engine {
-class GameObject;
-}
 
 class Level : public engine::Component {
   public:

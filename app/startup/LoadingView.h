@@ -12,11 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-
-namespace engine::ui {
-class Image;
-class Text;
-}  // namespace engine::ui
+#include "platform/ui/Fwd.h"
 
 class LoadingView : public engine::Component {
   public:

@@ -9,11 +9,8 @@
 // "Translate" and exactly one clip event "AnimEvent"; the object kept across loads
 // (DontDestroy). See assets/resources/Templates/TransitionOverlay.json.
 #include "app/startup/QuarroScene.h"
+#include "platform/anim/Fwd.h"
 #include "platform/core/Component.h"
-
-namespace engine::anim {
-class Animator;
-}
 
 class SceneTransition : public engine::Component {
   public:

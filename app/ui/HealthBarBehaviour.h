@@ -6,11 +6,7 @@
 #include "app/ui/Gradient.h"
 #include "platform/core/Component.h"
 #include "platform/tween/Tween.h"
-
-namespace engine::ui {
-class Image;
-class Text;
-}  // namespace engine::ui
+#include "platform/ui/Fwd.h"
 
 class HealthBarBehaviour : public engine::Component {
   public:

@@ -9,15 +9,13 @@
 // Every way out of the scene sets the time scale back to 1 first.
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/ui/Fwd.h"
 
 class GameManager;
 class SceneTransition;
 class ButtonBase;
 namespace Game::Managers {
 class UserDataManager;
-}
-namespace engine::ui {
-class Image;
 }
 
 class UIManager : public engine::Component {

@@ -24,6 +24,7 @@
 #include "platform/log/Log.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/ObjectTweens.h"

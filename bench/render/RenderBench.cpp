@@ -25,6 +25,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Render.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Ui.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/render/Render.h"
+#include "platform/render/Window.h"
 
 namespace {
 

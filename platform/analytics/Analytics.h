@@ -27,7 +27,7 @@ class Sink {
 void AddSink(std::shared_ptr<Sink> sink);
 void ClearSinks();
 /// Sink appending JSON lines to `file` (one write per event; "time" in UTC added).
-std::shared_ptr<Sink> MakeJsonLinesSink(const std::filesystem::path& file);
+[[nodiscard]] std::shared_ptr<Sink> MakeJsonLinesSink(const std::filesystem::path& file);
 
 /// Progression service: status and progression name ("Lvl 7 is started").
 void NewProgressionEvent(ProgressionStatus status, const std::string& progression);

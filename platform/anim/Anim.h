@@ -79,7 +79,7 @@ inline float EvaluateCurve(const Curve& curve, float time) {
 
 /// The clip in the JSON file at `path` under the assets root (e.g. "animations/Fade.json"),
 /// read once and shared while in use. Throws assets::AssetError naming the file and field.
-std::shared_ptr<const Clip> LoadClip(const std::string& path);
+[[nodiscard]] std::shared_ptr<const Clip> LoadClip(const std::string& path);
 
 // ---- State graph -----------------------------------------------------------------------------
 

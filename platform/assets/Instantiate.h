@@ -7,13 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
 
 namespace engine {
-class GameObject;
-class Scene;
-class Transform;
-
 namespace assets {
 /// Root folder of the assets (holds scenes/, resources/, sounds/, fonts/).
 void SetAssetsRoot(const std::filesystem::path& root);
@@ -22,7 +19,7 @@ const std::filesystem::path& AssetsRoot();
 /// "..", or one that leads outside the root (through links too).
 std::optional<std::filesystem::path> ResolveAssetPath(const std::string& relative);
 /// A copy of `original` in `scene` that is not live yet (the caller activates it).
-GameObject* InstantiateUnborn(GameObject* original, Scene* scene);
+[[nodiscard]] GameObject* InstantiateUnborn(GameObject* original, Scene* scene);
 /// Drops every cached resource template (tests; only when nothing refers to them).
 void ClearResourceCache();
 }  // namespace assets
@@ -30,19 +27,20 @@ void ClearResourceCache();
 namespace Resources {
 /// The template of the resource at `path` (e.g. "Levels/3"); null, with an error line,
 /// when there is no such resource. A resource that exists but is bad throws AssetError.
-GameObject* Load(const std::string& path);
+[[nodiscard]] GameObject* Load(const std::string& path);
 /// Frees cached resources nothing refers to any more (templates stay: components keep
 /// plain pointers to them). Returns how many cached resources there are.
 int UnloadUnusedAssets();
 }  // namespace Resources
 
 /// Copies `original` into the active scene; the copy wakes at once (when active).
-GameObject* Instantiate(GameObject* original);
+[[nodiscard]] GameObject* Instantiate(GameObject* original);
 /// Copies and places at a world position and rotation, optionally under a parent.
-GameObject* Instantiate(GameObject* original, const Vec3& position, const Quat& rotation,
-                        Transform* parent = nullptr);
+[[nodiscard]] GameObject* Instantiate(GameObject* original, const Vec3& position,
+                                      const Quat& rotation, Transform* parent = nullptr);
 /// Copies under `parent`; with instantiateInWorldSpace false the copy's local placement
 /// equals the original's.
-GameObject* Instantiate(GameObject* original, Transform* parent, bool instantiateInWorldSpace);
+[[nodiscard]] GameObject* Instantiate(GameObject* original, Transform* parent,
+                                      bool instantiateInWorldSpace);
 
 }  // namespace engine

@@ -110,9 +110,10 @@ class Clip {
 
 /// Reads a RIFF WAVE file of 16-bit PCM, mono or stereo, any rate; throws ClipError on
 /// anything else. Clips are cached by path while someone holds them.
-std::shared_ptr<Clip> LoadClip(const std::string& path);
+[[nodiscard]] std::shared_ptr<Clip> LoadClip(const std::string& path);
 /// The same reader on bytes in memory; name appears in error messages.
-std::shared_ptr<Clip> DecodeWav(std::span<const std::uint8_t> bytes, std::string_view name);
+[[nodiscard]] std::shared_ptr<Clip> DecodeWav(std::span<const std::uint8_t> bytes,
+                                              std::string_view name);
 
 // ---- Mixer -----------------------------------------------------------------------------
 

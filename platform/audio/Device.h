@@ -48,8 +48,8 @@ class Device {
 };
 
 /// A device without output: the voices keep time as Advance says.
-std::unique_ptr<Device> OpenNullDevice();
+[[nodiscard]] std::unique_ptr<Device> OpenNullDevice();
 /// The default OpenAL device, or nullptr with *error set.
-std::unique_ptr<Device> OpenAlDevice(std::string* error);
+[[nodiscard]] std::unique_ptr<Device> OpenAlDevice(std::string* error);
 
 }  // namespace engine::audio::detail

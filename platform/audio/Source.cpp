@@ -120,9 +120,10 @@ bool Source::IsPlaying() const {
 void Source::PlayOneShot(std::shared_ptr<Clip> clip, float volumeScale) {
     auto* pool = detail::Pool();
     if (!pool || !clip) return;
-    pool->Start(id_, true, std::move(clip),
-                {volume_, pitch_, false, spatialBlend_, position_, output_.get()},
-                std::max(volumeScale, 0.0f), 0.0);
+    // One-shots are reached through the owner id (StopOwner, PauseOwner), not by reference.
+    (void)pool->Start(id_, true, std::move(clip),
+                      {volume_, pitch_, false, spatialBlend_, position_, output_.get()},
+                      std::max(volumeScale, 0.0f), 0.0);
 }
 
 float Source::Time() const {

@@ -35,8 +35,9 @@ class VoicePool {
     VoicePool& operator=(const VoicePool&) = delete;
 
     /// Starts clip for owner on a free voice, stealing one when none is free.
-    VoiceRef Start(std::uint64_t owner, bool oneShot, std::shared_ptr<Clip> clip,
-                   const VoiceSettings& settings, float volumeScale, double startSeconds);
+    [[nodiscard]] VoiceRef Start(std::uint64_t owner, bool oneShot, std::shared_ptr<Clip> clip,
+                                 const VoiceSettings& settings, float volumeScale,
+                                 double startSeconds);
     /// True while ref's voice still carries that start (possibly ended, not yet freed).
     bool Holds(VoiceRef ref) const;
     /// True while ref's voice sounds: held, not paused, not ended.
@@ -72,7 +73,7 @@ class VoicePool {
         float volumeScale = 1.0f;
         VoiceParams applied;
     };
-    int Acquire();
+    [[nodiscard]] int Acquire();
     void Free(int index);
     VoiceParams Resolve(const Voice& v) const;
     void Refresh(int index);

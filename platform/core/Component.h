@@ -10,12 +10,10 @@
 #include <string>
 #include <typeindex>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Routine.h"
 
 namespace engine {
-
-class GameObject;
-class Transform;
 
 /// What a service container offers to a component that asks for its injected fields.
 class Injector {

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
-
-class Scene;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
   public:

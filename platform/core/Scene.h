@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "platform/core/Fwd.h"
 
-class GameObject;
-class Engine;
+namespace engine {
 
 enum class LoadSceneMode { Single, Additive };
 

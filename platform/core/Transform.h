@@ -3,11 +3,10 @@
 // world values derived from the parent chain (cached, recomputed when a parent moves).
 #include <vector>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
 
 namespace engine {
-
-class GameObject;
 
 class Transform {
   public:

@@ -17,11 +17,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Error.h"
-
-namespace engine {
-class GameObject;
-class Scene;
-}  // namespace engine
+#include "platform/core/Fwd.h"
 
 namespace engine::di {
 

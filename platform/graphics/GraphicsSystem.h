@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/graphics/Fwd.h"
 
 namespace engine::graphics {
-
-class ParticleSystem;
 
 class GraphicsSystem : public System {
   public:

@@ -50,7 +50,7 @@ struct Material {
 using MaterialPtr = std::shared_ptr<Material>;
 
 /// A new material of one colour.
-MaterialPtr MakeMaterial(const Color& color, const std::string& name = "");
+[[nodiscard]] MaterialPtr MakeMaterial(const Color& color, const std::string& name = "");
 
 /// Materials shared by name across scene files ("material": "Glass" in a file).
 /// Registering a name again replaces the entry.

@@ -20,20 +20,21 @@ struct PlankDesc {
 
 /// A bar with a rounded cross-section sliced along x. Blend shape 0 ("Bend") lowers every
 /// vertex by PlankBendOffset of its x: the middle sinks by bendDepth, the ends stay put.
-Mesh MakePlank(const PlankDesc& desc);
+[[nodiscard]] Mesh MakePlank(const PlankDesc& desc);
 /// How far the plank's blend shape 0 lowers a point at `x` at weight 100:
 /// bendDepth * (1 - (2x / length)^2), 0 at the ends and outside them.
 float PlankBendOffset(float x, float length, float bendDepth);
 
 /// A rounded rectangle of `size` (x, y) extruded `depth` along z (0: one flat face).
-Mesh MakeRoundedRectSlab(Vec2 size, float cornerRadius, float depth, int cornerSegments = 6);
+[[nodiscard]] Mesh MakeRoundedRectSlab(Vec2 size, float cornerRadius, float depth,
+                                       int cornerSegments = 6);
 /// A disc of `radius` in the xy plane extruded `depth` along z (0: one flat face).
-Mesh MakeDisc(float radius, float depth = 0.0f, int segments = 32);
+[[nodiscard]] Mesh MakeDisc(float radius, float depth = 0.0f, int segments = 32);
 /// A simple polygon (either winding) extruded `depth` along z (0: one flat face). The
 /// first vertices are the front outline in the given order, so a flat polygon mesh lists
 /// its outline as its vertices. Empty when the outline is no simple polygon (the failure
 /// rule of platform/geometry/Polygon.h).
-Mesh MakePolygonPrism(std::span<const Vec2> outline, float depth);
+[[nodiscard]] Mesh MakePolygonPrism(std::span<const Vec2> outline, float depth);
 
 /// Counter-clockwise outline of a rounded rectangle centred on the origin.
 std::vector<Vec2> RoundedRectOutline(Vec2 size, float cornerRadius, int cornerSegments = 6);

@@ -25,12 +25,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/assets/Fwd.h"
 #include "platform/graphics/Renderer.h"
-
-namespace engine::assets {
-template <class S>
-class StructFields;
-}
 
 namespace engine::graphics {
 

@@ -8,11 +8,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/graphics/Bounds.h"
+#include "platform/graphics/Fwd.h"
 #include "platform/graphics/Material.h"
 
 namespace engine::graphics {
-
-class Camera;
 
 /// Which class a renderer is, so a draw loop can switch without casting blindly.
 enum class RendererKind { Mesh, SkinnedMesh, Shape, Text, Particles };

@@ -19,6 +19,6 @@ VibrationPattern PatternFor(Pulse p);
 
 /// Browser build only (WebVibration.cpp): a backend on navigator.vibrate, silent where the
 /// browser has none.
-std::shared_ptr<Backend> MakeBrowserVibration();
+[[nodiscard]] std::shared_ptr<Backend> MakeBrowserVibration();
 
 }  // namespace engine::haptics

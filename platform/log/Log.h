@@ -49,11 +49,11 @@ void ClearSinks();
 std::string_view LevelPrefix(Level level);
 
 /// A sink writing "<prefix><line>\n" to stderr for lines at `minimum` or above.
-std::shared_ptr<Sink> MakeStderrSink(Level minimum = Level::Info);
+[[nodiscard]] std::shared_ptr<Sink> MakeStderrSink(Level minimum = Level::Info);
 
 /// A sink appending "<prefix><line>\n" to `file`, flushed per line; the parent folder is
 /// created. A file that cannot be opened gives one stderr line; the sink then drops lines.
-std::shared_ptr<Sink> MakeFileSink(const std::filesystem::path& file);
+[[nodiscard]] std::shared_ptr<Sink> MakeFileSink(const std::filesystem::path& file);
 
 /// Keeps every line with its level, as given; tests read `entries`.
 class MemorySink : public Sink {

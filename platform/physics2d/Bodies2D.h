@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/physics2d/Fwd.h"
 #include "platform/physics2d/Physics2D.h"
 
 namespace engine::physics2d {
-
-class Collider2D;
-class Rigidbody2D;
 
 /// What a collision-begin event tells each side.
 struct Collision2D {
@@ -111,7 +109,8 @@ class Collider2D : public Component {
   protected:
     /// Makes the collider's shape on `body`; `toBody` maps this object's local space (with
     /// `offset` applied by the caller) into the body's space, in metres.
-    virtual ShapeId MakeShape(World& w, BodyId body, const ShapeDef& def, const Mat4& toBody) = 0;
+    [[nodiscard]] virtual ShapeId MakeShape(World& w, BodyId body, const ShapeDef& def,
+                                            const Mat4& toBody) = 0;
     ShapeId shape_;
 
   private:

@@ -8,7 +8,8 @@
 // ends and begins, which Events.cpp folds into nothing for a pair that still touches.
 // Segments move only when one of their points moved more than kSyncDistance (Box2D's slop,
 // 5 mm, the contact tolerance): reshaping wakes what rests on the segment, so a bar easing
-// by fractions of a millimetre a frame leaves the pile on it to sleep (see TUNING).
+// by fractions of a millimetre a frame leaves the pile on it to sleep
+// (docs/physics-tuning.md).
 #include <algorithm>
 #include <cmath>
 

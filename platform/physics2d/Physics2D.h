@@ -2,41 +2,7 @@
 // 2D physics: bodies, shapes, triggers and contact events on Box2D v3.1 (its C API), stepped
 // on worker threads.
 //
-// TUNING: the WorldDef defaults are the game's settings, measured with bench/physics2d and
-// bench/frame (Release, Box2D v3.1.1 on the shared build machine, one thread unless said;
-// droplet radius 0.22 m as in Templates/Droplet; pile = a settled container, stream = the
-// pile fed by a spout at 120 droplets/s; medians of one run each, the machine busy).
-//   subSteps 4: 2 and 3 cost the same or more and pack deeper (a deeper pile holds more
-//     contacts), 8 buy nothing and cost 1.5-2x. 3 against 4, pile of 3,000: 2.5 / 2.5 ms
-//     a step, deepest overlap 0.40 / 0.29 radii; 5,000: 5.7-6.3 / 5.9-6.0 ms, 0.61 / 0.30.
-//     deepest overlap in the pile (radii), 2 / 4 / 8 substeps: 3,000 droplets 0.82 / 0.28 /
-//     0.26; 5,000 0.95 / 0.31 / 0.37 (a pile packed that deep holds more contacts).
-//     ms a step, pile 3,000: 2.23 / 2.24 / 3.42; stream 5,000: 8.43 / 9.20 / 11.52.
-//     Box2D caps its contact stiffness at 30 Hz with 4 substeps at 60 Hz, whatever is asked.
-//   pushSpeed 1 m/s (Box2D's default 3): a spout releases each droplet into the one before,
-//     and at 3 m/s overlapping droplets burst out of the stream and over container walls
-//     (tests/play StalledLevelTest, the bot's levels); the settled pile's deepest overlap is
-//     the same at 1 and at 3 m/s (0.29 / 0.30 radii at 3,000 / 5,000), worse at 0.5 (0.40).
-//   continuous on (time of impact of fast bodies against static shapes): droplets reach
-//     ~21 m/s falling from a first stage to the second and ~60 m/s where the steered funnel
-//     sweeps them along while the camera goes down. Without it 36 of 1,000 droplets falling
-//     at 21 m/s onto a bare bar go through (Tunnel r_mm:220 drop_r:100), none with it; its
-//     cost is within the noise of these runs. tests/physics2d TunnelTest holds droplets at
-//     up to 60 m/s in a closed container and off a wall; tests/play TunnelTest in the game's.
-//   allowSleeping on, with Box2D's own rule: a group of touching bodies sleeps once all of
-//     them stayed slower than 0.05 m/s for 0.5 s. That is the rule the engine added itself
-//     on Box2D 2.4 (whose built-in 0.01 m/s a pile never met), so that code is gone. A
-//     3,000-droplet stream pile sleeps 13.7 s after the stream stops at 0.02, 0.05 and
-//     0.1 m/s alike (its heap keeps sliding until then); the stress level's pile sleeps
-//     3.9 s after the level fills.
-//   workers: DefaultWorkers(), the cores up to 4, on the engine's own pool (TaskPool); the
-//     same pile on enkiTS, in lockstep, stepped as fast (bench Workers).
-//   Triggers are the engine's own pass (Triggers.cpp), not Box2D's sensor pass, which cost
-//     1.2 ms of a 4.4 ms step at 3,000 droplets under the stress level's counter and 7 ms
-//     at 10,000, sleeping or not.
-//   Adapter against bare Box2D on the same scene, identical simulations: 1.01-1.06
-//   (Overhead); replacing a bar's 21 points in place costs 6 us a frame against 14 us for a
-//   rebuild, with 0.02 collision begins a frame instead of 22 (EdgePointsPerFrame).
+// The WorldDef defaults are the game's settings; docs/physics-tuning.md has the figures.
 //
 // Usage: create a World, create bodies and attach shapes to them, call Advance(frameDt)
 // once a frame (or Step(dt) for one fixed step) and read TriggerEvents() and
@@ -80,7 +46,7 @@ struct WorldDef {
     glm::vec2 gravity{0.0f, -9.81f};  // m/s^2
     float fixedDt = 1.0f / 60.0f;     // s, the step Advance() runs
     int maxStepsPerFrame = 4;         // Advance() drops the backlog beyond this
-    int subSteps = 4;                 // solver substeps a step (see TUNING)
+    int subSteps = 4;                 // solver substeps a step (docs/physics-tuning.md)
     float pushSpeed = 1.0f;           // m/s, the fastest overlapping shapes are pushed apart
     bool allowSleeping = true;
     bool continuous = true;  // time of impact of fast bodies against static shapes
@@ -243,7 +209,8 @@ class World {
     /// Lets resting bodies sleep (they wake when touched, pushed or moved); a group of
     /// touching bodies all slower than 0.05 m/s for 0.5 s sleeps.
     void SetAllowSleeping(bool allow);
-    /// Switches time of impact of fast bodies against static shapes (see TUNING).
+    /// Switches time of impact of fast bodies against static shapes (on by default;
+    /// docs/physics-tuning.md says why).
     void SetContinuous(bool continuous);
     /// Says whether shapes on layers a and b (0..31) touch; all pairs do at first.
     void SetLayersCollide(int a, int b, bool collide);
@@ -260,7 +227,7 @@ class World {
 
     // --- Bodies -------------------------------------------------------------------------
     /// Creates a body.
-    BodyId CreateBody(const BodyDef& def);
+    [[nodiscard]] BodyId CreateBody(const BodyDef& def);
     /// Destroys a body with its shapes; their trigger overlaps exit after the next step.
     void DestroyBody(BodyId body);
     /// True while the body exists.

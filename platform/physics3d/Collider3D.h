@@ -9,12 +9,10 @@
 // After changing a size, `center` or a child collider's placement, call Rebuild().
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/physics3d/Fwd.h"
 #include "platform/physics3d/Physics3D.h"
 
 namespace engine::physics3d {
-
-class Rigidbody;
-class Physics3DSystem;
 
 class Collider : public Component {
   public:

@@ -113,7 +113,7 @@ struct ContactBeginEvent {
 // ---- World -------------------------------------------------------------------------------
 
 /// Creates an empty world.
-WorldId CreateWorld(const WorldDef& def = {});
+[[nodiscard]] WorldId CreateWorld(const WorldDef& def = {});
 /// Destroys a world with all its bodies and colliders.
 void DestroyWorld(WorldId world);
 /// True while the world exists.
@@ -145,7 +145,7 @@ bool GetLayerCollision(WorldId world, int layerA, int layerB);
 // ---- Bodies ------------------------------------------------------------------------------
 
 /// Creates a rigid body without colliders (it still falls: mass is its own).
-BodyId CreateBody(WorldId world, const BodyDef& def);
+[[nodiscard]] BodyId CreateBody(WorldId world, const BodyDef& def);
 /// Destroys a body and its colliders.
 void DestroyBody(BodyId body);
 /// True while the body exists.

@@ -16,13 +16,11 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/physics3d/Fwd.h"
 #include "platform/physics3d/Physics3D.h"
 #include "platform/physics3d/Receivers3D.h"
 
 namespace engine::physics3d {
-
-class Collider;
-class Rigidbody;
 
 /// A ray's hit on a collider component.
 struct RaycastHit3D {

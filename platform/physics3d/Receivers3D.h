@@ -1,16 +1,11 @@
 #pragma once
 // What components implement to hear from the 3D world. Physics3DSystem calls every
 // enabled component of the object involved that implements the interface.
+#include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
-
-namespace engine {
-class GameObject;
-}
+#include "platform/physics3d/Fwd.h"
 
 namespace engine::physics3d {
-
-class Collider;
-class Rigidbody;
 
 /// What a collision-begin event tells each side.
 struct Collision3D {

@@ -12,11 +12,10 @@
 // and wait for good when the component is destroyed.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/physics3d/Fwd.h"
 #include "platform/physics3d/Physics3D.h"
 
 namespace engine::physics3d {
-
-class Physics3DSystem;
 
 class Rigidbody : public Component {
   public:

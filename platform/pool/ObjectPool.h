@@ -10,7 +10,7 @@ namespace engine::pool {
 /// Makes `count` inactive copies of `templ` in the active scene.
 void Preload(GameObject* templ, int count);
 /// An active copy of `templ` at a world position and rotation.
-GameObject* Spawn(GameObject* templ, const Vec3& position, const Quat& rotation);
+[[nodiscard]] GameObject* Spawn(GameObject* templ, const Vec3& position, const Quat& rotation);
 /// Copies of `templ` that exist (active or not), for tests and tools.
 int CopyCount(GameObject* templ);
 /// Inactive copies of `templ` ready for Spawn.

@@ -49,7 +49,8 @@ class FontAtlas {
     static constexpr float kPerPixel = (128.0f / kPadding) / 255.0f;
 
     /// Bakes both faces; false and `error` set when a font file is missing or bad.
-    bool Load(const std::string& boldPath, const std::string& regularPath, std::string* error);
+    [[nodiscard]] bool Load(const std::string& boldPath, const std::string& regularPath,
+                            std::string* error);
     const FontFace& Face(Font font) const { return faces_[font == Font::Bold ? 0 : 1]; }
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -54,7 +54,7 @@ struct GlTargets {
     void Release();
 
   private:
-    bool MakeDepthTexture();
+    [[nodiscard]] bool MakeDepthTexture();
 };
 
 }  // namespace engine::render::detail

@@ -1,6 +1,6 @@
 #pragma once
-// Rendering: an SDL2 window with an OpenGL ES 3.0 context, and a renderer that records a
-// frame's draws into a list and submits the whole list in EndFrame.
+// Rendering: a renderer that records a frame's draws into a list and submits the whole list
+// in EndFrame, into a window's OpenGL ES 3.0 context (Window.h) or nowhere (headless).
 //
 // Draws keep the order they were made in (painter's order, back to front); consecutive
 // draws that share shader and state merge into one GL call. World draws use the camera set
@@ -20,8 +20,6 @@
 //   renderer->DrawUIRect({{90, 1500}, {900, 260}}, {Hex(0xFFFFFF)}, 60.0f);
 //   renderer->EndFrame();
 //   window->Present();
-#include <SDL2/SDL.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -30,6 +28,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/render/Fwd.h"
 
 namespace engine::render {
 
@@ -41,56 +41,6 @@ constexpr Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f,
             alpha};
 }
-
-// ---- Window -------------------------------------------------------------------------
-
-struct WindowDesc {
-    int width = 540;  ///< window size in screen points (drawable pixels may be more)
-    int height = 960;
-    std::string title = "Droplets";
-    bool vsync = true;
-    bool resizable = true;
-};
-
-/// One SDL window with a current GLES 3.0 context. Works with SDL_VIDEODRIVER=offscreen.
-class Window {
-  public:
-    /// Opens the window and makes its context current; nullptr and `error` set on failure.
-    static std::unique_ptr<Window> Open(const WindowDesc& desc, std::string* error = nullptr);
-    ~Window();
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
-
-    /// Hands every pending event to `onEvent` after noting close, minimise and restore.
-    template <class F>
-    void PollEvents(F&& onEvent) {
-        SDL_Event e;
-        while (NextEvent(e)) onEvent(static_cast<const SDL_Event&>(e));
-    }
-    /// Takes one pending event and notes what it means for the window; false when none.
-    bool NextEvent(SDL_Event& e);
-    /// True once the user closed the window or the app was asked to quit.
-    bool ShouldClose() const { return shouldClose_; }
-    /// True while minimised or in the background: skip rendering, keep polling.
-    bool IsMinimized() const { return minimized_; }
-    /// Window size in screen points.
-    glm::ivec2 Size() const;
-    /// Size of the GL drawable in pixels (larger than Size on high-DPI screens).
-    glm::ivec2 DrawableSize() const;
-    /// Turns vertical sync on (1) or off (0); false when the driver refuses.
-    bool SetVSync(bool on);
-    /// Shows the frame drawn since the last Present.
-    void Present();
-    /// The SDL window, for what this class does not wrap.
-    SDL_Window* Handle() const { return window_; }
-
-  private:
-    Window() = default;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    bool shouldClose_ = false;
-    bool minimized_ = false;
-};
 
 // ---- Camera helpers -----------------------------------------------------------------
 
@@ -131,7 +81,8 @@ struct Mesh {
     std::vector<std::uint32_t> indices;  ///< three per triangle
 };
 /// Bar along x centred on the origin with a rounded cross-section; `segments` slices along x.
-Mesh MakeRoundedBar(float length, float height, float depth, float cornerRadius, int segments);
+[[nodiscard]] Mesh MakeRoundedBar(float length, float height, float depth, float cornerRadius,
+                                  int segments);
 
 /// Fill and border of a flat shape. Sizes are in the units of the space it is drawn in.
 struct ShapeStyle {
@@ -237,11 +188,13 @@ struct RendererDesc {
 class Renderer {
   public:
     /// Renderer drawing into the window's context; nullptr and `error` set on failure.
-    static std::unique_ptr<Renderer> Create(Window& window, const RendererDesc& desc = {},
-                                            std::string* error = nullptr);
+    [[nodiscard]] static std::unique_ptr<Renderer> Create(Window& window,
+                                                          const RendererDesc& desc = {},
+                                                          std::string* error = nullptr);
     /// Renderer that records and counts draws of a `size` pixel frame without any GL.
-    static std::unique_ptr<Renderer> CreateHeadless(glm::ivec2 size, const RendererDesc& desc = {},
-                                                    std::string* error = nullptr);
+    [[nodiscard]] static std::unique_ptr<Renderer> CreateHeadless(glm::ivec2 size,
+                                                                  const RendererDesc& desc = {},
+                                                                  std::string* error = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -320,7 +273,7 @@ class Renderer {
 
     // Textures and read-back
     /// RGBA8 texture from `width` * `height` * 4 bytes, top row first.
-    TextureId CreateTexture(const std::uint8_t* rgba, int width, int height);
+    [[nodiscard]] TextureId CreateTexture(const std::uint8_t* rgba, int width, int height);
     /// Pixels of the last submitted frame, RGBA, top row first (empty when headless).
     Image ReadPixels() const;
     /// Window depth 0..1 of the last frame's depth texture, top row first; needs

@@ -1,4 +1,5 @@
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 
 namespace engine::render {
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/RendererImpl.h"
+#include "platform/render/Window.h"
 
 namespace engine::render {
 

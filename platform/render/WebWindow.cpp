@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/render/Render.h"
 #include "platform/render/WebEvents.h"
+#include "platform/render/Window.h"
 
 struct SDL_Window {
     std::string selector;

@@ -1,6 +1,6 @@
 // SDL window and GLES 3.0 context. On X11 SDL would otherwise pick GLX, which Mesa does not
 // serve GLES profiles through everywhere; EGL gives GLES on X11, Wayland and offscreen alike.
-#include "platform/render/Render.h"
+#include "platform/render/Window.h"
 
 namespace engine::render {
 

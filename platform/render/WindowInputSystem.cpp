@@ -1,6 +1,7 @@
 #include "platform/render/WindowInputSystem.h"
 
 #include "platform/graphics/Camera.h"
+#include "platform/render/Window.h"
 
 namespace engine::render {
 

@@ -172,7 +172,7 @@ class TweenManager {
                       float elasticity);
 
     /// A new, empty sequence.
-    Sequence CreateSequence();
+    [[nodiscard]] Sequence CreateSequence();
 
     /// Advances every tween by `gameDt` seconds of game time; 0 or less holds them all. A tween
     /// within 10 microseconds of its end finishes in this step (frame times rarely sum exactly).

@@ -14,7 +14,7 @@ TEST(LoadClip, UnreadablePathsAreClipErrorsNamingThePath) {
     for (const std::string& path : {dir, dir + "/droplets-no-such-clip.wav"}) {
         SCOPED_TRACE(path);
         try {
-            audio::LoadClip(path);
+            (void)audio::LoadClip(path);  // only the error matters
             ADD_FAILURE() << "no error";
         } catch (const audio::ClipError& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();

@@ -168,7 +168,7 @@ TEST_F(LoadClipFile, SharesOneClipPerPathWhileHeld) {
 TEST_F(LoadClipFile, NamesTheFileInErrors) {
     std::string bad = Write("bad.wav", Cut(MonoWav({1, 2, 3, 4}), 3));
     try {
-        audio::LoadClip(bad);
+        (void)audio::LoadClip(bad);  // only the error matters
         ADD_FAILURE() << "accepted";
     } catch (const audio::ClipError& e) {
         EXPECT_EQ(std::string(e.what()).rfind(bad + ": truncated", 0), 0u) << e.what();
@@ -177,7 +177,7 @@ TEST_F(LoadClipFile, NamesTheFileInErrors) {
     EXPECT_THROW(
         {
             try {
-                audio::LoadClip(missing);
+                (void)audio::LoadClip(missing);
             } catch (const audio::ClipError& e) {
                 EXPECT_EQ(std::string(e.what()), missing + ": cannot open file");
                 throw;

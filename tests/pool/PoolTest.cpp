@@ -33,8 +33,9 @@ TEST_F(PoolTest, PreloadedCopiesAreInactiveAndSpawnReusesThemBeforeMakingMore) {
     EXPECT_TRUE(a->activeSelf());
     EXPECT_EQ(a->GetComponent<Marker>()->awakes, 1);  // woke on first activation
     EXPECT_NEAR(a->transform().Position().y, 2, 1e-6);
-    pool::Spawn(templ, Vec3(0), Quat(1, 0, 0, 0));
-    pool::Spawn(templ, Vec3(0), Quat(1, 0, 0, 0));
+    // Two more spawns use up the preloaded copies; the copies themselves are not needed.
+    (void)pool::Spawn(templ, Vec3(0), Quat(1, 0, 0, 0));
+    (void)pool::Spawn(templ, Vec3(0), Quat(1, 0, 0, 0));
     EXPECT_EQ(pool::CopyCount(templ), 3);
     GameObject* d = pool::Spawn(templ, Vec3(0), Quat(1, 0, 0, 0));  // made on demand
     EXPECT_EQ(pool::CopyCount(templ), 4);

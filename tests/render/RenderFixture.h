@@ -12,6 +12,7 @@
 
 #include "platform/core/ScreenSpace.h"
 #include "platform/render/Render.h"
+#include "platform/render/Window.h"
 #include "tests/support/KeepLibraries.h"
 #include "tests/support/Requirement.h"
 #include "tests/support/TearDown.h"

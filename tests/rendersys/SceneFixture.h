@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Render.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/KeepLibraries.h"
 #include "tests/support/Requirement.h"

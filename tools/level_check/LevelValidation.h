@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class GameObject;
-}
+#include "platform/core/Fwd.h"
 
 namespace droplets {
 

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Engine;
-}
+#include "platform/core/Fwd.h"
 
 namespace droplets {
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "platform/render/Window.h"
 #include "tools/render_demo/DemoScene.h"
 
 int main(int argc, char** argv) {
