@@ -15,23 +15,6 @@ void ReloadActiveScene() {
 }
 }  // namespace
 
-void GameManager::InjectFields(engine::Injector& in) {
-    in.Into(UIManager);
-    // The steering component is found by its scene-file name, so the match owner does not
-    // link against the play folder. The match never uses it: a scene without steering
-    // (tools, the flow tests) still composes.
-    SwipeController = nullptr;
-    if (const engine::assets::TypeDesc* steering =
-            engine::assets::Registry::Get().Find("SwipeController")) {
-        try {
-            SwipeController =
-                static_cast<::SwipeController*>(in.ResolveRaw(steering->type, "GameManager"));
-        } catch (const engine::di::ResolveError&) {
-        }
-    }
-    in.Into(GameDataManager);
-}
-
 void GameManager::Start() {
     // Memory is freed as it goes in C++: no collector to run, only the resource cache.
     engine::Resources::UnloadUnusedAssets();
