@@ -2,7 +2,6 @@
 
 #include "app/audio/AudioGroups.h"
 #include "app/fx/ParticleManager.h"
-
 #include "app/play/BreakMoment.h"
 #include "app/play/CameraFraming.h"
 #include "app/play/CameraShaker.h"

@@ -4,9 +4,7 @@
 #include "app/fx/EventExtensionMethods.h"
 #include "app/ui/UIManager.h"
 #include "platform/assets/Instantiate.h"
-#include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
-#include "platform/di/Container.h"
 
 namespace {
 void ReloadActiveScene() {

@@ -23,9 +23,6 @@ const std::filesystem::path& AssetsRoot();
 std::optional<std::filesystem::path> ResolveAssetPath(const std::string& relative);
 /// The name error lines give the file of the resource at `path` ("Levels/3").
 std::string ResourceFileLabel(const std::string& path);
-/// The name error lines give the file a scene was built from; empty for scenes built in
-/// code.
-std::string SceneFileLabel(const Scene& scene);
 /// A copy of `original` in `scene` that is not live yet (the caller activates it).
 GameObject* InstantiateUnborn(GameObject* original, Scene* scene);
 /// Drops every cached resource template (tests; only when nothing refers to them).

@@ -3,9 +3,10 @@
 // fields a service container fills in, once:
 //   assets::Register<FluidEmitter>("FluidEmitter")
 //       .Field("EmissionCount", &FluidEmitter::EmissionCount)
-//       .Field("Fluid", &FluidEmitter::Fluid)           // a reference: must be set
-//       .OptionalField("tmp", &FluidEmitter::tmp)       // a reference that may stay null
+//       .Field("Fluid", &FluidEmitter::Fluid)  // a reference: the file must set it
 //       .Injected("Uimanager", &FluidEmitter::Uimanager);
+//   assets::Register<Level>("Level")
+//       .OptionalField("SecondCamPos", &Level::SecondCamPos);  // a reference that may be null
 // The scene loader can then create it from a file, fill its fields, and copy it. Reference
 // fields (objects, components) are checked once the file is built: one left null fails the
 // load naming file, object and field, unless registered optional. Injected fields are never

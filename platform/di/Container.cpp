@@ -7,6 +7,7 @@
 
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Registry.h"
+#include "platform/assets/SceneFiles.h"
 #include "platform/core/Engine.h"
 
 namespace engine::di {
@@ -87,6 +88,23 @@ void Container::ResolveEager() {
         if (registrations_[i]->eager && !registrations_[i]->instance) Provide(*registrations_[i]);
 }
 
+namespace {
+// What error lines name as the file: the scene's file, or the scene for one built in code.
+std::string FileOf(const Scene& s) {
+    std::string file = assets::SceneFileLabel(s);
+    return file.empty() ? "scene '" + s.name() + "'" : file;
+}
+
+std::string FileOf(const GameObject& o) {
+    return o.scene() ? FileOf(*o.scene()) : std::string();
+}
+
+// "<file>: object '<name>': field '<field>'", as the loader names what it cannot use.
+std::string Where(const Component& c, const std::string& file, const std::string& field) {
+    return assets::Location{file, c.gameObject().name(), 0, field}.Describe();
+}
+}  // namespace
+
 void Container::Inject(Component& c, const std::string& file) {
     const assets::TypeDesc* type = assets::Registry::Get().Find(std::type_index(typeid(c)));
     if (!type) return;
@@ -121,20 +139,6 @@ void Container::InjectHierarchy(GameObject& root) {
 void Container::InjectScene(Scene& s) {
     const std::string file = FileOf(s);
     for (GameObject* root : s.GetRootGameObjects()) InjectHierarchy(*root, file);
-}
-
-std::string Container::FileOf(const Scene& s) {
-    std::string file = assets::SceneFileLabel(s);
-    return file.empty() ? "scene '" + s.name() + "'" : file;
-}
-
-std::string Container::FileOf(const GameObject& o) {
-    return o.scene() ? FileOf(*o.scene()) : std::string();
-}
-
-std::string Container::Where(const Component& c, const std::string& file,
-                             const std::string& field) {
-    return assets::Location{file, c.gameObject().name(), 0, field}.Describe();
 }
 
 namespace detail {

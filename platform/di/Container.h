@@ -130,9 +130,6 @@ class Container {
     bool composing = false;
 
   private:
-    static std::string FileOf(const Scene& s);
-    static std::string FileOf(const GameObject& o);
-    static std::string Where(const Component& c, const std::string& file, const std::string& field);
     Registration& AddRegistration(std::type_index type);
     Registration* Find(std::type_index type);
     void* Provide(Registration& b);

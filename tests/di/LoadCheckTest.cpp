@@ -75,13 +75,12 @@ struct LoadCheckTest : ::testing::Test {
     void WriteScene(const Case& c) {
         json holder = c.holder;
         holder["type"] = "Holder";
-        const json doc = {
-            {"objects",
-             {{{"id", 1}, {"name", "Holder"}, {"components", {holder}}},
-              {{"id", 2}, {"name", "Target"}},
-              {{"id", 3},
-               {"name", "Installer"},
-               {"components", {{{"type", "Provider"}, {"provide", c.provide}}}}}}}};
+        const json doc = {{"objects",
+                           {{{"id", 1}, {"name", "Holder"}, {"components", {holder}}},
+                            {{"id", 2}, {"name", "Target"}},
+                            {{"id", 3},
+                             {"name", "Installer"},
+                             {"components", {{{"type", "Provider"}, {"provide", c.provide}}}}}}}};
         std::ofstream(root / "scenes/S.json") << doc.dump();
     }
 };
@@ -90,9 +89,7 @@ TEST_F(LoadCheckTest, EveryRequiredFieldIsSetOrTheLoadNamesTheFirstThatIsNot) {
     const std::vector<Case> cases = {
         {"OptionalFieldsLeftNullLoad", {{"target", 2}}, true, ""},
         {"OptionalReferenceGivenAsNull", {{"target", 2}, {"spare", nullptr}}, true, ""},
-        {"AuthoredReferenceMissing",
-         json::object(),
-         true,
+        {"AuthoredReferenceMissing", json::object(), true,
          "assets/scenes/S.json: object 'Holder' (id 1): field 'target': reference not set"},
         {"AuthoredReferenceNull",
          {{"target", nullptr}},
@@ -125,9 +122,8 @@ TEST_F(LoadCheckTest, EveryRequiredFieldIsSetOrTheLoadNamesTheFirstThatIsNot) {
 }
 
 TEST_F(LoadCheckTest, ACopyMadeForTheContainerIsNamedByItsResourceFile) {
-    const json holder = {{"id", 1},
-                         {"name", "Copied"},
-                         {"components", {{{"type", "Holder"}, {"target", 1}}}}};
+    const json holder = {
+        {"id", 1}, {"name", "Copied"}, {"components", {{{"type", "Holder"}, {"target", 1}}}}};
     std::ofstream(root / "resources/Held.json") << json{{"objects", {holder}}}.dump();
     const json installer = {
         {"id", 1},
