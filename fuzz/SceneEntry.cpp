@@ -69,9 +69,9 @@ void RegisterProbe() {
         .Field("path", &Probe::path)
         .Field("settings", &Probe::settings)
         .Field("stages", &Probe::stages)
-        .Field("object", &Probe::object)
-        .Field("templ", &Probe::templ)
-        .Field("other", &Probe::other)
+        .OptionalField("object", &Probe::object)
+        .OptionalField("templ", &Probe::templ)
+        .OptionalField("other", &Probe::other)
         .Field("objects", &Probe::objects);
 }
 

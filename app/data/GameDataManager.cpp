@@ -22,11 +22,6 @@ std::string FormatLevel(std::string_view format, std::int32_t level) {
 }
 }  // namespace
 
-void GameDataManager::InjectFields(engine::Injector& in) {
-    in.Into(UserDataManager);
-    in.Into(GameManager);
-}
-
 void GameDataManager::SaveProgress(bool isWin) {
     if (!isWin) return;
     Dto::UserProgress& progress = *UserDataManager->UserData.Progress;

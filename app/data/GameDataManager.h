@@ -20,8 +20,6 @@ class GameDataManager : public engine::Component {
     /// Complete "Lvl L is completed", Level <- L + 1 (wrapping), the record saved, and one
     /// more win counted for the run. Without isWin: nothing.
     void SaveProgress(bool isWin);
-
-    void InjectFields(engine::Injector& in) override;
 };
 
 }  // namespace Game::Managers

@@ -13,11 +13,6 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/physics2d/Bodies2D.h"
 
-void BreakMoment::InjectFields(engine::Injector& in) {
-    in.Into(AudioGroups);
-    in.Into(ParticleManager);
-}
-
 void BreakMoment::Start() {
     FindBars();
 }

@@ -29,7 +29,6 @@ class BreakMoment : public engine::Component {
 
     void Start() override;
     void Update() override;
-    void InjectFields(engine::Injector& in) override;
 
   private:
     struct Bar {

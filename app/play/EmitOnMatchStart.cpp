@@ -3,10 +3,6 @@
 #include "app/play/FluidEmitter.h"
 #include "app/startup/GameManager.h"
 
-void EmitOnMatchStart::InjectFields(engine::Injector& in) {
-    in.Into(GameManager);
-}
-
 void EmitOnMatchStart::Start() {
     if (!Emitter || !GameManager) return;
     if (GameManager->isStarted) {

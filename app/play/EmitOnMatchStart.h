@@ -14,7 +14,6 @@ class EmitOnMatchStart : public engine::Component {
     /// Injected: the match owner.
     ::GameManager* GameManager = nullptr;
 
-    void InjectFields(engine::Injector& in) override;
     void Start() override;
     void OnDestroy() override;
 

@@ -20,13 +20,9 @@ namespace {
 constexpr int kPreloadedDroplets = 1000;
 }  // namespace
 
-void FluidEmitter::InjectFields(engine::Injector& in) {
-    in.Into(Uimanager);
-}
-
 void FluidEmitter::Wake() {
-    engine::pool::Preload(&Required(Fluid, "FluidEmitter.Fluid"), kPreloadedDroplets);
-    Required(tmp, "FluidEmitter.tmp").SetText(std::to_string(EmissionCount));
+    engine::pool::Preload(Fluid, kPreloadedDroplets);
+    tmp->SetText(std::to_string(EmissionCount));
     singleton = this;
 }
 
@@ -41,13 +37,11 @@ void FluidEmitter::OnDestroy() {
 
 engine::Routine FluidEmitter::Emit() {
     co_await engine::WaitUntil{[this] { return StartEmit; }};
-    Required(Required(Uimanager, "FluidEmitter.Uimanager").TutText, "UIManager.TutText")
-        .SetActive(false);
-    Required(source, "FluidEmitter.source").SetEnabled(true);
+    Uimanager->TutText->SetActive(false);
+    source->SetEnabled(true);
     // The release point stays where the nozzle was when the flow began; only the direction
     // follows the nozzle.
-    const engine::Vec3 nozzle =
-        Required(SpawnReferencePos, "FluidEmitter.SpawnReferencePos").transform().Position();
+    const engine::Vec3 nozzle = SpawnReferencePos->transform().Position();
     const engine::Vec3 releasePoint(nozzle.x, nozzle.y, Fluid->transform().Position().z);
     for (int n = 1; n <= EmissionCount; ++n) {
         ReleaseDroplet(releasePoint);

@@ -41,7 +41,6 @@ class FluidEmitter : public engine::Component {
     /// Starts the emission routine.
     void Start() override;
     void OnDestroy() override;
-    void InjectFields(engine::Injector& in) override;
 
     /// True once the last droplet has been released (the sound is off again).
     bool Finished() const { return finished_; }

@@ -4,13 +4,16 @@
 #include "app/play/LevelEndDropletCounter.h"
 #include "app/play/Multiplier.h"
 #include "app/play/StickBlend.h"
+#include "app/startup/GameManager.h"
+#include "app/startup/Level.h"
+#include "app/ui/UIManager.h"
 #include "platform/assets/Registry.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/graphics/TextLabel.h"
 #include "platform/physics2d/Bodies2D.h"
 
-// Injected fields (Uimanager, Level, GameManager) and the ones filled at run time are not
-// read from files.
+// Injected fields are filled by the scene's container; the ones set at run time are not
+// registered.
 void RegisterFluidTypes() {
     namespace assets = engine::assets;
     assets::Register<FluidEmitter>("FluidEmitter")
@@ -21,7 +24,8 @@ void RegisterFluidTypes() {
         .Field("frequency", &FluidEmitter::frequency)
         .Field("force", &FluidEmitter::force)
         .Field("tmp", &FluidEmitter::tmp)
-        .Field("source", &FluidEmitter::source);
+        .Field("source", &FluidEmitter::source)
+        .Injected("Uimanager", &FluidEmitter::Uimanager);
     assets::Register<Multiplier>("Multiplier")
         .Field("tmp", &Multiplier::tmp)
         .FieldAtLeast("multiplyCount", &Multiplier::multiplyCount, 0);
@@ -34,5 +38,7 @@ void RegisterFluidTypes() {
         .Field("EdgeCollider", &StickBlend::EdgeCollider)
         .Field("ColliderPoints", &StickBlend::ColliderPoints)
         .Field("isLevelEnd", &StickBlend::isLevelEnd)
-        .Field("Broken", &StickBlend::Broken);
+        .Field("Broken", &StickBlend::Broken)
+        .Injected("Level", &StickBlend::Level)
+        .Injected("GameManager", &StickBlend::GameManager);
 }

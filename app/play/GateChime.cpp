@@ -6,10 +6,6 @@
 #include "app/play/Multiplier.h"
 #include "platform/core/Engine.h"
 
-void GateChime::InjectFields(engine::Injector& in) {
-    in.Into(AudioGroups);
-}
-
 void GateChime::Start() {
     // The level is composed with the scene, so its gates exist by the first frame.
     for (Multiplier* m : engine::Engine::Current().FindObjectsOfType<Multiplier>(true))

@@ -23,7 +23,6 @@ class GateChime : public engine::Component {
 
     void Start() override;
     void Update() override;
-    void InjectFields(engine::Injector& in) override;
 
   private:
     struct Gate {

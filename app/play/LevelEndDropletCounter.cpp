@@ -28,8 +28,7 @@ void LevelEndDropletCounter::OnTriggerLeave(engine::physics2d::Collider2D&) {
 }
 
 void LevelEndDropletCounter::ShowCount() {
-    Required(tmp, "LevelEndDropletCounter.tmp")
-        .SetText(std::to_string(count) + "/" + std::to_string(max));
+    tmp->SetText(std::to_string(count) + "/" + std::to_string(max));
 }
 
 float LevelEndDropletCounter::TargetWeight() const {
@@ -41,10 +40,11 @@ float LevelEndDropletCounter::TargetWeight() const {
 void LevelEndDropletCounter::Update() {
     const float dt = std::clamp(engine::Time::deltaTime(), 0.0f, 1.0f);
     blendValue += (TargetWeight() - blendValue) * dt;
-    ::StickBlend& bar = Required(StickBlend, "LevelEndDropletCounter.StickBlend");
+    ::StickBlend& bar = *StickBlend;
+    // The bar takes its mesh on its own first frame: not a field the loader checks.
     Required(bar.BendMesh, "StickBlend.BendMesh").SetBlendShapeWeight(0, blendValue);
     if (count < max) return;
     bar.Break();
-    engine::Destroy(&Required(tmp, "LevelEndDropletCounter.tmp").gameObject());
+    engine::Destroy(&tmp->gameObject());
     engine::Destroy(this);
 }

@@ -12,7 +12,7 @@
 #include "platform/tween/ObjectTweens.h"
 
 void Multiplier::Wake() {
-    Required(tmp, "Multiplier.tmp").SetText(std::to_string(multiplyCount) + "x");
+    tmp->SetText(std::to_string(multiplyCount) + "x");
 }
 
 void Multiplier::OnTriggerEnter(engine::physics2d::Collider2D& other) {
@@ -23,8 +23,7 @@ void Multiplier::OnTriggerEnter(engine::physics2d::Collider2D& other) {
     const engine::Quat rotation = entering.transform().Rotation();
     Required(ParticleManager::singleton, "ParticleManager.singleton").SpawnSplat(at);
     TriggeredID.insert(id);
-    engine::GameObject* droplet = &Required(
-        Required(FluidEmitter::singleton, "FluidEmitter.singleton").Fluid, "FluidEmitter.Fluid");
+    engine::GameObject* droplet = Required(FluidEmitter::singleton, "FluidEmitter.singleton").Fluid;
     for (int i = 0; i < multiplyCount - 1; ++i) {
         engine::GameObject* clone = engine::pool::Spawn(droplet, at, rotation);
         ++droplets::RunStats::cloned;

@@ -1,5 +1,7 @@
 #include "app/play/PlayTypes.h"
 
+#include "app/audio/AudioGroups.h"
+#include "app/fx/ParticleManager.h"
 #include "app/play/BreakMoment.h"
 #include "app/play/CameraFraming.h"
 #include "app/play/CameraShaker.h"
@@ -17,6 +19,7 @@
 #include "app/play/PingPongMover.h"
 #include "app/play/StalledLevelWatcher.h"
 #include "app/play/SteeringTypes.h"
+#include "app/startup/GameManager.h"
 #include "platform/assets/Registry.h"
 #include "platform/graphics/Material.h"
 #include "platform/ui/Ui.h"
@@ -46,7 +49,8 @@ void RegisterPlayTypes() {
     RegisterSteeringTypes();
     RegisterFluidTypes();
     assets::Register<EmitOnMatchStart>("EmitOnMatchStart")
-        .Field("Emitter", &EmitOnMatchStart::Emitter);
+        .Field("Emitter", &EmitOnMatchStart::Emitter)
+        .Injected("GameManager", &EmitOnMatchStart::GameManager);
     assets::Register<PingPongMover>("PingPongMover")
         .Field("Range", &PingPongMover::Range)
         .Field("Period", &PingPongMover::Period)
@@ -71,8 +75,10 @@ void RegisterPlayTypes() {
         .Field("FrontOffset", &FallingPiece::FrontOffset);
     assets::Register<BreakMoment>("BreakMoment")
         .Field("Shaker", &BreakMoment::Shaker)
-        .FieldAtLeast("Splats", &BreakMoment::Splats, 0);
-    assets::Register<GateChime>("GateChime");
+        .FieldAtLeast("Splats", &BreakMoment::Splats, 0)
+        .Injected("AudioGroups", &BreakMoment::AudioGroups)
+        .Injected("ParticleManager", &BreakMoment::ParticleManager);
+    assets::Register<GateChime>("GateChime").Injected("AudioGroups", &GateChime::AudioGroups);
     assets::Register<CameraFraming>("CameraFraming")
         .Field("Hud", &CameraFraming::Hud)
         .Field("SafeArea", &CameraFraming::SafeArea)
@@ -80,13 +86,14 @@ void RegisterPlayTypes() {
         .Field("Blend", &CameraFraming::Blend);
     assets::Register<FreeSpotPlacer>("FreeSpotPlacer")
         .Field("Band", &FreeSpotPlacer::Band)
-        .Field("Below", &FreeSpotPlacer::Below)
+        .OptionalField("Below", &FreeSpotPlacer::Below)
         .Field("Gap", &FreeSpotPlacer::Gap)
         .Field("Grow", &FreeSpotPlacer::Grow);
     assets::Register<StalledLevelWatcher>("StalledLevelWatcher")
         .Field("StallSeconds", &StalledLevelWatcher::StallSeconds)
         .Field("GiveUpSeconds", &StalledLevelWatcher::GiveUpSeconds)
-        .Field("RestSpeed", &StalledLevelWatcher::RestSpeed);
+        .Field("RestSpeed", &StalledLevelWatcher::RestSpeed)
+        .Injected("GameManager", &StalledLevelWatcher::GameManager);
     assets::Register<LevelBackground>("LevelBackground")
         .Field("Top", &LevelBackground::Top)
         .Field("Bottom", &LevelBackground::Bottom);

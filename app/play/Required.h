@@ -1,7 +1,9 @@
 #pragma once
-// References the fluid components cannot work without (authored or injected). A missing one
-// is a fault of the content: it is raised as an error naming the field, which the engine logs
-// and which ends that one callback, instead of being followed as a null pointer.
+// References the fluid components cannot work without that no load check covers: the
+// singletons, what a component takes at run time, what is found on a spawned copy. (Authored
+// and injected fields are checked once, when the scene or copy is loaded and composed.) A
+// missing one is raised as an error naming it, which the engine logs and which ends that one
+// callback, instead of being followed as a null pointer.
 #include <stdexcept>
 #include <string>
 

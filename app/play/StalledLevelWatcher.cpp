@@ -18,10 +18,6 @@ constexpr float kSurveySeconds = 0.25f;
 
 }  // namespace
 
-void StalledLevelWatcher::InjectFields(engine::Injector& in) {
-    in.Into(GameManager);
-}
-
 void StalledLevelWatcher::Start() {
     engine::Engine& e = engine::Engine::Current();
     for (FluidEmitter* f : e.FindObjectsOfType<FluidEmitter>(true))

@@ -39,7 +39,6 @@ class StalledLevelWatcher : public engine::Component {
     /// Finds the level's spouts and containers (composed with the scene, so there by now).
     void Start() override;
     void Update() override;
-    void InjectFields(engine::Injector& in) override;
 
   private:
     /// What the droplets outside the stage's container are doing.

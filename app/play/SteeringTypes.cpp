@@ -6,6 +6,7 @@
 #include "app/play/CameraShaker.h"
 #include "app/play/SetPolygonCollider3D.h"
 #include "app/play/SwipeController.h"
+#include "app/startup/GameManager.h"
 #include "platform/anim/ClipCodec.h"
 #include "platform/assets/Registry.h"
 #include "platform/graphics/Renderer.h"
@@ -46,13 +47,13 @@ nlohmann::json WriteCurve(const CameraShaker& shaker, assets::WriteContext& ctx)
 }  // namespace
 
 void RegisterSteeringTypes() {
-    // GameManager is injected by the scene's container, not read from files; the fields
-    // set on the first frame or while steering are not authored either.
+    // The fields set on the first frame or while steering are not registered.
     assets::Register<SwipeController>("SwipeController")
         .Field("SpeedZ", &SwipeController::SpeedZ)
         .Field("Sensivity", &SwipeController::Sensivity)
         .Field("ControllingObject", &SwipeController::ControllingObject)
-        .Field("BoundWith", &SwipeController::BoundWith);
+        .Field("BoundWith", &SwipeController::BoundWith)
+        .Injected("GameManager", &SwipeController::GameManager);
     assets::Register<CameraController>("CameraController")
         .Field("moveTimeY", &CameraController::moveTimeY);
     assets::Register<CameraShaker>("CameraShaker")

@@ -13,14 +13,9 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics2d/Bodies2D.h"
 
-void StickBlend::InjectFields(engine::Injector& in) {
-    in.Into(Level);
-    in.Into(GameManager);
-}
-
 void StickBlend::Start() {
     BendMesh = gameObject().GetComponent<engine::graphics::SkinnedMeshRenderer>();
-    auto& edge = Required(EdgeCollider, "StickBlend.EdgeCollider");
+    auto& edge = *EdgeCollider;
     // Every profile entry reshapes the collider point of the same index.
     if (edge.points.size() < ColliderPoints.size()) {
         throw std::logic_error("StickBlend.ColliderPoints has " +
@@ -33,7 +28,7 @@ void StickBlend::Start() {
 }
 
 void StickBlend::Update() {
-    auto& edge = Required(EdgeCollider, "StickBlend.EdgeCollider");
+    auto& edge = *EdgeCollider;
     if (CurrentColliderPoints.size() != ColliderPoints.size() ||
         edge.points.size() < ColliderPoints.size()) {
         return;  // not set up (its first frame failed): nothing to reshape
@@ -47,15 +42,15 @@ void StickBlend::Update() {
 }
 
 void StickBlend::Break() {
-    Required(Broken, "StickBlend.Broken").SetActive(true);
-    engine::GameObject* secondStage = Required(Level, "StickBlend.Level").SecondCamPos;
+    Broken->SetActive(true);
+    engine::GameObject* secondStage = Level->SecondCamPos;
     if (!isLevelEnd && secondStage) {
         Required(CameraController::singleton, "CameraController.singleton")
             .MoveToPosY(secondStage->transform().Position().y);
     } else {
-        Required(GameManager, "StickBlend.GameManager").WinGame();
+        GameManager->WinGame();
     }
-    Required(EdgeCollider, "StickBlend.EdgeCollider").SetEnabled(false);
+    EdgeCollider->SetEnabled(false);
     Required(BendMesh, "StickBlend.BendMesh").SetEnabled(false);
     engine::Destroy(this);
 }

@@ -45,5 +45,4 @@ class StickBlend : public engine::Component {
     void Start() override;
     /// Reshapes the collider to the mesh's current bend.
     void Update() override;
-    void InjectFields(engine::Injector& in) override;
 };

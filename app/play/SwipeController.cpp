@@ -11,10 +11,6 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 
-void SwipeController::InjectFields(engine::Injector& in) {
-    in.Into(GameManager, "SwipeController");
-}
-
 void SwipeController::OnEnable() {
     // A scene built without input (tools) has no gestures to follow.
     engine::input::InputSystem* input = engine::input::Current();

@@ -48,7 +48,6 @@ class SwipeController : public engine::Component, public engine::physics2d::Coll
     /// True when the panel hit test at the primary pointer finds at least one element.
     bool IsTouchOverUIObject() const;
 
-    void InjectFields(engine::Injector& in) override;
     void OnEnable() override;
     void Start() override;
     void Update() override;

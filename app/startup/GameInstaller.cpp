@@ -105,7 +105,7 @@ void GameInstaller::Register() {
         .Field("GameManager", &GameInstaller::GameManager)
         .Field("UIManager", &GameInstaller::UIManager)
         .Field("ParticleManager", &GameInstaller::ParticleManager)
-        .Field("SceneTransition", &GameInstaller::SceneTransition)
+        .OptionalField("SceneTransition", &GameInstaller::SceneTransition)  // test mode only
         .Field("AudioManager", &GameInstaller::AudioManager)
         .Field("AudioGroups", &GameInstaller::AudioGroups)
         .Field("SwipeController", &GameInstaller::SwipeController);

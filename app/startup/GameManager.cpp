@@ -4,10 +4,8 @@
 #include "app/fx/EventExtensionMethods.h"
 #include "app/ui/UIManager.h"
 #include "platform/assets/Instantiate.h"
-#include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/di/Container.h"
 
 namespace {
 void ReloadActiveScene() {
@@ -15,23 +13,6 @@ void ReloadActiveScene() {
     e.LoadScene(e.GetActiveScene()->buildIndex());
 }
 }  // namespace
-
-void GameManager::InjectFields(engine::Injector& in) {
-    in.Into(UIManager);
-    // The steering component is found by its scene-file name, so the match owner does not
-    // link against the play folder. The match never uses it: a scene without steering
-    // (tools, the flow tests) still composes.
-    SwipeController = nullptr;
-    if (const engine::assets::TypeDesc* steering =
-            engine::assets::Registry::Get().Find("SwipeController")) {
-        try {
-            SwipeController =
-                static_cast<::SwipeController*>(in.ResolveRaw(steering->type, "GameManager"));
-        } catch (const engine::di::ResolveError&) {
-        }
-    }
-    in.Into(GameDataManager);
-}
 
 void GameManager::Start() {
     // Memory is freed as it goes in C++: no collector to run, only the resource cache.

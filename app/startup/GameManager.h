@@ -47,5 +47,4 @@ class GameManager : public engine::Component {
 
     /// First frame: frees what the previous scene left unreferenced.
     void Start() override;
-    void InjectFields(engine::Injector& in) override;
 };

@@ -13,6 +13,4 @@ class Level : public engine::Component {
     /// Authored, optional: when set, the level has a second stage and this object's world y
     /// is the camera height there; when unset, the level has one stage.
     engine::GameObject* SecondCamPos = nullptr;
-
-    void InjectFields(engine::Injector& in) override;
 };

@@ -14,10 +14,6 @@ constexpr float kResetSeconds = 0.5f;
 constexpr int kDefaultPulseRatio = 10;
 }  // namespace
 
-void ButtonBase::InjectFields(engine::Injector& in) {
-    in.Into(AudioManager);
-}
-
 void ButtonBase::Start() {
     if (isPulse) StartPulse(0.0f, kDefaultPulseRatio);
     _firstScale = 1.0f;

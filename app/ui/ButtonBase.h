@@ -67,5 +67,4 @@ class ButtonBase : public engine::Component,
 
     /// First frame: starts the pulse (delay 0, ratio 10) when isPulse; rest scale 1.
     void Start() override;
-    void InjectFields(engine::Injector& in) override;
 };

@@ -1,6 +1,8 @@
 #include "app/ui/FlowTypes.h"
 
+#include "app/audio/AudioManager.h"
 #include "app/data/GameDataManager.h"
+#include "app/data/UserDataManager.h"
 #include "app/startup/GameManager.h"
 #include "app/startup/Level.h"
 #include "app/startup/SceneTransition.h"
@@ -46,15 +48,26 @@ void RegisterFlowTypes() {
     RegisterPanelAnimProperties();
     engine::anim::RegisterAnimEvent<SceneTransition>("AnimEvent", &SceneTransition::AnimEvent);
 
-    // Injected fields are filled by the service container, not read from files.
-    assets::Register<GameManager>("GameManager");
+    // Injected fields are filled by the service container, not read from files; they are
+    // resolved in the order listed.
+    assets::Register<GameManager>("GameManager")
+        .Injected("UIManager", &GameManager::UIManager)
+        // By scene-file type name, so the match owner does not link against the play folder;
+        // a scene without steering (tools, the flow tests) still composes.
+        .OptionalInjected("SwipeController", &GameManager::SwipeController, "SwipeController")
+        .Injected("GameDataManager", &GameManager::GameDataManager);
     assets::Register<LevelLabel>("LevelLabel")
         .Field("Format", &LevelLabel::Format)
-        .Field("LevelOffset", &LevelLabel::LevelOffset);
-    assets::Register<Level>("Level").Field("SecondCamPos", &Level::SecondCamPos);
+        .Field("LevelOffset", &LevelLabel::LevelOffset)
+        .Injected("UserDataManager", &LevelLabel::UserDataManager);
+    assets::Register<Level>("Level")
+        .OptionalField("SecondCamPos", &Level::SecondCamPos)
+        .Injected("GameManager", &Level::GameManager);
     assets::Register<SceneTransition>("SceneTransition")
         .Field("TransitionAnimation", &SceneTransition::TransitionAnimation);
-    assets::Register<Game::Managers::GameDataManager>("GameDataManager");
+    assets::Register<Game::Managers::GameDataManager>("GameDataManager")
+        .Injected("UserDataManager", &Game::Managers::GameDataManager::UserDataManager)
+        .Injected("GameManager", &Game::Managers::GameDataManager::GameManager);
     assets::Register<UIManager>("UIManager")
         .Field("LooseUI", &UIManager::LooseUI)
         .Field("WinUI", &UIManager::WinUI)
@@ -72,12 +85,16 @@ void RegisterFlowTypes() {
         .Field("SoundButton", &UIManager::SoundButton)
         .Field("SoundImage_Open", &UIManager::SoundImage_Open)
         .Field("SoundImage_Closed", &UIManager::SoundImage_Closed)
-        .Field("TutText", &UIManager::TutText);
+        .Field("TutText", &UIManager::TutText)
+        .Injected("GameManager", &UIManager::GameManager)
+        .Injected("UserDataManager", &UIManager::UserDataManager)
+        .Injected("SceneTransition", &UIManager::SceneTransition);
     assets::Register<ButtonBase>("ButtonBase")
         .Field("AudioType", &ButtonBase::AudioType)
         .Field("AnimationObject", &ButtonBase::AnimationObject)
         .Field("Enable", &ButtonBase::Enable)
-        .Field("isPulse", &ButtonBase::isPulse);
+        .Field("isPulse", &ButtonBase::isPulse)
+        .Injected("AudioManager", &ButtonBase::AudioManager);
     assets::Register<HealthBarBehaviour>("HealthBarBehaviour")
         .Field("gradient", &HealthBarBehaviour::gradient)
         .Field("fill", &HealthBarBehaviour::fill)

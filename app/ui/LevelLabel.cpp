@@ -6,10 +6,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Ui.h"
 
-void LevelLabel::InjectFields(engine::Injector& in) {
-    in.Into(UserDataManager);
-}
-
 void LevelLabel::OnEnable() {
     Show();
 }

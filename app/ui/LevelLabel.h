@@ -27,7 +27,6 @@ class LevelLabel : public engine::Component {
   private:
     void Show();
 
-    void InjectFields(engine::Injector& in) override;
     void OnEnable() override;
     void Start() override;
 };

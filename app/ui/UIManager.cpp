@@ -32,12 +32,6 @@ void ReloadActiveScene() {
 }
 }  // namespace
 
-void UIManager::InjectFields(engine::Injector& in) {
-    in.Into(GameManager);
-    in.Into(UserDataManager);
-    in.Into(SceneTransition);
-}
-
 void UIManager::Start() {
     // Never stopped: once the hint is hidden the pulse shows nothing; it ends with the scene.
     engine::tween::PunchScale(TutText, kTutorialPunch, kTutorialPulseSeconds, 1, 0.0f)

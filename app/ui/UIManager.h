@@ -66,7 +66,6 @@ class UIManager : public engine::Component {
 
     /// First frame: tutorial pulse, game-start handler, settings, button handlers.
     void Start() override;
-    void InjectFields(engine::Injector& in) override;
 
   private:
     void OnMatchStarted();

@@ -10,8 +10,10 @@ namespace engine::assets {
 
 std::string Location::Describe() const {
     std::string s = file.empty() ? std::string("<memory>") : file;
-    if (!object.empty() || objectId)
-        s += ": object '" + object + "' (id " + std::to_string(objectId) + ")";
+    if (!object.empty() || objectId) {
+        s += ": object '" + object + "'";
+        if (objectId) s += " (id " + std::to_string(objectId) + ")";  // 0: not known here
+    }
     if (!field.empty()) s += ": field '" + field + "'";
     return s;
 }

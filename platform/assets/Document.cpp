@@ -81,6 +81,19 @@ void ReadFields(Component& c, const TypeDesc& type, const nlohmann::json& fields
     ctx.at.field.clear();
 }
 
+// Every reference the component's type requires is set; reads no further than the fields.
+void CheckReferences(const GameObject& o, Location at) {
+    for (const auto& c : o.components()) {
+        const TypeDesc* type = Registry::Get().Find(std::type_index(typeid(*c)));
+        if (!type) continue;
+        for (const FieldDesc& f : type->fields) {
+            if (!f.isMissing || !f.isMissing(*c)) continue;
+            at.field = f.name;
+            ReadContext::FailAt(at, "reference not set");
+        }
+    }
+}
+
 }  // namespace
 
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& label) {
@@ -98,7 +111,7 @@ nlohmann::json ReadJsonFile(const std::string& path, const std::string& label) {
 }
 
 std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::string& file,
-                                       Scene* scene) {
+                                       Scene* scene, ReferenceCheck references) {
     ReadContext ctx;
     ctx.at.file = file;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
@@ -258,6 +271,12 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
 
     // References, now that everything exists.
     for (std::size_t i = 0; i < ctx.deferred.size(); ++i) ctx.deferred[i]();
+    // The file's own objects only: a template instance's children were checked with the
+    // template, and overrides reach only the instance's root.
+    if (references == ReferenceCheck::Check)
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            CheckReferences(*created[i],
+                            Location{file, created[i]->name(), entries[i]["id"].get<int>(), ""});
 
     std::vector<GameObject*> roots;
     for (std::size_t i = 0; i < entries.size(); ++i) {

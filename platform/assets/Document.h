@@ -21,11 +21,16 @@
 
 namespace engine::assets {
 
+/// Whether the references a file leaves null are checked against the registry once it is
+/// built. Copies skip it: what they copy was checked when it was loaded.
+enum class ReferenceCheck { Check, Skip };
+
 /// Creates the objects of a parsed file in `scene` (not live yet: the caller activates
 /// them). Returns the root objects in file order. Throws AssetError naming the file,
-/// object and field of the first fault.
+/// object and field of the first fault, a required reference left null included.
 std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::string& file,
-                                       Scene* scene);
+                                       Scene* scene,
+                                       ReferenceCheck references = ReferenceCheck::Check);
 
 /// Writes a live hierarchy in the same form (for copying scene objects).
 nlohmann::json WriteHierarchy(const GameObject& root);

@@ -18,6 +18,8 @@ const std::filesystem::path& AssetsRoot();
 /// Resolves a path relative to the assets root; none for an absolute path, a path with
 /// "..", or one that leads outside the root (through links too).
 std::optional<std::filesystem::path> ResolveAssetPath(const std::string& relative);
+/// The name error lines give the file of the resource at `path` ("Levels/3").
+std::string ResourceFileLabel(const std::string& path);
 /// A copy of `original` in `scene` that is not live yet (the caller activates it).
 [[nodiscard]] GameObject* InstantiateUnborn(GameObject* original, Scene* scene);
 /// Drops every cached resource template (tests; only when nothing refers to them).

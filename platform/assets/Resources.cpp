@@ -72,6 +72,10 @@ void ClearResourceCache() {
     c.byTemplateId.clear();
 }
 
+std::string ResourceFileLabel(const std::string& path) {
+    return "assets/resources/" + path + ".json";
+}
+
 GameObject* InstantiateUnborn(GameObject* original, Scene* scene) {
     Cache& c = TheCache();
     Engine& e = Engine::Current();
@@ -84,7 +88,7 @@ GameObject* InstantiateUnborn(GameObject* original, Scene* scene) {
     } else {
         doc = std::make_shared<nlohmann::json>(WriteHierarchy(*original));
     }
-    auto roots = BuildDocument(*doc, label, scene);
+    auto roots = BuildDocument(*doc, label, scene, ReferenceCheck::Skip);
     if (roots.empty()) throw AssetError(label + ": nothing to copy");
     GameObject* root = roots.front();
     root->SetActive(original->activeSelf());
@@ -113,7 +117,7 @@ GameObject* Resources::Load(const std::string& path) {
         log::Error("Resource '" + path + "' not found");
         return nullptr;
     }
-    const std::string label = "assets/resources/" + path + ".json";
+    const std::string label = ResourceFileLabel(path);
     auto doc = std::make_shared<const nlohmann::json>(ReadJsonFile(file->string(), label));
     Engine& e = Engine::Current();
     auto roots = BuildDocument(*doc, label, e.templateScene());

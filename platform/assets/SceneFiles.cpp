@@ -1,5 +1,7 @@
 #include "platform/assets/SceneFiles.h"
 
+#include <unordered_map>
+
 #include "platform/assets/AssetError.h"
 #include "platform/assets/Document.h"
 #include "platform/assets/Instantiate.h"
@@ -11,6 +13,22 @@ bool ValidSceneName(const std::string& n) {
     for (char c : n)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
     return true;
+}
+
+// Scene handle -> (scene name, file), for the scenes built from files that are still loaded.
+std::unordered_map<int, std::pair<std::string, std::string>>& SceneFiles() {
+    static std::unordered_map<int, std::pair<std::string, std::string>> files;
+    return files;
+}
+
+void NoteSceneFile(const Scene& scene, const std::string& label) {
+    auto& files = SceneFiles();
+    std::erase_if(files, [](const auto& entry) {
+        for (const Scene* s : Engine::Current().LoadedScenes())
+            if (s->handle() == entry.first) return false;
+        return true;
+    });
+    files[scene.handle()] = {scene.name(), label};
 }
 
 struct Content {
@@ -35,10 +53,18 @@ class FileSceneSource : public SceneSource {
     }
     void Build(const std::shared_ptr<void>& content, Scene& into) override {
         auto* c = static_cast<Content*>(content.get());
+        NoteSceneFile(into, c->label);
         BuildDocument(c->doc, c->label, &into);
     }
 };
 }  // namespace
+
+std::string SceneFileLabel(const Scene& scene) {
+    auto it = SceneFiles().find(scene.handle());
+    // A handle of another engine's scene (tests make several) is no match.
+    return it == SceneFiles().end() || it->second.first != scene.name() ? std::string()
+                                                                        : it->second.second;
+}
 
 void UseSceneFiles(Engine& engine) {
     engine.AddSceneSource(std::make_shared<FileSceneSource>());

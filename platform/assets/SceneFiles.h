@@ -11,5 +11,8 @@ namespace engine::assets {
 /// Makes the engine load scenes from the assets root's scenes/ folder and sets its build
 /// list from scenes/BuildList.json when there is one.
 void UseSceneFiles(Engine& engine);
+/// The name error lines give the file a scene was built from ("assets/scenes/Game.json");
+/// empty for a scene built in code.
+std::string SceneFileLabel(const Scene& scene);
 
 }  // namespace engine::assets

@@ -4,29 +4,17 @@
 //   Wake (once, when the object first becomes active) -> OnEnable -> Start (once, before
 //   the first Update) -> per frame: FixedUpdate (per physics step), Update, LateUpdate
 //   -> OnDisable -> OnDestroy.
-// Fields that a service container fills in are listed by overriding InjectFields.
+// Fields that a service container fills in are declared with the type's registration
+// (platform/assets/Registry.h), beside its authored fields.
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
 
 #include "platform/core/Fwd.h"
 #include "platform/core/Routine.h"
 
 namespace engine {
 
-/// What a service container offers to a component that asks for its injected fields.
-class Injector {
-  public:
-    virtual ~Injector() = default;
-    /// The instance registered for `type`; throws when there is none.
-    virtual void* ResolveRaw(std::type_index type, const char* forWhom) = 0;
-
-    template <class T>
-    void Into(T*& field, const char* forWhom = "") {
-        field = static_cast<T*>(ResolveRaw(std::type_index(typeid(T)), forWhom));
-    }
-};
 
 class Component : public std::enable_shared_from_this<Component> {
   public:
@@ -55,9 +43,6 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-
-    /// Lists the fields a service container fills in: `injector.Into(Field)`.
-    virtual void InjectFields(Injector&) {}
 
     /// Starts a routine owned by this component; it runs at once up to its first wait.
     RoutineHandle StartRoutine(Routine routine);

@@ -3,8 +3,11 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/Registry.h"
+#include "platform/assets/SceneFiles.h"
 #include "platform/core/Engine.h"
 
 namespace engine::di {
@@ -85,26 +88,57 @@ void Container::ResolveEager() {
         if (registrations_[i]->eager && !registrations_[i]->instance) Provide(*registrations_[i]);
 }
 
-void Container::Inject(Component& c) {
-    const std::string who = "'" + TypeName(typeid(c)) + "' on '" + c.gameObject().name() + "'";
-    struct Named : Injector {
-        Container& c;
-        const std::string& who;
-        Named(Container& cc, const std::string& w) : c(cc), who(w) {}
-        void* ResolveRaw(std::type_index t, const char*) override {
-            return c.ResolveRaw(t, who.c_str());
+namespace {
+// What error lines name as the file: the scene's file, or the scene for one built in code.
+std::string FileOf(const Scene& s) {
+    std::string file = assets::SceneFileLabel(s);
+    return file.empty() ? "scene '" + s.name() + "'" : file;
+}
+
+std::string FileOf(const GameObject& o) {
+    return o.scene() ? FileOf(*o.scene()) : std::string();
+}
+
+// "<file>: object '<name>': field '<field>'", as the loader names what it cannot use.
+std::string Where(const Component& c, const std::string& file, const std::string& field) {
+    return assets::Location{file, c.gameObject().name(), 0, field}.Describe();
+}
+}  // namespace
+
+void Container::Inject(Component& c, const std::string& file) {
+    const assets::TypeDesc* type = assets::Registry::Get().Find(std::type_index(typeid(c)));
+    if (!type) return;
+    for (const assets::InjectedFieldDesc& f : type->injected) {
+        const std::optional<std::type_index> service = f.service();
+        void* instance = nullptr;
+        try {
+            if (service) instance = TryResolveRaw(*service);
+        } catch (const ResolveError& e) {
+            if (!f.optional) throw ResolveError(Where(c, file, f.name) + ": " + e.what());
         }
-    } named(*this, who);
-    c.InjectFields(named);
+        if (!instance && !f.optional)
+            throw ResolveError(Where(c, file, f.name) + ": no service '" + TypeName(*service) +
+                               "' is registered");
+        f.assign(c, instance);
+    }
+}
+
+void Container::Inject(Component& c) {
+    Inject(c, FileOf(c.gameObject()));
+}
+
+void Container::InjectHierarchy(GameObject& root, const std::string& file) {
+    for (std::size_t i = 0; i < root.components().size(); ++i) Inject(*root.components()[i], file);
+    for (Transform* child : root.transform().Children()) InjectHierarchy(child->gameObject(), file);
 }
 
 void Container::InjectHierarchy(GameObject& root) {
-    for (std::size_t i = 0; i < root.components().size(); ++i) Inject(*root.components()[i]);
-    for (Transform* child : root.transform().Children()) InjectHierarchy(child->gameObject());
+    InjectHierarchy(root, FileOf(root));
 }
 
 void Container::InjectScene(Scene& s) {
-    for (GameObject* root : s.GetRootGameObjects()) InjectHierarchy(*root);
+    const std::string file = FileOf(s);
+    for (GameObject* root : s.GetRootGameObjects()) InjectHierarchy(*root, file);
 }
 
 namespace detail {
@@ -134,8 +168,8 @@ GameObject* InstantiateResourceFor(Container& c, const std::string& path) {
     return assets::InstantiateUnborn(templ, c.scene());
 }
 
-void FinishResourceInstance(Container& c, GameObject& root) {
-    c.InjectHierarchy(root);
+void FinishResourceInstance(Container& c, GameObject& root, const std::string& path) {
+    c.InjectHierarchy(root, assets::ResourceFileLabel(path));
     // During composition the new instance wakes with the scene; later it wakes now.
     if (!c.composing) Engine::Current().ActivateNew(root);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Service container: registrations by type, single instances created eagerly or on
 // demand, lookups that fall through to the parent container, and field injection into
-// components (each component lists its injected fields in InjectFields).
+// components (their injected fields are declared in the type registry, assets/Registry.h:
+// `.Injected("GameManager", &UIManager::GameManager)`).
 //
 //   container.Register<PrefsManager>().Construct().Eager();
 //   container.Register<UserDataManager>().Construct<PrefsManager>().Eager();  //
@@ -72,10 +73,10 @@ class RegistrationBuilder {
     Registration& b_;
 };
 
-class Container : public Injector {
+class Container {
   public:
     explicit Container(Container* parent = nullptr, Scene* scene = nullptr);
-    ~Container() override;
+    ~Container();
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
 
@@ -105,13 +106,17 @@ class Container : public Injector {
     T* TryResolve() {
         return static_cast<T*>(TryResolveRaw(typeid(T)));
     }
-    void* ResolveRaw(std::type_index type, const char* forWhom) override;
+    void* ResolveRaw(std::type_index type, const char* forWhom);
     void* TryResolveRaw(std::type_index type);
 
     /// Creates every eager registration not made yet, in registration order.
     void ResolveEager();
     /// Fills the injected fields of a component, of an object's hierarchy, of a scene.
+    /// A required field without a service throws ResolveError naming the file (`file`, or
+    /// the scene's), the object and the field.
+    void Inject(Component& c, const std::string& file);
     void Inject(Component& c);
+    void InjectHierarchy(GameObject& root, const std::string& file);
     void InjectHierarchy(GameObject& root);
     void InjectScene(Scene& s);
 
@@ -138,8 +143,9 @@ void* FindComponentInScene(Scene* scene, std::type_index type,
                            const std::function<void*(Component&)>& cast);
 /// An unborn copy of the resource at `path` in the container's scene.
 GameObject* InstantiateResourceFor(Container& c, const std::string& path);
-/// Injects a copy made by InstantiateResourceFor and, outside composition, wakes it.
-void FinishResourceInstance(Container& c, GameObject& root);
+/// Injects a copy of the resource at `path` made by InstantiateResourceFor and, outside
+/// composition, wakes it.
+void FinishResourceInstance(Container& c, GameObject& root, const std::string& path);
 void* ComponentOn(GameObject& root, const std::function<void*(Component&)>& cast);
 }  // namespace detail
 
@@ -176,11 +182,11 @@ RegistrationBuilder<T>& RegistrationBuilder<T>::ComponentOnNewCopyOf(const std::
         GameObject* root = detail::InstantiateResourceFor(c, path);
         void* found = detail::ComponentOn(
             *root, [](Component& comp) -> void* { return dynamic_cast<T*>(&comp); });
-        if (!found) detail::FinishResourceInstance(c, *root);  // the copy still joins the scene
+        if (!found) detail::FinishResourceInstance(c, *root, path);  // still joins the scene
         return found;
     };
-    b_.finish = [](Container& c, void* instance) {
-        detail::FinishResourceInstance(c, static_cast<T*>(instance)->gameObject());
+    b_.finish = [path](Container& c, void* instance) {
+        detail::FinishResourceInstance(c, static_cast<T*>(instance)->gameObject(), path);
     };
     return *this;
 }

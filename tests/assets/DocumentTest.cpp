@@ -39,9 +39,9 @@ struct AssetsTest : ::testing::Test {
             .Field("label", &Pointer::label)
             .Field("offset", &Pointer::offset)
             .Field("tint", &Pointer::tint)
-            .Field("target", &Pointer::target)
-            .Field("other", &Pointer::other)
-            .Field("templ", &Pointer::templ)
+            .OptionalField("target", &Pointer::target)
+            .OptionalField("other", &Pointer::other)
+            .OptionalField("templ", &Pointer::templ)
             .Field("points", &Pointer::points);
         std::filesystem::create_directories(root / "resources/Templates");
         std::filesystem::create_directories(root / "scenes");

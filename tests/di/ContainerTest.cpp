@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/di/Installer.h"
 
@@ -18,10 +19,6 @@ struct Needy : Component {
     Service* service = nullptr;
     Dependent* dependent = nullptr;
     bool sawInjectionInWake = false;
-    void InjectFields(Injector& in) override {
-        in.Into(service);
-        in.Into(dependent);
-    }
     void Wake() override { sawInjectionInWake = service && dependent; }
 };
 struct ComposingRoot : di::SceneInstaller {
@@ -69,6 +66,9 @@ TEST(Composition, SceneIsComposedAndInjectedBeforeWakeAndProjectRegistrationsOut
     g_made = 0;
     Engine engine{Engine::Config{1.0 / 60, false}};
     di::Install(engine);
+    assets::Register<Needy>("Needy")
+        .Injected("service", &Needy::service)
+        .Injected("dependent", &Needy::dependent);
     Needy* needy = nullptr;
     engine.RegisterScene("S", [&](Scene& s) {
         GameObject* root = engine.CreateUnborn("root", &s);

@@ -1,5 +1,6 @@
 // What makes a level playable beyond what the loader checks: a Level root, a spout that
 // pours, gates and a container with trigger areas, exactly one bar that ends the level.
+// References left null are the loader's to stop; their cases name its error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "platform/assets/AssetError.h"
 #include "platform/assets/Document.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
@@ -35,7 +37,7 @@ const std::vector<Case>& Cases() {
         {"SpoutNeverPours", R"("frequency": 0.05)", R"("frequency": 0)",
          "object 'Spout': field 'frequency': must be above 0"},
         {"SpoutWithoutNozzle", R"("SpawnReferencePos": 8)", R"("SpawnReferencePos": null)",
-         "object 'Spout': field 'SpawnReferencePos': no nozzle"},
+         "object 'Spout' (id 4): field 'SpawnReferencePos': reference not set"},
         {"GateThatClonesNothing", R"("multiplyCount": 2)", R"("multiplyCount": 0)",
          "object 'Gate 2x': field 'multiplyCount': must be at least 1"},
         {"GateWithoutTriggerArea",
@@ -47,11 +49,11 @@ const std::vector<Case>& Cases() {
          R"({"type": "BoxCollider2D", "isTrigger": false, "size": [3.5, 3.3], "id": 70})",
          "object 'Inside': field 'isTrigger': a container needs a trigger area"},
         {"ContainerWithoutBar", R"("StickBlend": 56)", R"("StickBlend": null)",
-         "object 'Inside': field 'StickBlend': no bar to break"},
+         "object 'Inside' (id 69): field 'StickBlend': reference not set"},
         {"NoBarEndsTheLevel", R"("isLevelEnd": true)", R"("isLevelEnd": false)",
          "object 'Level 1': field 'isLevelEnd': exactly one bar must end the level"},
         {"BarWithoutBrokenPieces", R"("Broken": 49)", R"("Broken": null)",
-         "object 'Bar': field 'Broken': no broken bar to show"},
+         "object 'Bar' (id 47): field 'Broken': reference not set"},
     };
     return cases;
 }
@@ -68,10 +70,16 @@ class LevelValidationTest : public ::testing::Test {
         engine::assets::ClearResourceCache();
     }
 
-    /// The faults of a level file's text, loaded as the game loads a level template.
+    /// The faults of a level file's text, loaded as the game loads a level template: the
+    /// loader's error, or what the validation finds in what loaded.
     std::vector<std::string> Faults(const std::string& text, const std::string& file) {
-        const auto roots = engine::assets::BuildDocument(nlohmann::json::parse(text), file,
-                                                         engine.templateScene());
+        std::vector<engine::GameObject*> roots;
+        try {
+            roots = engine::assets::BuildDocument(nlohmann::json::parse(text), file,
+                                                  engine.templateScene());
+        } catch (const engine::assets::AssetError& e) {
+            return {e.what()};
+        }
         if (roots.size() != 1) {
             ADD_FAILURE() << file << ": " << roots.size() << " roots";
             return {};

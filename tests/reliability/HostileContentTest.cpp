@@ -66,6 +66,12 @@ const std::vector<Case>& Cases() {
          R"("TransitionAnimation": 99)",
          {"assets/resources/Templates/TransitionOverlay.json: object 'SceneTransition' (id 1): "
           "field 'TransitionAnimation': no object or component with id 99"}},
+        {"ReferenceLeftNull",
+         kOverlay,
+         R"("TransitionAnimation": 7)",
+         R"("TransitionAnimation": null)",
+         {"assets/resources/Templates/TransitionOverlay.json: object 'SceneTransition' (id 1): "
+          "field 'TransitionAnimation': reference not set"}},
         {"WrongFieldType",
          kOverlay,
          R"("sortOrder": 1000)",

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/play/SteeringTypes.h"
 #include "app/startup/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Shorthands.h"
@@ -47,6 +48,7 @@ struct SwipeTest : ::testing::Test {
     int gameStarts = 0;
 
     SwipeTest() {
+        RegisterSteeringTypes();  // declares the injected GameManager
         input.SetScreenSize(1080, 1920);
         funnel->transform().SetPosition(Vec3(0, 2, 0));
         playArea->transform().SetPosition(Vec3(3, -1, 0));
