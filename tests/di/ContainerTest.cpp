@@ -62,13 +62,18 @@ TEST(Container, ReplaceReplacesAndEagerCreatesAtInstall) {
     EXPECT_EQ(g_made, 1);
 }
 
+// Needy's injected fields, as its registration declares them.
+void RegisterNeedy() {
+    assets::Register<Needy>("Needy")
+        .Injected("service", &Needy::service)
+        .Injected("dependent", &Needy::dependent);
+}
+
 TEST(Composition, SceneIsComposedAndInjectedBeforeWakeAndProjectRegistrationsOutliveIt) {
     g_made = 0;
     Engine engine{Engine::Config{1.0 / 60, false}};
     di::Install(engine);
-    assets::Register<Needy>("Needy")
-        .Injected("service", &Needy::service)
-        .Injected("dependent", &Needy::dependent);
+    RegisterNeedy();
     Needy* needy = nullptr;
     engine.RegisterScene("S", [&](Scene& s) {
         GameObject* root = engine.CreateUnborn("root", &s);
@@ -91,6 +96,7 @@ TEST(Composition, SceneIsComposedAndInjectedBeforeWakeAndProjectRegistrationsOut
 TEST(Composition, AnotherSceneBuiltHookLeavesCompositionOn) {
     Engine engine{Engine::Config{1.0 / 60, false}};
     di::Install(engine);
+    RegisterNeedy();
     bool otherRan = false;
     engine.AddSceneBuiltHook([&](Scene&) { otherRan = true; });
     Needy* needy = nullptr;
