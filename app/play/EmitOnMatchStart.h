@@ -2,7 +2,7 @@
 // Turns the spout on when the match starts: the emitter itself only waits for its
 // StartEmit switch, so the level wires the switch to the match with this component.
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/core/Connection.h"
 
 class FluidEmitter;
 class GameManager;
@@ -16,8 +16,7 @@ class EmitOnMatchStart : public engine::Component {
 
     void InjectFields(engine::Injector& in) override;
     void Start() override;
-    void OnDestroy() override;
 
   private:
-    engine::SubscriptionId subscription_ = 0;
+    engine::Connection matchStart_;
 };

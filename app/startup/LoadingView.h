@@ -11,7 +11,7 @@
 #include "app/startup/QuarroScene.h"
 
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/core/Connection.h"
 
 namespace engine::ui {
 class Image;
@@ -41,5 +41,5 @@ class LoadingView : public engine::Component {
     void OnDisable() override;
 
   private:
-    engine::SubscriptionId subscription_ = 0;
+    engine::Connection progress_;  // while enabled
 };
