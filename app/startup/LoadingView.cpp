@@ -19,7 +19,7 @@ void LoadingView::Start() {
 }
 
 void LoadingView::OnDisable() {
-    // The notification outlives the scene: leave it before this view goes.
+    // Progress is followed while the view is enabled.
     progress_.Disconnect();
 }
 

@@ -58,8 +58,15 @@ class HandlerList final : public SubscriberList {
     }
 
     void Clear() {
-        for (std::size_t i = entries_.size(); i-- > 0;)
-            if (entries_[i]->live) Drop(i);
+        live_ = 0;
+        if (invoking_ > 0) {
+            for (auto& e : entries_) e->live = false;
+            hasDropped_ = !entries_.empty();
+            return;
+        }
+        // Out of the list before they are destroyed: their captures may leave it too.
+        const std::vector<std::unique_ptr<Entry>> gone = std::move(entries_);
+        entries_.clear();
     }
 
     std::size_t Count() const { return live_; }

@@ -14,13 +14,16 @@ using namespace engine;
 namespace {
 
 template <class E>
-concept CanInvoke = requires(E& e) { e.Invoke(1); };
+concept CanInvoke = requires(E& e) {
+    e.Invoke(1);
+};
 template <class E>
-concept CanClear = requires(E& e) { e.Clear(); };
+concept CanClear = requires(E& e) {
+    e.Clear();
+};
 
 static_assert(CanInvoke<Event<int>> && CanClear<Event<int>>);
-static_assert(!CanInvoke<EventView<int>> && !CanClear<EventView<int>>,
-              "a view only subscribes");
+static_assert(!CanInvoke<EventView<int>> && !CanClear<EventView<int>>, "a view only subscribes");
 static_assert(!CanInvoke<const EventView<int>>);
 static_assert(!std::is_copy_constructible_v<Connection> && !std::is_copy_assignable_v<Connection>);
 static_assert(std::is_nothrow_move_constructible_v<Connection> &&
@@ -113,16 +116,14 @@ TEST_F(EventTest, ChangesDuringAnInvoke) {
         const char* expected;  // two invokes; the first changes the subscribers
     };
     const Case cases[] = {
-        {"a handler leaves", [](EventTest&, Connection& self, Connection&,
-                                Connection&) { self.Disconnect(); },
+        {"a handler leaves",
+         [](EventTest&, Connection& self, Connection&, Connection&) { self.Disconnect(); },
          "x1a1b1a2b2"},
         {"a later handler is removed",
          [](EventTest&, Connection&, Connection& later, Connection&) { later.Disconnect(); },
          "x1a1x2a2"},
         {"a handler is added",
-         [](EventTest& t, Connection&, Connection&, Connection& added) {
-             added = t.Logging("n");
-         },
+         [](EventTest& t, Connection&, Connection&, Connection& added) { added = t.Logging("n"); },
          "x1a1b1x2a2b2n2"},
         {"the event is cleared",
          [](EventTest& t, Connection&, Connection&, Connection&) { t.event.Clear(); }, "x1"},
@@ -192,6 +193,24 @@ TEST(EventLifetime, ClearedSubscriptionsStayEndedForLaterSubscribers) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_TRUE(b.Connected());
+}
+
+// A handler may own a connection to its own event (a subscriber held only by its handler):
+// destroying the handler then leaves the event while the event is removing handlers.
+TEST(EventLifetime, HandlerThatOwnsAConnectionToItsOwnEventMayBeRemoved) {
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "cleared" : "disconnected");
+        Event<> event;
+        auto inner = std::make_shared<Connection>(event.Subscribe([] {}));
+        Connection outer = event.Subscribe([inner] {});
+        inner.reset();
+        if (clear)
+            event.Clear();
+        else
+            outer.Disconnect();
+        EXPECT_EQ(event.Count(), 0u);
+        event.Invoke();
+    }
 }
 
 }  // namespace
