@@ -68,7 +68,7 @@ void UserDataManager::Init() {
         _prefsManager->SaveUserData(UserData);
         settings.SetInt(kNewUiKey, 1);
     }
-    if (OnLocalDataLoaded.HasSubscribers()) OnLocalDataLoaded.Invoke(true);
+    if (onLocalDataLoaded_.HasSubscribers()) onLocalDataLoaded_.Invoke(true);
 }
 
 std::optional<Dto::User> UserDataManager::LoadStoredRecord() {

@@ -40,9 +40,10 @@ class UserDataManager {
 
   public:
     /// Raised with true at the end of every Init.
-    engine::Event<bool> OnLocalDataLoaded;
+    engine::EventView<bool> OnLocalDataLoaded() { return onLocalDataLoaded_; }
 
   private:
+    engine::Event<bool> onLocalDataLoaded_;
     std::optional<Dto::User> LoadStoredRecord();
     Dto::User NewPlayerRecord() const;
 };

@@ -32,7 +32,7 @@ void RaggdollActivator::EnableRagdoll() {
         StartRoutine(SetAnimatorEnabled(false, 0.0f));
     else
         engine::log::Warning("There's no Animator component assigned.");
-    if (OnDeath.HasSubscribers()) OnDeath.Invoke(&transform());
+    if (onDeath_.HasSubscribers()) onDeath_.Invoke(&transform());
 }
 
 void RaggdollActivator::DisableCollisions() {

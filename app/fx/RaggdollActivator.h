@@ -28,9 +28,10 @@ class RaggdollActivator : public engine::Component {
 
   public:
     /// Told on every EnableRagdoll, with this component's own object.
-    engine::Event<engine::Transform*> OnDeath;
+    engine::EventView<engine::Transform*> OnDeath() { return onDeath_; }
 
   private:
+    engine::Event<engine::Transform*> onDeath_;
     bool activateRagdoll = false;
 
   public:

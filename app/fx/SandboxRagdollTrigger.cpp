@@ -6,13 +6,10 @@
 
 void SandboxRagdollTrigger::Start() {
     if (!Ragdoll) return;
-    death_ = Ragdoll->OnDeath.Add([this](engine::Transform* root) {
-        if (Status) Status->SetText(root->gameObject().name() + " is down");
+    // A destroyed trigger is freed at the end of the frame: until then it stays quiet.
+    death_ = Ragdoll->OnDeath().Subscribe([this](engine::Transform* root) {
+        if (!IsDestroyed() && Status) Status->SetText(root->gameObject().name() + " is down");
     });
-}
-
-void SandboxRagdollTrigger::OnDestroy() {
-    if (Ragdoll && death_ && !Ragdoll->IsDestroyed()) Ragdoll->OnDeath.Remove(death_);
 }
 
 void SandboxRagdollTrigger::OnMouseUpAsButton(const engine::physics3d::PointerHit3D&) {

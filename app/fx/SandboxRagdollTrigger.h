@@ -2,7 +2,7 @@
 // Sandbox: a click on the character's capsule drops it as a ragdoll (its limbs then leave
 // the living layers for "DeadAI"); a label tells when OnDeath came.
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/core/Connection.h"
 #include "platform/graphics/Fwd.h"
 #include "platform/physics3d/Receivers3D.h"
 
@@ -19,9 +19,8 @@ class SandboxRagdollTrigger : public engine::Component,
     engine::graphics::TextLabel* Status = nullptr;
 
     void Start() override;
-    void OnDestroy() override;
     void OnMouseUpAsButton(const engine::physics3d::PointerHit3D& hit) override;
 
   private:
-    engine::SubscriptionId death_ = 0;
+    engine::Connection death_;
 };

@@ -10,11 +10,8 @@ void EmitOnMatchStart::Start() {
         return;
     }
     FluidEmitter* emitter = Emitter;
-    subscription_ = GameManager->OnGameStart.Add([emitter] { emitter->StartEmit = true; });
-}
-
-void EmitOnMatchStart::OnDestroy() {
-    // The match owner may already be gone with the same scene; only a live one is told.
-    if (subscription_ && GameManager && !GameManager->IsDestroyed())
-        GameManager->OnGameStart.Remove(subscription_);
+    // A destroyed component is freed at the end of the frame: until then it stays quiet.
+    matchStart_ = GameManager->OnGameStart().Subscribe([this, emitter] {
+        if (!IsDestroyed()) emitter->StartEmit = true;
+    });
 }

@@ -2,7 +2,7 @@
 // Turns the spout on when the match starts: the emitter itself only waits for its
 // StartEmit switch, so the level wires the switch to the match with this component.
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/core/Connection.h"
 
 class FluidEmitter;
 class GameManager;
@@ -15,8 +15,7 @@ class EmitOnMatchStart : public engine::Component {
     ::GameManager* GameManager = nullptr;
 
     void Start() override;
-    void OnDestroy() override;
 
   private:
-    engine::SubscriptionId subscription_ = 0;
+    engine::Connection matchStart_;
 };

@@ -15,29 +15,15 @@ void SwipeController::OnEnable() {
     // A scene built without input (tools) has no gestures to follow.
     engine::input::InputSystem* input = engine::input::Current();
     if (!input) return;
-    Unsubscribe();
-    fingerDownSubscription_ =
-        input->onFingerDown.Add([this](int i, engine::Vec2 p) { OnFingerDown(i, p); });
-    fingerUpSubscription_ = input->onFingerUp.Add(
+    fingerDown_ =
+        input->onFingerDown().Subscribe([this](int i, engine::Vec2 p) { OnFingerDown(i, p); });
+    fingerUp_ = input->onFingerUp().Subscribe(
         [this](int i, engine::Vec2 p, float held) { OnFingerUp(i, p, held); });
 }
 
 void SwipeController::OnDisable() {
-    Unsubscribe();
-}
-
-void SwipeController::OnDestroy() {
-    Unsubscribe();
-}
-
-void SwipeController::Unsubscribe() {
-    engine::input::InputSystem* input = engine::input::Current();
-    if (input) {
-        if (fingerDownSubscription_) input->onFingerDown.Remove(fingerDownSubscription_);
-        if (fingerUpSubscription_) input->onFingerUp.Remove(fingerUpSubscription_);
-    }
-    fingerDownSubscription_ = 0;
-    fingerUpSubscription_ = 0;
+    fingerDown_.Disconnect();
+    fingerUp_.Disconnect();
 }
 
 void SwipeController::Start() {

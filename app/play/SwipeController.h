@@ -10,7 +10,7 @@
 // `SpeedZ`; only its x changes. Every 2D collision that begins on this object fires a
 // success pulse.
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Math.h"
 #include "platform/graphics/Fwd.h"
 #include "platform/physics2d/Bodies2D.h"
@@ -52,12 +52,10 @@ class SwipeController : public engine::Component, public engine::physics2d::Coll
     void Start() override;
     void Update() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void OnCollisionBegin(const engine::physics2d::Collision2D& collision) override;
 
   private:
-    void Unsubscribe();
-
-    engine::SubscriptionId fingerDownSubscription_ = 0;
-    engine::SubscriptionId fingerUpSubscription_ = 0;
+    // The global gestures, followed while enabled.
+    engine::Connection fingerDown_;
+    engine::Connection fingerUp_;
 };

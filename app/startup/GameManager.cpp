@@ -20,7 +20,7 @@ void GameManager::Start() {
 }
 
 void GameManager::StartMatch() {
-    Telvo::Utils::EventExtensionMethods::SafeInvoke(OnGameStart);
+    Telvo::Utils::EventExtensionMethods::SafeInvoke(onGameStart_);
     isStarted = true;
 }
 
@@ -36,7 +36,7 @@ void GameManager::LooseGame() {
 }
 
 void GameManager::LoadGame() {
-    OnGameStart.Clear();
+    onGameStart_.Clear();
     ReloadActiveScene();
 }
 

@@ -29,7 +29,7 @@ class GameManager : public engine::Component {
     /// True once the match has ended, won or lost.
     bool GameEnd = false;
     /// Raised by every StartMatch, before isStarted is set.
-    engine::Event<> OnGameStart;
+    engine::EventView<> OnGameStart() { return onGameStart_; }
     /// True when the scene runs a level placed in it rather than one from a resource.
     bool isTestMode = false;
 
@@ -47,4 +47,7 @@ class GameManager : public engine::Component {
 
     /// First frame: frees what the previous scene left unreferenced.
     void Start() override;
+
+  private:
+    engine::Event<> onGameStart_;
 };

@@ -9,7 +9,7 @@
 
 void LoadingView::OnEnable() {
     ShowProgress(0);
-    subscription_ = SceneUtils::QuarroSceneManager::OnProgressChangedCallback.Add(
+    progress_ = SceneUtils::QuarroSceneManager::OnProgressChangedCallback().Subscribe(
         [this](float percent) { ShowProgress(percent); });
 }
 
@@ -19,9 +19,8 @@ void LoadingView::Start() {
 }
 
 void LoadingView::OnDisable() {
-    // The notification outlives the scene: leave it before this view goes.
-    SceneUtils::QuarroSceneManager::OnProgressChangedCallback.Remove(subscription_);
-    subscription_ = 0;
+    // Progress is followed while the view is enabled.
+    progress_.Disconnect();
 }
 
 void LoadingView::ShowProgress(float percent) {

@@ -11,7 +11,7 @@
 #include "app/startup/QuarroScene.h"
 
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/core/Connection.h"
 #include "platform/ui/Fwd.h"
 
 class LoadingView : public engine::Component {
@@ -37,5 +37,5 @@ class LoadingView : public engine::Component {
     void OnDisable() override;
 
   private:
-    engine::SubscriptionId subscription_ = 0;
+    engine::Connection progress_;  // while enabled
 };

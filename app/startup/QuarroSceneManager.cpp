@@ -22,7 +22,7 @@ bool QuarroSceneManager::BeginLoad(QuarroScene scene) {
     engine::log::Info("Loading Scene => " + ToString(scene));
     engine::Resources::UnloadUnusedAssets();
     if (scene == QuarroScene::None) return false;
-    SafeInvoke(OnSceneLoadStarted, scene);
+    SafeInvoke(onSceneLoadStarted_, scene);
     return true;
 }
 
@@ -32,7 +32,7 @@ void QuarroSceneManager::LoadScene(QuarroScene scene) {
     runner->RunRoutine(LoadSceneAsync(ToString(scene), engine::LoadSceneMode::Single,
                                       [scene](engine::AsyncOperation& op) {
                                           op.allowSceneActivation = true;
-                                          SafeInvoke(OnSceneLoadCompleted, scene);
+                                          SafeInvoke(onSceneLoadCompleted_, scene);
                                           _sceneList.push(scene);
                                       }));
 }
@@ -46,7 +46,7 @@ void QuarroSceneManager::LoadSceneWithLoadingView(QuarroScene scene,
         ToString(scene),
         [scene](engine::AsyncOperation&) {
             _sceneList.push(scene);
-            SafeInvoke(OnSceneLoadCompleted, scene);
+            SafeInvoke(onSceneLoadCompleted_, scene);
         },
         std::move(requireMethods)));
 }
@@ -61,15 +61,15 @@ Timer::QuarroCouroutine* QuarroSceneManager::DruskCoroutine() {
 }
 
 void QuarroSceneManager::Reset() {
-    OnSceneLoadStarted.Clear();
-    OnSceneLoadCompleted.Clear();
-    OnProgressChangedCallback.Clear();
+    onSceneLoadStarted_.Clear();
+    onSceneLoadCompleted_.Clear();
+    onProgressChanged_.Clear();
     _sceneList = {};
     loadingViewBusy_ = false;
 }
 
 void QuarroSceneManager::ReportProgress(float percent) {
-    SafeInvoke(OnProgressChangedCallback, percent);
+    SafeInvoke(onProgressChanged_, percent);
 }
 
 engine::Routine QuarroSceneManager::LoadSceneAsync(std::string sceneName,

@@ -30,11 +30,11 @@ class QuarroSceneManager {
     using RequireMethods = std::optional<std::vector<std::shared_ptr<SceneRequireMethod>>>;
 
     /// Raised when a load of a scene other than None begins.
-    static inline engine::Event<QuarroScene> OnSceneLoadStarted;
+    static engine::EventView<QuarroScene> OnSceneLoadStarted() { return onSceneLoadStarted_; }
     /// Raised once per load, after the loaded scene has become active.
-    static inline engine::Event<QuarroScene> OnSceneLoadCompleted;
+    static engine::EventView<QuarroScene> OnSceneLoadCompleted() { return onSceneLoadCompleted_; }
     /// Load progress in percent, 0 to 100.
-    static inline engine::Event<float> OnProgressChangedCallback;
+    static engine::EventView<float> OnProgressChangedCallback() { return onProgressChanged_; }
 
     /// Logs "Loading Scene => <name>", then loads the scene (None: nothing) on later frames;
     /// it replaces every loaded scene. Returns at once.
@@ -68,6 +68,9 @@ class QuarroSceneManager {
                                                          RequireMethods requireMethods);
     static void ReportProgress(float percent);
 
+    static inline engine::Event<QuarroScene> onSceneLoadStarted_;
+    static inline engine::Event<QuarroScene> onSceneLoadCompleted_;
+    static inline engine::Event<float> onProgressChanged_;
     static inline std::queue<QuarroScene> _sceneList;
     static inline bool loadingViewBusy_ = false;
 };

@@ -1,7 +1,5 @@
 #include "app/startup/SceneTransition.h"
 
-#include <memory>
-
 #include "app/data/LogManager.h"
 #include "app/startup/QuarroSceneManager.h"
 #include "platform/anim/Anim.h"
@@ -29,14 +27,12 @@ void SceneTransition::AnimEvent() {
     }
     const float prevSpeed = TransitionAnimation->speed();
     TransitionAnimation->SetSpeed(0.0f);
-    // The handler stays installed until the next transition; by a later load the overlay
-    // may be gone.
-    std::weak_ptr<engine::Component> overlay = weak_from_this();
-    SceneUtils::QuarroSceneManager::OnSceneLoadCompleted.Set([overlay, prevSpeed](QuarroScene) {
-        auto alive = overlay.lock();
-        if (!alive || alive->IsDestroyed()) return;
-        auto* self = static_cast<SceneTransition*>(alive.get());
-        if (self->TransitionAnimation) self->TransitionAnimation->SetSpeed(prevSpeed);
-    });
+    // One restore per overlay: an older one would bring back an older speed on later
+    // loads. The connection ends with the overlay; a destroyed one waiting to be freed at the
+    // end of the frame restores nothing.
+    speedRestore_ = SceneUtils::QuarroSceneManager::OnSceneLoadCompleted().Subscribe(
+        [this, prevSpeed](QuarroScene) {
+            if (!IsDestroyed() && TransitionAnimation) TransitionAnimation->SetSpeed(prevSpeed);
+        });
     SceneUtils::QuarroSceneManager::LoadScene(targetScene);
 }

@@ -11,6 +11,7 @@
 #include "app/startup/QuarroScene.h"
 #include "platform/anim/Fwd.h"
 #include "platform/core/Component.h"
+#include "platform/core/Connection.h"
 
 class SceneTransition : public engine::Component {
   public:
@@ -24,8 +25,9 @@ class SceneTransition : public engine::Component {
     /// point replaces the target.
     void TranslateScene(QuarroScene scene);
     /// The load point, called by the transition clip: freezes the animation (speed 0),
-    /// makes the scene loading service's completion restore the speed it had, and loads
-    /// the target. Without a target (None) it does nothing: the animation plays on.
+    /// makes the scene loading service's completion restore the speed it had (in place of
+    /// the previous transition's restore), and loads the target. Without a target (None) it does
+    /// nothing: the animation plays on.
     void AnimEvent();
 
     /// First frame: publishes this overlay in Singleton.
@@ -34,4 +36,6 @@ class SceneTransition : public engine::Component {
 
   private:
     QuarroScene targetScene = QuarroScene::None;
+    // The restore of the latest transition; it stays until the next one replaces it.
+    engine::Connection speedRestore_;
 };

@@ -37,7 +37,7 @@ void ButtonBase::OnPointerExit(const engine::ui::PointerEventData&) {
 }
 
 void ButtonBase::OnPointerDown(const engine::ui::PointerEventData&) {
-    Telvo::Utils::EventExtensionMethods::SafeInvoke(OnFingerDownEvent);
+    Telvo::Utils::EventExtensionMethods::SafeInvoke(onFingerDownEvent_);
 }
 
 void ButtonBase::OnPointerClick(const engine::ui::PointerEventData&) {
@@ -49,7 +49,7 @@ void ButtonBase::OnPointerClick(const engine::ui::PointerEventData&) {
     }
     if (AudioManager) AudioManager->Play(AudioType, false, 0.0f, 1.0f);
     engine::haptics::Play(engine::haptics::Pulse::SoftImpact, false, false);
-    Telvo::Utils::EventExtensionMethods::SafeInvoke(OnClickEvent);
+    Telvo::Utils::EventExtensionMethods::SafeInvoke(onClickEvent_);
     // The exit that follows a tap finds the button released and would leave the animated
     // object shrunk: grow it back here, after the click's own effects.
     if (wasPressed && AnimationObject && !IsDestroyed())

@@ -29,11 +29,13 @@ class ButtonBase : public engine::Component,
     /// Authored: the sound of a click.
     Game::Audio::AudioType AudioType = Game::Audio::AudioType::Button;
     /// Raised on every accepted click, after the sound and the haptic pulse.
-    engine::Event<> OnClickEvent;
+    engine::EventView<> OnClickEvent() { return onClickEvent_; }
     /// Raised when a pointer goes down on the button (Enable is not consulted).
-    engine::Event<> OnFingerDownEvent;
+    engine::EventView<> OnFingerDownEvent() { return onFingerDownEvent_; }
 
   private:
+    engine::Event<> onClickEvent_;
+    engine::Event<> onFingerDownEvent_;
     bool _isPressed = false;
     engine::tween::TweenHandle _tween;       // the press or release scale tween
     engine::tween::TweenHandle _pulseTween;  // the newest pulse

@@ -36,18 +36,21 @@ void UIManager::Start() {
     // Never stopped: once the hint is hidden the pulse shows nothing; it ends with the scene.
     engine::tween::PunchScale(TutText, kTutorialPunch, kTutorialPulseSeconds, 1, 0.0f)
         .SetLoops(-1, engine::tween::LoopType::Restart);
-    GameManager->OnGameStart.Add([this] { OnMatchStarted(); });
+    subscriptions_.push_back(GameManager->OnGameStart().Subscribe([this] { OnMatchStarted(); }));
     InitializeSettings();
-    SettingsButton->OnClickEvent.Add([this] { OpenSettings(); });
-    CloseSettingsButton->OnClickEvent.Add([this] { CloseSettings(); });
-    RetryButton->OnClickEvent.Add([this] { Retry(); });
-    RetryLevelEndButton->OnClickEvent.Add([this] { RetryLevelEnd(); });
-    NextButton->OnClickEvent.Add([this] { Next(); });
+    subscriptions_.push_back(SettingsButton->OnClickEvent().Subscribe([this] { OpenSettings(); }));
+    subscriptions_.push_back(
+        CloseSettingsButton->OnClickEvent().Subscribe([this] { CloseSettings(); }));
+    subscriptions_.push_back(RetryButton->OnClickEvent().Subscribe([this] { Retry(); }));
+    subscriptions_.push_back(
+        RetryLevelEndButton->OnClickEvent().Subscribe([this] { RetryLevelEnd(); }));
+    subscriptions_.push_back(NextButton->OnClickEvent().Subscribe([this] { Next(); }));
 }
 
 void UIManager::InitializeSettings() {
-    VibrationButton->OnClickEvent.Add([this] { VibrationClick(); });
-    SoundButton->OnClickEvent.Add([this] { SoundClick(); });
+    subscriptions_.push_back(
+        VibrationButton->OnClickEvent().Subscribe([this] { VibrationClick(); }));
+    subscriptions_.push_back(SoundButton->OnClickEvent().Subscribe([this] { SoundClick(); }));
     const Dto::UserConfig& config = *UserDataManager->UserData.User_Config;
     ShowSwitch(VibrationImage_Open, VibrationImage_Closed, config.Vibration);
     engine::haptics::SetHapticsActive(config.Vibration);

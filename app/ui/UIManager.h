@@ -7,7 +7,10 @@
 //   playing --WinGame routine (1 s)--> won;  --GameOver routine (1 s)--> lost (time scale 0)
 //   retry / level-end retry: reload the scene directly; next: the scene transition.
 // Every way out of the scene sets the time scale back to 1 first.
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Fwd.h"
 
@@ -74,4 +77,7 @@ class UIManager : public engine::Component {
     void Retry();
     void RetryLevelEnd();
     void Next();
+
+    // The match start and the buttons' clicks, heard for as long as this manager lives.
+    std::vector<engine::Connection> subscriptions_;
 };

@@ -112,7 +112,7 @@ class AudioSource : public Component {
 
     /// Raised by each one-shot PlayOneShot starts, with its clip and volume scale (for
     /// counting plays in tests and on debug overlays).
-    Event<const Clip&, float> oneShotStarted;
+    EventView<const Clip&, float> oneShotStarted() { return oneShotStarted_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -123,6 +123,7 @@ class AudioSource : public Component {
     void FollowObject();
     Source source_;
     AudioMixerGroup output_;
+    Event<const Clip&, float> oneShotStarted_;
     bool playOnWake_ = true;
     unsigned placedVersion_ = 0;
     bool placed_ = false;

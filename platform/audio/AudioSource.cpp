@@ -33,7 +33,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<Clip> clip, float volumeScale) {
     FollowObject();
     const Clip& played = *clip;
     source_.PlayOneShot(std::move(clip), volumeScale);
-    oneShotStarted.Invoke(played, volumeScale);
+    oneShotStarted_.Invoke(played, volumeScale);
 }
 
 void AudioSource::OnEnable() {

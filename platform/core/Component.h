@@ -15,7 +15,6 @@
 
 namespace engine {
 
-
 class Component : public std::enable_shared_from_this<Component> {
   public:
     Component() = default;

@@ -101,9 +101,9 @@ class InputSystem final : public System {
 
     // ---- Gesture events, raised during EarlyUpdate --------------------------------------
     /// (finger index, screen position in pixels) when a finger or the left button goes down.
-    Event<int, Vec2> onFingerDown;
+    EventView<int, Vec2> onFingerDown() { return fingerDown_; }
     /// (finger index, screen position in pixels, seconds held in unscaled time) on lift.
-    Event<int, Vec2, float> onFingerUp;
+    EventView<int, Vec2, float> onFingerUp() { return fingerUp_; }
 
     void EarlyUpdate(Engine& engine) override;
 
@@ -114,6 +114,8 @@ class InputSystem final : public System {
     void SetHeld(int button, bool held);
     Touch* FindTouch(int index);
 
+    Event<int, Vec2> fingerDown_;
+    Event<int, Vec2, float> fingerUp_;
     std::vector<PointerEvent> pending_;     // fed by the source
     std::vector<PointerEvent> processing_;  // being applied
     std::vector<PointerEvent> frame_;       // applied this frame
@@ -149,9 +151,9 @@ bool ButtonHeld(int button);
 /// Number of fingers down.
 int TouchCount();
 /// Global finger-down event; throws std::logic_error without an input system.
-Event<int, Vec2>& OnFingerDown();
+EventView<int, Vec2> OnFingerDown();
 /// Global finger-up event; throws std::logic_error without an input system.
-Event<int, Vec2, float>& OnFingerUp();
+EventView<int, Vec2, float> OnFingerUp();
 /// A screen point measured from the top-left corner, y down (SDL events, GL pixel rays).
 Vec2 ToTopLeft(Vec2 screenPos);
 /// A top-left, y-down pixel as a screen point (bottom-left origin, y up).

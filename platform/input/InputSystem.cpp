@@ -104,13 +104,13 @@ void InputSystem::ApplyTouch(const PointerEvent& e, double now) {
     if (e.phase == PointerPhase::Down) {
         touches_.push_back({e.index, e.position, e.position, now});
         SetHeld(0, true);
-        onFingerDown.Invoke(e.index, e.position);
+        fingerDown_.Invoke(e.index, e.position);
         return;
     }
     const float heldFor = static_cast<float>(now - t->downTime);
     touches_.erase(touches_.begin() + (t - touches_.data()));
     SetHeld(0, !touches_.empty() || mouseHeld_[0]);
-    onFingerUp.Invoke(e.index, e.position, heldFor);
+    fingerUp_.Invoke(e.index, e.position, heldFor);
 }
 
 void InputSystem::ApplyMouse(const PointerEvent& e, double now) {
@@ -132,9 +132,9 @@ void InputSystem::ApplyMouse(const PointerEvent& e, double now) {
     SetHeld(0, press || !touches_.empty());
     if (press) {
         mouseDownTime_ = now;
-        onFingerDown.Invoke(kMouseFinger, e.position);
+        fingerDown_.Invoke(kMouseFinger, e.position);
     } else {
-        onFingerUp.Invoke(kMouseFinger, e.position, static_cast<float>(now - mouseDownTime_));
+        fingerUp_.Invoke(kMouseFinger, e.position, static_cast<float>(now - mouseDownTime_));
     }
 }
 

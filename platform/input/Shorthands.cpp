@@ -53,11 +53,11 @@ bool ButtonHeld(int button) {
 int TouchCount() {
     return StateOrIdle().TouchCount();
 }
-Event<int, Vec2>& OnFingerDown() {
-    return Required().onFingerDown;
+EventView<int, Vec2> OnFingerDown() {
+    return Required().onFingerDown();
 }
-Event<int, Vec2, float>& OnFingerUp() {
-    return Required().onFingerUp;
+EventView<int, Vec2, float> OnFingerUp() {
+    return Required().onFingerUp();
 }
 
 Vec2 ToTopLeft(Vec2 screenPos) {

@@ -142,10 +142,11 @@ TEST_F(AudioComponents, OneShotsOverlapAndAreCountedOnlyWhenTheySound) {
     audio::AudioSource* source = MakeSource(nullptr);
     int started = 0;
     float lastScale = 0.0f;
-    source->oneShotStarted.Add([&](const audio::Clip&, float scale) {
-        ++started;
-        lastScale = scale;
-    });
+    const engine::Connection heard =
+        source->oneShotStarted().Subscribe([&](const audio::Clip&, float scale) {
+            ++started;
+            lastScale = scale;
+        });
     auto pop = Tone(0.5);
     source->PlayOneShot(pop);
     source->PlayOneShot(pop, 0.25f);

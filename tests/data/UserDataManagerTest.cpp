@@ -172,7 +172,8 @@ TEST_F(UserDataManagerTest, SetMusicSavesDeleteKeepsTheRecordInMemoryInitNotifie
     EXPECT_FALSE(service.UserData.User_Config->Music);
 
     std::vector<bool> raised;
-    service.OnLocalDataLoaded.Add([&](bool loaded) { raised.push_back(loaded); });
+    const engine::Connection heard =
+        service.OnLocalDataLoaded().Subscribe([&](bool loaded) { raised.push_back(loaded); });
     service.Init();
     EXPECT_EQ(raised, std::vector<bool>{true});
     EXPECT_EQ(service.UserData, kNewPlayer) << "no file: Init starts a new player";

@@ -27,12 +27,12 @@ class ButtonBaseTest : public FlowTest {
         button = object->AddComponent<ButtonBase>();
         button->AudioManager = audio;
         button->AnimationObject = visual;
-        button->OnClickEvent.Add([this] {
+        clickHeard = button->OnClickEvent().Subscribe([this] {
             clicks.push_back({audio->IsPlaying(AudioType::Button),
                               audio->IsPlaying(AudioType::CashRegister),
                               Pulses(Pulse::SoftImpact)});
         });
-        button->OnFingerDownEvent.Add([this] { ++fingerDowns; });
+        fingerDownHeard = button->OnFingerDownEvent().Subscribe([this] { ++fingerDowns; });
     }
 
     void Run(double seconds) { Tick(static_cast<int>(seconds / flow_test::kFrame + 0.5)); }
@@ -47,6 +47,7 @@ class ButtonBaseTest : public FlowTest {
     const engine::ui::PointerEventData pointer{};
     AudioManager* audio = nullptr;
     ButtonBase* button = nullptr;
+    engine::Connection clickHeard, fingerDownHeard;
     engine::GameObject* visual = nullptr;
     std::vector<Click> clicks;
     int fingerDowns = 0;

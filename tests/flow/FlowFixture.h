@@ -247,7 +247,7 @@ class FlowTest : public ::testing::Test {
     }
     // The screen flow's first frame has run once it listens for the match start.
     bool FirstFrameRan() const {
-        return Ui() && Ui()->GameManager && Ui()->GameManager->OnGameStart.HasSubscribers();
+        return Ui() && Ui()->GameManager && Ui()->GameManager->OnGameStart().HasSubscribers();
     }
 };
 

@@ -53,7 +53,8 @@ TEST_F(MatchFlowTest, GameSceneOpensOnTheStartPanelWithAPulsingHint) {
 
 TEST_F(MatchFlowTest, StartMatchRaisesTheStartBeforeSettingTheFlagAndSwapsThePanels) {
     std::vector<bool> seen;
-    Game()->OnGameStart.Add([&] { seen.push_back(Game()->isStarted); });
+    const engine::Connection heard =
+        Game()->OnGameStart().Subscribe([&] { seen.push_back(Game()->isStarted); });
     Game()->StartMatch();
     EXPECT_EQ(seen, std::vector<bool>{false});
     EXPECT_TRUE(Game()->isStarted);
@@ -198,7 +199,7 @@ TEST_F(MatchFlowTest, NextPlaysTheTransitionAndReloadsWhileItHoldsAtItsLoadPoint
     TickUntil([&] { return OverlayAnimator()->IsInState("Idle"); });
     EXPECT_FALSE(Overlay()->gameObject().GetComponent<engine::ui::Image>()->enabled());
     EXPECT_TRUE(Shown("StartPanel"));
-    EXPECT_EQ(SceneUtils::QuarroSceneManager::OnSceneLoadCompleted.Count(), 1u);
+    EXPECT_EQ(SceneUtils::QuarroSceneManager::OnSceneLoadCompleted().Count(), 1u);
 }
 
 struct ReloadCase {
@@ -216,7 +217,7 @@ TEST_P(GameReloadTest, ReloadsTheActiveSceneDirectly) {
     GameManager* old = Game();
     const int before = GameId();
     (old->*c.call)();
-    EXPECT_EQ(old->OnGameStart.HasSubscribers(), c.keepsStartSubscribers);
+    EXPECT_EQ(old->OnGameStart().HasSubscribers(), c.keepsStartSubscribers);
     EXPECT_EQ(engine::Time::timeScale(), c.timeScaleAfter);
     TickUntil([&] { return GameId() != 0 && GameId() != before; });
     EXPECT_EQ(engine::Time::timeScale(), c.timeScaleAfter);

@@ -1,6 +1,6 @@
 // The transition overlay of assets/resources/Templates/TransitionOverlay.json driven
-// directly: speed kept across the hold, one completion handler, the last target wins, and
-// a load point without a target.
+// directly: speed kept across the hold, one completion handler of its own, the last target
+// wins, and a load point without a target.
 #include "tests/flow/FlowFixture.h"
 
 namespace {
@@ -36,11 +36,18 @@ TEST_F(SceneTransitionTest, PlaysOnAtTheSpeedItHadAtTheLoadPoint) {
 
 TEST_F(SceneTransitionTest, EachTransitionLeavesExactlyItsOwnCompletionHandler) {
     int elsewhere = 0;
-    QuarroSceneManager::OnSceneLoadCompleted.Add([&](QuarroScene) { ++elsewhere; });
+    const engine::Connection heard =
+        QuarroSceneManager::OnSceneLoadCompleted().Subscribe([&](QuarroScene) { ++elsewhere; });
     for (int i = 0; i < 3; ++i) PlayTransition(QuarroScene::Game);
-    EXPECT_EQ(QuarroSceneManager::OnSceneLoadCompleted.Count(), 1u);
-    EXPECT_EQ(elsewhere, 0) << "dropped by the first transition before its load";
+    EXPECT_EQ(QuarroSceneManager::OnSceneLoadCompleted().Count(), 2u)
+        << "the latest transition's restore replaced the earlier ones";
+    EXPECT_EQ(elsewhere, 3) << "other subscribers are left alone";
     EXPECT_EQ(CountContaining("Loading Scene => Game"), 1 + 3);
+
+    engine::DestroyImmediate(&Overlay()->gameObject());
+    EXPECT_EQ(QuarroSceneManager::OnSceneLoadCompleted().Count(), 2u);
+    engine.Tick();
+    EXPECT_EQ(QuarroSceneManager::OnSceneLoadCompleted().Count(), 1u) << "gone with the overlay";
 }
 
 TEST_F(SceneTransitionTest, TheLastTargetBeforeTheLoadPointWins) {

@@ -22,7 +22,7 @@ TEST_P(StoredSettingsTest, AreAppliedFromTheFirstFrameOfTheLevel) {
     Config().Vibration = c.vibration;
     UserData().Save();
     TickUntil([&] {
-        return Ui() && Ui()->GameManager && Ui()->GameManager->OnGameStart.HasSubscribers();
+        return Ui() && Ui()->GameManager && Ui()->GameManager->OnGameStart().HasSubscribers();
     });
 
     EXPECT_EQ(engine::audio::ListenerVolume(), c.music ? 1.0f : 0.0f);
@@ -117,7 +117,7 @@ TEST_F(SettingsPanelTest, SwitchesCarryOverToTheNextLoadOfTheGameScene) {
     Tap("RetryButton");
     TickUntil([&] {
         return Game() && Game()->GetInstanceID() != before && Ui()->GameManager &&
-               Ui()->GameManager->OnGameStart.HasSubscribers();
+               Ui()->GameManager->OnGameStart().HasSubscribers();
     });
     EXPECT_EQ(engine::audio::ListenerVolume(), 0.0f);
     EXPECT_TRUE(ImageOf("SoundOff")->enabled());

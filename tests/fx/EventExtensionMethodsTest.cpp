@@ -28,9 +28,9 @@ TEST(EventExtensionMethods, SafeInvokeSkipsWhatIsNotSetAndCallsWhatIs) {
     std::function<void()> plain = [&] { ++calls; };
     std::function<void(float)> withValue = [&](float v) { got += v; };
     engine::Event<float> event;
-    event.Add([&](float v) { got += 10 * v; });
+    const engine::Connection heard = event.Subscribe([&](float v) { got += 10 * v; });
     engine::Event<> bare;
-    bare.Add([&] { ++calls; });
+    const engine::Connection bareHeard = bare.Subscribe([&] { ++calls; });
     SafeInvoke(plain);
     SafeInvoke(withValue, 0.5f);
     SafeInvoke(event, 0.5f);

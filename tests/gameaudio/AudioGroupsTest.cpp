@@ -21,10 +21,11 @@ class AudioGroupsTest : public GameAudioTest {
         groups->Source = source;
         groups->BreakBrick = breakClip;
         groups->Positive = positiveClip;
-        source->oneShotStarted.Add([this](const engine::audio::Clip& clip, float scale) {
-            EXPECT_EQ(scale, 1.0f);
-            (&clip == breakClip.get() ? breaks : positives).push_back(engine.time().time);
-        });
+        played = source->oneShotStarted().Subscribe(
+            [this](const engine::audio::Clip& clip, float scale) {
+                EXPECT_EQ(scale, 1.0f);
+                (&clip == breakClip.get() ? breaks : positives).push_back(engine.time().time);
+            });
     }
     // Gaps between consecutive plays must be at least the spacing (and not much more).
     static void ExpectSpaced(const std::vector<double>& plays) {
@@ -39,6 +40,7 @@ class AudioGroupsTest : public GameAudioTest {
     std::shared_ptr<engine::audio::Clip> positiveClip = Tone(0.2);
     engine::audio::AudioSource* source = nullptr;
     AudioGroups* groups = nullptr;
+    engine::Connection played;
     std::vector<double> breaks, positives;
 };
 

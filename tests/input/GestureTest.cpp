@@ -41,7 +41,8 @@ TEST_F(InputTest, HeldTimeIsRealTimeSoAPausedGameStillCountsIt) {
 
 TEST_F(InputTest, ListenerSeesTheStateOfThePressItIsToldAbout) {
     std::vector<Vec2> seen;
-    input.onFingerDown.Add([&](int, Vec2) { seen.push_back(input::PointerPosition()); });
+    const Connection heard = input.onFingerDown().Subscribe(
+        [&](int, Vec2) { seen.push_back(input::PointerPosition()); });
     input.PointerDown(0, {1, 2});
     input.PointerMove(0, {3, 4});
     input.PointerUp(0, {3, 4});
@@ -52,7 +53,7 @@ TEST_F(InputTest, ListenerSeesTheStateOfThePressItIsToldAbout) {
 
 TEST_F(InputTest, EventsFedByAListenerWaitForTheNextFrame) {
     bool fed = false;
-    input.onFingerDown.Add([&](int, Vec2) {
+    const Connection heard = input.onFingerDown().Subscribe([&](int, Vec2) {
         if (fed) return;
         fed = true;
         input.PointerUp(0, {9, 9});
@@ -75,7 +76,8 @@ TEST_F(InputTest, GesturesArriveBeforeComponentsUpdate) {
     };
     std::vector<std::int64_t> log;
     engine.CreateGameObject("reader")->AddComponent<Reader>()->log = &log;
-    input.onFingerDown.Add([&](int, Vec2) { log.push_back(Time::frameCount()); });
+    const Connection heard =
+        input.onFingerDown().Subscribe([&](int, Vec2) { log.push_back(Time::frameCount()); });
     engine.Tick();
     input.PointerDown(0, {1, 1});
     engine.Tick();

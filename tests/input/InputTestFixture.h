@@ -20,12 +20,13 @@ struct InputTest : ::testing::Test {
         float held;
     };
     std::vector<Gesture> gestures;
+    engine::Connection downHeard, upHeard;
 
     InputTest() {
-        input.onFingerDown.Add([this](int i, engine::Vec2 p) {
+        downHeard = input.onFingerDown().Subscribe([this](int i, engine::Vec2 p) {
             gestures.push_back({true, i, p, 0});
         });
-        input.onFingerUp.Add([this](int i, engine::Vec2 p, float h) {
+        upHeard = input.onFingerUp().Subscribe([this](int i, engine::Vec2 p, float h) {
             gestures.push_back({false, i, p, h});
         });
     }

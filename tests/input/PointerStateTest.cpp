@@ -132,6 +132,9 @@ TEST_F(InputTest, TopLeftPixelsFlipYAgainstTheScreenHeight) {
 }
 
 TEST_F(InputTest, ShorthandsReadTheRunningEnginesInput) {
+    int downs = 0, ups = 0;
+    const Connection down = input::OnFingerDown().Subscribe([&](int, Vec2) { ++downs; });
+    const Connection up = input::OnFingerUp().Subscribe([&](int, Vec2, float) { ++ups; });
     input.PointerDown(0, {5, 6});
     engine.Tick();
     EXPECT_TRUE(input::PointerHeld());
@@ -139,8 +142,10 @@ TEST_F(InputTest, ShorthandsReadTheRunningEnginesInput) {
     EXPECT_TRUE(input::ButtonHeld(0));
     EXPECT_EQ(input::PointerPosition(), Vec2(5, 6));
     EXPECT_EQ(input::TouchCount(), 1);
-    EXPECT_EQ(&input::OnFingerDown(), &input.onFingerDown);
-    EXPECT_EQ(&input::OnFingerUp(), &input.onFingerUp);
+    EXPECT_EQ(downs, 1) << "the shorthand's event is the system's";
+    input.PointerUp(0, {5, 6});
+    engine.Tick();
+    EXPECT_EQ(ups, 1);
     EXPECT_EQ(input::Install(engine).order, input::InputSystem::kOrder);
     EXPECT_EQ(&input::Install(engine), &input) << "installing twice keeps one system";
 }

@@ -54,8 +54,12 @@ class SdlInputTest : public ::testing::Test {
     SdlInputTest() {
         input.SetScreenSize(1080, 1920);
         sdl.SetDisplay({540, 960}, {1080, 1920});
-        input.onFingerDown.Add([this](int i, Vec2 p) { downs.push_back({i, p}); });
-        input.onFingerUp.Add([this](int i, Vec2 p, float) { ups.push_back({i, p}); });
+        downHeard = input.onFingerDown().Subscribe([this](int i, Vec2 p) {
+            downs.push_back({i, p});
+        });
+        upHeard = input.onFingerUp().Subscribe([this](int i, Vec2 p, float) {
+            ups.push_back({i, p});
+        });
     }
     void Feed(std::initializer_list<SDL_Event> events) {
         for (const SDL_Event& e : events) sdl.Handle(e, input);
@@ -71,6 +75,7 @@ class SdlInputTest : public ::testing::Test {
     input::InputSystem& input = *engine.GetSystem<input::InputSystem>();
     render::SdlInput sdl;
     std::vector<Gesture> downs, ups;
+    Connection downHeard, upHeard;
 };
 
 TEST_F(SdlInputTest, MouseDragIsAFingerInDrawablePixelsWithYUp) {

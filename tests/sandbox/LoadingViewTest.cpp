@@ -32,9 +32,9 @@ class LoadingViewTest : public SandboxTest {
             button->Steps = {{"Filling", 30, 0.2f}, {"Polishing", 20, 0.1f}};
         });
         engine.LoadSceneNow("Sandbox");
-        QuarroSceneManager::OnProgressChangedCallback.Add(
+        progressHeard = QuarroSceneManager::OnProgressChangedCallback().Subscribe(
             [this](float p) { progress.push_back(p); });
-        QuarroSceneManager::OnSceneLoadCompleted.Add(
+        completionHeard = QuarroSceneManager::OnSceneLoadCompleted().Subscribe(
             [this](QuarroScene s) { completed.push_back(s); });
     }
     ~LoadingViewTest() override { droplets::ResetStartupState(); }
@@ -57,6 +57,7 @@ class LoadingViewTest : public SandboxTest {
     LoadingViewButton* button = nullptr;
     std::vector<float> progress;
     std::vector<QuarroScene> completed;
+    engine::Connection progressHeard, completionHeard;
 };
 
 TEST_F(LoadingViewTest, BarFollowsTheReportsAndCaptionShowsEachStepsTitle) {
@@ -85,7 +86,7 @@ TEST_F(LoadingViewTest, LoadStartsOnceAndCompletesOnce) {
     EXPECT_EQ(completed, std::vector<QuarroScene>{QuarroScene::Game});
     EXPECT_EQ(CountLine("Loading Scene => Game"), 1);
     // The view left the notification with its scene.
-    EXPECT_EQ(QuarroSceneManager::OnProgressChangedCallback.Count(), 1u);
+    EXPECT_EQ(QuarroSceneManager::OnProgressChangedCallback().Count(), 1u);
 }
 
 TEST_F(LoadingViewTest, ViewRoundsAndClampsWhatItShows) {
@@ -97,7 +98,7 @@ TEST_F(LoadingViewTest, ViewRoundsAndClampsWhatItShows) {
     };
     for (Case c : {Case{0, 0, "0 %"}, Case{44.6f, 0.446f, "45 %"}, Case{130, 1, "100 %"},
                    Case{-5, 0, "0 %"}}) {
-        QuarroSceneManager::OnProgressChangedCallback.Invoke(c.reported);
+        view->ShowProgress(c.reported);
         EXPECT_FLOAT_EQ(view->Fill->fillAmount, c.fill);
         EXPECT_EQ(view->Percent->text, c.label);
     }

@@ -43,7 +43,8 @@ class RagdollTest : public SandboxTest {
         activator->bones = limbs;
         activator->colliders = {boxes.begin(), boxes.end()};
         root->SetActive(true);
-        activator->OnDeath.Add([this](engine::Transform* t) { deaths.push_back(t); });
+        deathHeard =
+            activator->OnDeath().Subscribe([this](engine::Transform* t) { deaths.push_back(t); });
         Tick(10);
     }
 
@@ -54,6 +55,7 @@ class RagdollTest : public SandboxTest {
     std::vector<Rigidbody*> limbs;
     std::vector<BoxCollider*> boxes;
     std::vector<engine::Transform*> deaths;
+    engine::Connection deathHeard;
 };
 
 TEST_F(RagdollTest, WakingMakesEveryLimbSweep) {

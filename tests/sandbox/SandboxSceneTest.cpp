@@ -106,8 +106,9 @@ TEST_F(SandboxScene, TappedWallSparksInColour) {
 
 TEST_F(SandboxScene, ButtonLoadsTheGameThroughTheLoadingView) {
     std::vector<float> progress;
-    SceneUtils::QuarroSceneManager::OnProgressChangedCallback.Add(
-        [&](float p) { progress.push_back(p); });
+    const engine::Connection heard =
+        SceneUtils::QuarroSceneManager::OnProgressChangedCallback().Subscribe(
+            [&](float p) { progress.push_back(p); });
     const auto rect = Named("LoadButton")->GetComponent<engine::ui::UIRect>()->ScreenRect();
     in.MouseDown(0, rect.center());
     Tick();

@@ -34,13 +34,15 @@ struct LoadRecorder {
 
     void Attach() {
         using SceneUtils::QuarroSceneManager;
-        QuarroSceneManager::OnSceneLoadStarted.Add([this](QuarroScene s) { started.push_back(s); });
-        QuarroSceneManager::OnProgressChangedCallback.Add(
-            [this](float p) { progress.push_back(p); });
-        QuarroSceneManager::OnSceneLoadCompleted.Add([this](QuarroScene s) {
+        heard.push_back(QuarroSceneManager::OnSceneLoadStarted().Subscribe(
+            [this](QuarroScene s) { started.push_back(s); }));
+        heard.push_back(QuarroSceneManager::OnProgressChangedCallback().Subscribe(
+            [this](float p) { progress.push_back(p); }));
+        heard.push_back(QuarroSceneManager::OnSceneLoadCompleted().Subscribe([this](QuarroScene s) {
             completed.push_back({s, QuarroSceneManager::ActiveScene()});
-        });
+        }));
     }
+    std::vector<engine::Connection> heard;
 };
 
 class StartupTest : public ::testing::Test {

@@ -46,6 +46,7 @@ struct SwipeTest : ::testing::Test {
     SwipeController* swipe = nullptr;
     engine::di::Container container;
     int gameStarts = 0;
+    engine::Connection startHeard;
 
     SwipeTest() {
         RegisterSteeringTypes();  // declares the injected GameManager
@@ -53,7 +54,7 @@ struct SwipeTest : ::testing::Test {
         funnel->transform().SetPosition(Vec3(0, 2, 0));
         playArea->transform().SetPosition(Vec3(3, -1, 0));
         area->size = Vec2(9, 12);
-        gameManager->OnGameStart.Add([this] { ++gameStarts; });
+        startHeard = gameManager->OnGameStart().Subscribe([this] { ++gameStarts; });
     }
 
     /// Adds the controller (after the fixture's authored values were changed) and runs
@@ -235,15 +236,15 @@ TEST_F(SwipeTest, DisabledControllerNeitherStartsNorSteers) {
     MoveTo(kMid + 300);
     EXPECT_FALSE(gameManager->isStarted);
     EXPECT_EQ(FunnelX(), 0.0f);
-    EXPECT_EQ(input.onFingerDown.Count(), 0u);
-    EXPECT_EQ(input.onFingerUp.Count(), 0u);
+    EXPECT_EQ(input.onFingerDown().Count(), 0u);
+    EXPECT_EQ(input.onFingerUp().Count(), 0u);
 
     swipe->SetEnabled(true);
     Lift(kMid + 300);
     Press(kMid);
     EXPECT_TRUE(gameManager->isStarted);
     engine::DestroyImmediate(swipe);
-    EXPECT_EQ(input.onFingerDown.Count(), 0u);
+    EXPECT_EQ(input.onFingerDown().Count(), 0u);
 }
 
 TEST_F(SwipeTest, EveryCollisionThatBeginsOnTheControllersObjectFiresOneSuccessPulse) {
