@@ -1,6 +1,7 @@
 // The transition overlay of assets/resources/Templates/TransitionOverlay.json driven
 // directly: speed kept across the hold, one completion handler of its own, the last target
 // wins, and a load point without a target.
+#include "platform/core/Shorthands.h"
 #include "tests/flow/FlowFixture.h"
 
 namespace {
