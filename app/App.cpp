@@ -19,10 +19,11 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Random.h"
 #include "platform/di/Installer.h"
-#include "platform/graphics/Camera.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Bodies2D.h"
+#include "platform/physics3d/Physics3DSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowInputSystem.h"
 #include "platform/storage/AtomicFile.h"
@@ -80,7 +81,6 @@ App::~App() {
     display_.reset();  // after the engine: its systems draw with the renderer
     engine::audio::Shutdown();
     engine::analytics::ClearSinks();
-    engine::tween::Tweens().Reset();
     if (logSink_) engine::log::RemoveSink(std::static_pointer_cast<engine::log::Sink>(logSink_));
 }
 
@@ -122,19 +122,21 @@ void App::SetUpLog() {
 void App::SetUpModules() {
     engine::Engine& e = *engine_;
     engine::di::Install(e);
-    engine::assets::UseSceneFiles(e);
+    engine::assets::Install(e);
     engine::ui::Install(e);  // with the input layer
-    engine::physics2d::Physics2DSystem::Install(
+    engine::physics2d::Install(
         e, {.workers = options_.physicsWorkers > 0 ? options_.physicsWorkers
                                                    : engine::physics2d::DefaultWorkers()});
-    e.AddSystem(std::make_shared<engine::tween::TweenSystem>());
-    engine::anim::AnimationSystem::Of(e);
+    engine::tween::Install(e);
+    engine::anim::Install(e);
     // Without a sound device (CI) OpenAL falls back to the silent backend by itself.
-    engine::audio::InstallAudio(
-        e, options_.headless ? engine::audio::Backend::Null : engine::audio::Backend::OpenAL);
+    engine::audio::Install(e, {.backend = options_.headless ? engine::audio::Backend::Null
+                                                            : engine::audio::Backend::OpenAL});
     if (options_.autoplay)
         AutoPlayer::Install(
             e, ParseBotStrategy(options_.autoplayStrategy).value_or(BotStrategy::Best));
+    engine::physics3d::Install(e);  // the props stand on 3D bodies
+    engine::graphics::Install(e);
     RegisterGameTypes();
 }
 
@@ -153,7 +155,6 @@ void App::Start() {
     cfg.fixedDt = options_.fixedDt;
     cfg.pace = !options_.headless;
     engine_ = std::make_unique<engine::Engine>(cfg);
-    engine::tween::Tweens().Reset();
     SetUpModules();
     SetUpWindow();
     if (!engine_->LoadSceneNow(options_.scene)) {

@@ -40,7 +40,10 @@ class FileSceneSource : public SceneSource {
 };
 }  // namespace
 
-void UseSceneFiles(Engine& engine) {
+void Install(Engine& engine, const AssetsDef&) {
+    struct SceneFilesInstalled {};
+    if (engine.context().Find<SceneFilesInstalled>()) return;
+    engine.context().Emplace<SceneFilesInstalled>();
     engine.AddSceneSource(std::make_shared<FileSceneSource>());
     if (auto p = ResolveAssetPath("scenes/BuildList.json")) {
         std::error_code ec;

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Context.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
@@ -88,6 +89,10 @@ class Engine {
     AppSettings& settings() { return settings_; }
     const Config& config() const { return config_; }
     void SetFixedDt(double dt) { config_.fixedDt = dt; }
+
+    /// Per-engine module state (tweens, audio, storage...), destroyed with the engine after
+    /// its objects and systems.
+    Context& context() { return context_; }
 
     // Systems.
     void AddSystem(std::shared_ptr<System> s);
@@ -219,6 +224,7 @@ class Engine {
     template <class F>
     void SafeCall(Component& c, const char* what, F&& f);
 
+    Context context_;  // first member: outlives the systems and objects declared below
     Config config_;
     FrameTime time_;
     AppSettings settings_;

@@ -1,16 +1,13 @@
 // The free functions game code reads input through; they act on Engine::Current().
 #include <stdexcept>
 
+#include "platform/core/Module.h"
 #include "platform/input/Input.h"
 
 namespace engine::input {
 
-InputSystem& Install(Engine& engine) {
-    if (InputSystem* s = engine.GetSystem<InputSystem>()) return *s;
-    auto s = std::make_shared<InputSystem>();
-    InputSystem& ref = *s;
-    engine.AddSystem(std::move(s));
-    return ref;
+InputSystem& Install(Engine& engine, const InputDef&) {
+    return AddSystemOnce<InputSystem>(engine);
 }
 
 InputSystem* Current() {
@@ -18,11 +15,23 @@ InputSystem* Current() {
 }
 
 namespace {
-// What the shorthands report when no input system runs: nothing pressed, default screen.
-const InputSystem& StateOrIdle() {
-    static const InputSystem idle;
-    const InputSystem* s = Current();
-    return s ? *s : idle;
+// What the shorthands report when no input system runs: nothing pressed, the default
+// screen of a fresh InputSystem.
+struct Idle {
+    Vec2 PointerPosition() const { return Vec2(0); }
+    bool PointerHeld() const { return false; }
+    bool ButtonDown(int) const { return false; }
+    bool ButtonUp(int) const { return false; }
+    bool ButtonHeld(int) const { return false; }
+    int TouchCount() const { return 0; }
+    int ScreenWidth() const { return InputSystem::kDefaultScreenWidth; }
+    int ScreenHeight() const { return InputSystem::kDefaultScreenHeight; }
+};
+
+template <class F>
+auto StateOrIdle(F&& read) {
+    if (const InputSystem* s = Current()) return read(*s);
+    return read(Idle{});
 }
 
 InputSystem& Required() {
@@ -35,22 +44,22 @@ InputSystem& Required() {
 }  // namespace
 
 Vec2 PointerPosition() {
-    return StateOrIdle().PointerPosition();
+    return StateOrIdle([](const auto& s) { return s.PointerPosition(); });
 }
 bool PointerHeld() {
-    return StateOrIdle().PointerHeld();
+    return StateOrIdle([](const auto& s) { return s.PointerHeld(); });
 }
 bool ButtonDown(int button) {
-    return StateOrIdle().ButtonDown(button);
+    return StateOrIdle([button](const auto& s) { return s.ButtonDown(button); });
 }
 bool ButtonUp(int button) {
-    return StateOrIdle().ButtonUp(button);
+    return StateOrIdle([button](const auto& s) { return s.ButtonUp(button); });
 }
 bool ButtonHeld(int button) {
-    return StateOrIdle().ButtonHeld(button);
+    return StateOrIdle([button](const auto& s) { return s.ButtonHeld(button); });
 }
 int TouchCount() {
-    return StateOrIdle().TouchCount();
+    return StateOrIdle([](const auto& s) { return s.TouchCount(); });
 }
 Event<int, Vec2>& OnFingerDown() {
     return Required().onFingerDown;
@@ -60,7 +69,8 @@ Event<int, Vec2, float>& OnFingerUp() {
 }
 
 Vec2 ToTopLeft(Vec2 screenPos) {
-    return {screenPos.x, static_cast<float>(StateOrIdle().ScreenHeight()) - screenPos.y};
+    const int height = StateOrIdle([](const auto& s) { return s.ScreenHeight(); });
+    return {screenPos.x, static_cast<float>(height) - screenPos.y};
 }
 // Flipping y is its own inverse.
 Vec2 FromTopLeft(Vec2 topLeftPixel) {
@@ -71,9 +81,9 @@ Vec2 FromTopLeft(Vec2 topLeftPixel) {
 
 namespace engine::Screen {
 int width() {
-    return input::StateOrIdle().ScreenWidth();
+    return input::StateOrIdle([](const auto& s) { return s.ScreenWidth(); });
 }
 int height() {
-    return input::StateOrIdle().ScreenHeight();
+    return input::StateOrIdle([](const auto& s) { return s.ScreenHeight(); });
 }
 }  // namespace engine::Screen

@@ -137,7 +137,7 @@ TEST_F(AuthoringTest, ScenesLoadedFromFilesShareTheirClipFiles) {
     doc["objects"].push_back(
         {{"id", 5}, {"name", "Panel"}, {"parent", 4}, {"components", {{{"type", "Fader"}}}}});
     Write("scenes/Menu.json", doc);
-    assets::UseSceneFiles(engine);
+    assets::Install(engine);
     engine.LoadSceneNow("Menu");
     auto animators = engine.FindObjectsOfType<Animator>();
     ASSERT_EQ(animators.size(), 2u);
