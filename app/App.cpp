@@ -77,10 +77,9 @@ struct App::Display {
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
-    engine_.reset();
+    engine_.reset();   // its module state (tweens, storage, analytics sinks...) goes with it
     display_.reset();  // after the engine: its systems draw with the renderer
-    engine::audio::Shutdown();
-    engine::analytics::ClearSinks();
+    engine::audio::Shutdown();  // the process's one audio output, opened by audio::Install
     if (logSink_) engine::log::RemoveSink(std::static_pointer_cast<engine::log::Sink>(logSink_));
 }
 
@@ -88,7 +87,6 @@ void App::SetUpPaths() {
     fs::path data = options_.dataDir;
     if (data.empty()) data = DefaultDataDir();
     engine::storage::SetDataDir(data);
-    engine::storage::ResetSettingsForTests();  // bind the settings store to this data dir
     engine::storage::RemoveStaleTemporaries(engine::storage::DataDir());
 
     fs::path assets = options_.assetsDir;
@@ -114,7 +112,6 @@ void App::SetUpLog() {
     engine::log::AddSink(sink);
     logSink_ = sink;
     // Both analytics services write their events, one JSON object a line, into the data dir.
-    engine::analytics::ClearSinks();
     engine::analytics::AddSink(
         engine::analytics::MakeJsonLinesSink(engine::storage::DataDir() / "analytics.jsonl"));
 }
@@ -145,16 +142,16 @@ void App::Start() {
     started_ = true;
     RunStats::Reset();
     ResetStartupState();
+    engine::Engine::Config cfg;
+    cfg.fixedDt = options_.fixedDt;
+    cfg.pace = !options_.headless;
+    engine_ = std::make_unique<engine::Engine>(cfg);  // first: the paths are its state
     SetUpPaths();
     SetUpLog();
     engine::log::Info(std::string("droplets ") + DROPLETS_VERSION + ", assets " +
                       engine::assets::AssetsRoot().string());
     engine::Random::InitState(options_.seed ? *options_.seed
                                             : static_cast<std::uint32_t>(::time(nullptr)));
-    engine::Engine::Config cfg;
-    cfg.fixedDt = options_.fixedDt;
-    cfg.pace = !options_.headless;
-    engine_ = std::make_unique<engine::Engine>(cfg);
     SetUpModules();
     SetUpWindow();
     if (!engine_->LoadSceneNow(options_.scene)) {

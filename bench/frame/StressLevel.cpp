@@ -54,7 +54,6 @@ StressLevel::StressLevel(int droplets, int workers) {
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("bench_frame: mkdtemp failed");
     dataDir_ = pattern;
     engine::storage::SetDataDir(dataDir_);
-    engine::storage::ResetSettingsForTests();
     engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
 
     // The modules of a headless run (App::SetUpModules), in the same order.
@@ -122,8 +121,6 @@ StressLevel::StressLevel(int droplets, int workers) {
 
 StressLevel::~StressLevel() {
     engine_.Clear();
-    engine::assets::ClearResourceCache();
-    engine::storage::ResetSettingsForTests();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

@@ -124,13 +124,10 @@ class FlowTest : public ::testing::Test {
     FlowTest() {
         dir = test_support::MakeTempDir("flow");
         engine::storage::SetDataDir(dir);
-        engine::storage::ResetSettingsForTests();
         engine::log::ClearSinks();
         engine::log::AddSink(logged);
         droplets::ResetStartupState();
         engine::haptics::SetBackend(haptics);
-        engine::haptics::SetHapticsActive(true);
-        engine::analytics::ClearSinks();
         engine::analytics::AddSink(analytics);
         engine::audio::SetListenerVolume(1.0f);
 
@@ -147,14 +144,10 @@ class FlowTest : public ::testing::Test {
     }
     ~FlowTest() override {
         engine.Clear();
-        engine::assets::ClearResourceCache();
         engine::audio::Shutdown();
         engine::audio::SetListenerVolume(1.0f);
         engine::haptics::SetBackend(nullptr);
-        engine::haptics::SetHapticsActive(true);
-        engine::analytics::ClearSinks();
         engine::log::ClearSinks();
-        engine::storage::ResetSettingsForTests();
         droplets::ResetStartupState();
         std::filesystem::remove_all(dir);
     }

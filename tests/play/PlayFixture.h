@@ -66,7 +66,6 @@ class PlayTest : public ::testing::Test {
     PlayTest() {
         dir = test_support::MakeTempDir("play");
         engine::storage::SetDataDir(dir);
-        engine::storage::ResetSettingsForTests();
         engine::log::ClearSinks();
         engine::log::AddSink(logged);
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
@@ -83,9 +82,7 @@ class PlayTest : public ::testing::Test {
     }
     ~PlayTest() override {
         engine.Clear();
-        engine::assets::ClearResourceCache();
         engine::log::ClearSinks();
-        engine::storage::ResetSettingsForTests();
         std::filesystem::remove_all(dir);
     }
 
@@ -251,7 +248,7 @@ class PlayTest : public ::testing::Test {
     /// player's record, so the next level is built from scratch.
     void ResetMatch() {
         if (prefs_) prefs_->DeleteUserData();
-        engine::storage::ResetSettingsForTests();
+        engine::storage::ReloadSettings();
         users_.reset();
         prefs_.reset();
         ui_ = nullptr;
