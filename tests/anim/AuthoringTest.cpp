@@ -38,7 +38,6 @@ struct AuthoringTest : AnimTest {
     }
     ~AuthoringTest() override {
         engine.Clear();
-        assets::ClearResourceCache();
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& rel, const json& j) { std::ofstream(root / rel) << j.dump(); }

@@ -49,7 +49,6 @@ struct AssetsTest : ::testing::Test {
     }
     ~AssetsTest() override {
         engine.Clear();
-        assets::ClearResourceCache();
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& rel, const json& j) { std::ofstream(root / rel) << j.dump(); }

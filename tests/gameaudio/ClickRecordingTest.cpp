@@ -60,7 +60,6 @@ class ClickRecordingTest : public ::testing::Test {
     }
     void TearDown() override {
         audio::Shutdown();
-        engine::assets::ClearResourceCache();
         engine.Clear();
         gameaudio::SetAllParameters(0.0f);
         audio::SetListenerVolume(1.0f);

@@ -194,7 +194,6 @@ TEST(SplatTemplateTest, SplatsPlayOnceSwitchOffAndAreHandedOutAgain) {
     EXPECT_EQ(engine::pool::CopyCount(splat), 50);
     EXPECT_TRUE(live->activeSelf());
     engine.Clear();
-    engine::assets::ClearResourceCache();
 }
 
 TEST(FructuredParticleManagerTest, EmitAddsTwoParticlesOfTheColourAtThePointInItsFrame) {
