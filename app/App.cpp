@@ -19,10 +19,11 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Random.h"
 #include "platform/di/Installer.h"
-#include "platform/graphics/Camera.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Bodies2D.h"
+#include "platform/physics3d/Physics3DSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowInputSystem.h"
@@ -77,11 +78,9 @@ struct App::Display {
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
-    engine_.reset();
+    engine_.reset();   // its module state (tweens, storage, analytics sinks...) goes with it
     display_.reset();  // after the engine: its systems draw with the renderer
-    engine::audio::Shutdown();
-    engine::analytics::ClearSinks();
-    engine::tween::Tweens().Reset();
+    engine::audio::Shutdown();  // the process's one audio output, opened by audio::Install
     if (logSink_) engine::log::RemoveSink(std::static_pointer_cast<engine::log::Sink>(logSink_));
 }
 
@@ -89,7 +88,6 @@ void App::SetUpPaths() {
     fs::path data = options_.dataDir;
     if (data.empty()) data = DefaultDataDir();
     engine::storage::SetDataDir(data);
-    engine::storage::ResetSettingsForTests();  // bind the settings store to this data dir
     engine::storage::RemoveStaleTemporaries(engine::storage::DataDir());
 
     fs::path assets = options_.assetsDir;
@@ -115,7 +113,6 @@ void App::SetUpLog() {
     engine::log::AddSink(sink);
     logSink_ = sink;
     // Both analytics services write their events, one JSON object a line, into the data dir.
-    engine::analytics::ClearSinks();
     engine::analytics::AddSink(
         engine::analytics::MakeJsonLinesSink(engine::storage::DataDir() / "analytics.jsonl"));
 }
@@ -123,19 +120,21 @@ void App::SetUpLog() {
 void App::SetUpModules() {
     engine::Engine& e = *engine_;
     engine::di::Install(e);
-    engine::assets::UseSceneFiles(e);
+    engine::assets::Install(e);
     engine::ui::Install(e);  // with the input layer
-    engine::physics2d::Physics2DSystem::Install(
+    engine::physics2d::Install(
         e, {.workers = options_.physicsWorkers > 0 ? options_.physicsWorkers
                                                    : engine::physics2d::DefaultWorkers()});
-    e.AddSystem(std::make_shared<engine::tween::TweenSystem>());
-    engine::anim::AnimationSystem::Of(e);
+    engine::tween::Install(e);
+    engine::anim::Install(e);
     // Without a sound device (CI) OpenAL falls back to the silent backend by itself.
-    engine::audio::InstallAudio(
-        e, options_.headless ? engine::audio::Backend::Null : engine::audio::Backend::OpenAL);
+    engine::audio::Install(e, {.backend = options_.headless ? engine::audio::Backend::Null
+                                                            : engine::audio::Backend::OpenAL});
     if (options_.autoplay)
         AutoPlayer::Install(
             e, ParseBotStrategy(options_.autoplayStrategy).value_or(BotStrategy::Best));
+    engine::physics3d::Install(e);  // the props stand on 3D bodies
+    engine::graphics::Install(e);
     RegisterGameTypes();
 }
 
@@ -144,17 +143,16 @@ void App::Start() {
     started_ = true;
     RunStats::Reset();
     ResetStartupState();
+    engine::Engine::Config cfg;
+    cfg.fixedDt = options_.fixedDt;
+    cfg.pace = !options_.headless;
+    engine_ = std::make_unique<engine::Engine>(cfg);  // first: the paths are its state
     SetUpPaths();
     SetUpLog();
     engine::log::Info(std::string("droplets ") + DROPLETS_VERSION + ", assets " +
                       engine::assets::AssetsRoot().string());
     engine::Random::InitState(options_.seed ? *options_.seed
                                             : static_cast<std::uint32_t>(::time(nullptr)));
-    engine::Engine::Config cfg;
-    cfg.fixedDt = options_.fixedDt;
-    cfg.pace = !options_.headless;
-    engine_ = std::make_unique<engine::Engine>(cfg);
-    engine::tween::Tweens().Reset();
     SetUpModules();
     SetUpWindow();
     if (!engine_->LoadSceneNow(options_.scene)) {

@@ -4,7 +4,7 @@
 // flag, every shape with the same geometry and material (edge colliders as the adapter
 // builds them: one two-sided segment per pair of points), sensors with sensor events on
 // both sides as the adapter sets them, and the same world settings (physics2d::WorldDef
-// defaults, which Physics2DSystem::Install uses) on the same number of worker threads.
+// defaults, which physics2d::Install uses) on the same number of worker threads.
 // Stepping it is what bare Box2D costs for the level's bodies, without the engine around it.
 #include <memory>
 #include <unordered_set>

@@ -55,20 +55,16 @@ StressLevel::StressLevel(int droplets, int workers) {
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("bench_frame: mkdtemp failed");
     dataDir_ = pattern;
     engine::storage::SetDataDir(dataDir_);
-    engine::storage::ResetSettingsForTests();
     engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
-    engine::tween::Tweens().Reset();
 
     // The modules of a headless run (App::SetUpModules), in the same order.
     engine::di::Install(engine_);
     engine::ui::Install(engine_);
-    physics_ = &engine::physics2d::Physics2DSystem::Install(engine_, {.workers = workers});
-    engine_.AddSystem(std::make_shared<engine::tween::TweenSystem>());
-    engine::anim::AnimationSystem::Of(engine_);
-    engine::audio::InstallAudio(engine_, engine::audio::Backend::Null);
-    engine::physics2d::RegisterPhysics2DTypes();
-    engine::graphics::RegisterGraphicsTypes();
-    engine::audio::RegisterAudioTypes();
+    physics_ = &engine::physics2d::Install(engine_, {.workers = workers});
+    engine::tween::Install(engine_);
+    engine::anim::Install(engine_);
+    engine::audio::Install(engine_, {.backend = engine::audio::Backend::Null});
+    engine::graphics::Install(engine_);
     RegisterPlayTypes();
     RegisterFlowTypes();  // Level
     namespace gfx = engine::graphics;
@@ -126,9 +122,6 @@ StressLevel::StressLevel(int droplets, int workers) {
 
 StressLevel::~StressLevel() {
     engine_.Clear();
-    engine::tween::Tweens().Reset();
-    engine::assets::ClearResourceCache();
-    engine::storage::ResetSettingsForTests();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

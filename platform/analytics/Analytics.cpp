@@ -11,18 +11,22 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
 namespace engine::analytics {
 namespace {
-std::vector<std::shared_ptr<Sink>>& Sinks() {
-    static std::vector<std::shared_ptr<Sink>> s;
-    return s;
-}
+// The sinks of one engine, kept in its context; events sent with no engine go nowhere.
+struct Sinks {
+    std::vector<std::shared_ptr<Sink>> list;
+};
 
 template <class F>
 void ForEachSink(F&& f) {
-    auto sinks = Sinks();
+    if (!Engine::HasCurrent()) return;
+    const Sinks* found = Engine::Current().context().Find<Sinks>();
+    if (!found) return;
+    auto sinks = found->list;  // a sink may add or clear sinks
     for (auto& s : sinks) {
         try {
             f(*s);
@@ -105,10 +109,11 @@ class JsonLinesSink : public Sink {
 }  // namespace
 
 void AddSink(std::shared_ptr<Sink> sink) {
-    if (sink) Sinks().push_back(std::move(sink));
+    if (sink) Engine::Current().context().FindOrEmplace<Sinks>().list.push_back(std::move(sink));
 }
 void ClearSinks() {
-    Sinks().clear();
+    if (!Engine::HasCurrent()) return;
+    if (Sinks* s = Engine::Current().context().Find<Sinks>()) s->list.clear();
 }
 
 std::shared_ptr<Sink> MakeJsonLinesSink(const std::filesystem::path& file) {

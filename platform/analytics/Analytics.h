@@ -24,7 +24,9 @@ class Sink {
                               const nlohmann::json& properties) = 0;
 };
 
+/// Adds a sink to the current engine; its events go to every sink it has, none without one.
 void AddSink(std::shared_ptr<Sink> sink);
+/// Drops the current engine's sinks (they also go with the engine).
 void ClearSinks();
 /// Sink appending JSON lines to `file` (one write per event; "time" in UTC added).
 [[nodiscard]] std::shared_ptr<Sink> MakeJsonLinesSink(const std::filesystem::path& file);

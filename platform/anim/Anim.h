@@ -210,14 +210,13 @@ class Animator : public Component {
     std::size_t systemSlot_ = static_cast<std::size_t>(-1);
 };
 
-/// Advances every enabled Animator once a frame; added to the engine by the first Animator
-/// that is enabled when the app has not added one (add it at start-up to fix its place).
+/// Advances every enabled Animator once a frame; anim::Install adds it.
 class AnimationSystem : public System {
   public:
     AnimationSystem() { order = 10; }  // after TweenSystem (0)
     /// Advances each animator by the frame's game time, or its unscaled time by mode.
     void AfterRoutines(Engine& engine) override;
-    /// The engine's animation system, added when missing.
+    /// The engine's animation system; throws when anim::Install was not called.
     static AnimationSystem& Of(Engine& engine);
     /// Animators being advanced (enabled, on active objects).
     std::size_t AnimatorCount() const { return count_; }
@@ -300,5 +299,10 @@ bool HasAnimEvent(const std::string& name);
 /// A state's "transitions" list has the same form as "anyState". Keys of stepped
 /// properties may be written true / false.
 void RegisterAnimTypes();
+
+/// Settings of the animation module (none yet).
+struct AnimDef {};
+/// Adds the AnimationSystem to the engine (once) and registers the Animator type.
+AnimationSystem& Install(Engine& engine, const AnimDef& def = {});
 
 }  // namespace engine::anim

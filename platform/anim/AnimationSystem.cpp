@@ -4,16 +4,18 @@
 #include "platform/anim/Anim.h"
 #include "platform/core/Error.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Module.h"
 #include "platform/log/Log.h"
 
 namespace engine::anim {
 
 AnimationSystem& AnimationSystem::Of(Engine& engine) {
-    if (AnimationSystem* s = engine.GetSystem<AnimationSystem>()) return *s;
-    auto s = std::make_shared<AnimationSystem>();
-    AnimationSystem* raw = s.get();
-    engine.AddSystem(std::move(s));
-    return *raw;
+    return InstalledSystem<AnimationSystem>(engine, "anim::Install");
+}
+
+AnimationSystem& Install(Engine& engine, const AnimDef&) {
+    RegisterAnimTypes();
+    return AddSystemOnce<AnimationSystem>(engine);
 }
 
 void AnimationSystem::Add(Animator* a) {

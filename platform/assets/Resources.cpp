@@ -15,14 +15,19 @@ struct Cached {
     std::shared_ptr<const nlohmann::json> doc;
     std::string label;
 };
+// The loaded resources of one engine (their roots live in its template scene): kept in the
+// engine's context, so they go with it.
 struct Cache {
-    std::filesystem::path root;
     std::unordered_map<std::string, Cached> byPath;
     std::unordered_map<int, Cached*> byTemplateId;
 };
 Cache& TheCache() {
-    static Cache c;
-    return c;
+    return Engine::Current().context().FindOrEmplace<Cache>();
+}
+// The program's assets folder (see platform/README.md, process-wide state).
+std::filesystem::path& Root() {
+    static std::filesystem::path root;
+    return root;
 }
 
 bool ValidRelative(const std::string& s) {
@@ -41,35 +46,36 @@ void SetAssetsRoot(const std::filesystem::path& root) {
     ClearResourceCache();
     std::error_code ec;
     auto canon = std::filesystem::weakly_canonical(root, ec);
-    TheCache().root = ec ? root : canon;
+    Root() = ec ? root : canon;
 }
 
 const std::filesystem::path& AssetsRoot() {
-    return TheCache().root;
+    return Root();
 }
 
 std::optional<std::filesystem::path> ResolveAssetPath(const std::string& relative) {
-    if (!ValidRelative(relative) || TheCache().root.empty()) return std::nullopt;
+    const std::filesystem::path& root = Root();
+    if (!ValidRelative(relative) || root.empty()) return std::nullopt;
     std::error_code ec;
-    const auto full = std::filesystem::weakly_canonical(TheCache().root / relative, ec);
+    const auto full = std::filesystem::weakly_canonical(root / relative, ec);
     if (ec) return std::nullopt;
     // The resolved path (after following links) must still lie inside the root.
-    auto r = TheCache().root.begin();
+    auto r = root.begin();
     auto f = full.begin();
-    for (; r != TheCache().root.end(); ++r, ++f)
+    for (; r != root.end(); ++r, ++f)
         if (f == full.end() || *f != *r) return std::nullopt;
     return full;
 }
 
 void ClearResourceCache() {
-    Cache& c = TheCache();
-    if (Engine::HasCurrent()) {
-        for (auto& [path, entry] : c.byPath)
-            if (GameObject* o = Engine::Current().FindObject(entry.rootId))
-                Engine::Current().DestroyImmediate(o);
-    }
-    c.byPath.clear();
-    c.byTemplateId.clear();
+    if (!Engine::HasCurrent()) return;
+    Engine& e = Engine::Current();
+    Cache* c = e.context().Find<Cache>();
+    if (!c) return;
+    for (auto& [path, entry] : c->byPath)
+        if (GameObject* o = e.FindObject(entry.rootId)) e.DestroyImmediate(o);
+    c->byPath.clear();
+    c->byTemplateId.clear();
 }
 
 std::string ResourceFileLabel(const std::string& path) {
@@ -131,7 +137,8 @@ GameObject* Resources::Load(const std::string& path) {
 }
 
 int Resources::UnloadUnusedAssets() {
-    return static_cast<int>(assets::TheCache().byPath.size());
+    const auto* c = Engine::Current().context().Find<assets::Cache>();
+    return c ? static_cast<int>(c->byPath.size()) : 0;
 }
 
 GameObject* Instantiate(GameObject* original) {

@@ -15,10 +15,13 @@ bool ValidSceneName(const std::string& n) {
     return true;
 }
 
-// Scene handle -> (scene name, file), for the scenes built from files that are still loaded.
+// Scene handle -> (scene name, file), for the engine's scenes built from files that are
+// still loaded.
+struct SceneFileNames {
+    std::unordered_map<int, std::pair<std::string, std::string>> byHandle;
+};
 std::unordered_map<int, std::pair<std::string, std::string>>& SceneFiles() {
-    static std::unordered_map<int, std::pair<std::string, std::string>> files;
-    return files;
+    return Engine::Current().context().FindOrEmplace<SceneFileNames>().byHandle;
 }
 
 void NoteSceneFile(const Scene& scene, const std::string& label) {
@@ -60,13 +63,17 @@ class FileSceneSource : public SceneSource {
 }  // namespace
 
 std::string SceneFileLabel(const Scene& scene) {
+    if (!Engine::HasCurrent()) return {};
     auto it = SceneFiles().find(scene.handle());
     // A handle of another engine's scene (tests make several) is no match.
     return it == SceneFiles().end() || it->second.first != scene.name() ? std::string()
                                                                         : it->second.second;
 }
 
-void UseSceneFiles(Engine& engine) {
+void Install(Engine& engine, const AssetsDef&) {
+    struct SceneFilesInstalled {};
+    if (engine.context().Find<SceneFilesInstalled>()) return;
+    engine.context().Emplace<SceneFilesInstalled>();
     engine.AddSceneSource(std::make_shared<FileSceneSource>());
     if (auto p = ResolveAssetPath("scenes/BuildList.json")) {
         std::error_code ec;

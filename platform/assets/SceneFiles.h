@@ -8,9 +8,11 @@
 
 namespace engine::assets {
 
-/// Makes the engine load scenes from the assets root's scenes/ folder and sets its build
-/// list from scenes/BuildList.json when there is one.
-void UseSceneFiles(Engine& engine);
+/// Settings of the assets module (none yet: the root is SetAssetsRoot's).
+struct AssetsDef {};
+/// Makes the engine load scenes from the assets root's scenes/ folder (once) and sets its
+/// build list from scenes/BuildList.json when there is one.
+void Install(Engine& engine, const AssetsDef& def = {});
 /// The name error lines give the file a scene was built from ("assets/scenes/Game.json");
 /// empty for a scene built in code.
 std::string SceneFileLabel(const Scene& scene);

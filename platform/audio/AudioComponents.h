@@ -2,8 +2,8 @@
 // Audio in the scene: components over the audio module (Audio.h), the project's one mixer,
 // and the system that runs the audio clock once a frame.
 //
-//   audio::InstallAudio(engine, headless ? audio::Backend::Null : audio::Backend::OpenAL);
-//   audio::RegisterAudioTypes();                      // "AudioSource", "AudioListener"
+//   audio::Install(engine, {headless ? audio::Backend::Null : audio::Backend::OpenAL});
+//   // registers "AudioSource", "AudioListener" too
 //   auto* pour = spout->AddComponent<audio::AudioSource>();
 //   pour->SetClip(clip);
 //   pour->SetOutputAudioMixerGroup(audio::FindMixerGroup("Effects"));
@@ -150,12 +150,17 @@ class AudioSystem : public System {
     void AfterRoutines(Engine& e) override { Update(e.time().unscaledDeltaTime); }
 };
 
-/// Opens the backend (use Null headless), makes the project mixer and adds an AudioSystem
-/// to engine unless it has one. Returns the backend in use (Null when no device opened).
-Backend InstallAudio(Engine& engine, Backend backend);
+/// Settings of the audio module.
+struct AudioDef {
+    Backend backend = Backend::Null;  // Null headless; OpenAL falls back to Null by itself
+};
+/// Opens the backend, makes the project mixer, adds an AudioSystem to the engine unless it
+/// has one and registers the audio types. Returns the backend in use (Null when no device
+/// opened).
+Backend Install(Engine& engine, const AudioDef& def = {});
 
 /// Registers "AudioSource" (fields clip, volume, pitch, loop, spatialBlend,
-/// outputAudioMixerGroup, playOnWake) and "AudioListener" for scene files. Idempotent.
+/// outputAudioMixerGroup, playOnWake) and "AudioListener" for scene files (Install does).
 void RegisterAudioTypes();
 
 }  // namespace engine::audio

@@ -1,11 +1,14 @@
 #include "platform/audio/AudioComponents.h"
 
+#include "platform/core/Module.h"
+
 namespace engine::audio {
 
-Backend InstallAudio(Engine& engine, Backend backend) {
-    const Backend used = Init(backend);
+Backend Install(Engine& engine, const AudioDef& def) {
+    const Backend used = Init(def.backend);
     ProjectMixer();
-    if (!engine.GetSystem<AudioSystem>()) engine.AddSystem(std::make_shared<AudioSystem>());
+    RegisterAudioTypes();
+    AddSystemOnce<AudioSystem>(engine);
     return used;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Context.h"
 #include "platform/core/Frame.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectLifecycle.h"
@@ -53,6 +54,10 @@ class Engine {
     AppSettings& settings() { return frame_.settings(); }
     const Config& config() const { return frame_.config(); }
     void SetFixedDt(double dt) { frame_.config().fixedDt = dt; }
+
+    /// Per-engine module state (tweens, audio, storage...), destroyed with the engine after
+    /// its objects and systems.
+    Context& context() { return context_; }
 
     // Systems.
     void AddSystem(std::shared_ptr<System> s);
@@ -134,7 +139,9 @@ class Engine {
     friend class GameObject;
     friend class Component;
 
-    // Declared in construction order: each part is built after the parts it uses.
+    // Declared in construction order: each part is built after the parts it uses. The
+    // context comes first, so module state outlives the systems and objects.
+    Context context_;
     GameClock clock_;
     SystemList systems_;
     RoutineScheduler routines_;

@@ -15,7 +15,7 @@ void CollectInstallers(GameObject& o, std::vector<SceneInstaller*>& out) {
 }
 }  // namespace
 
-void Install(Engine& engine) {
+void Install(Engine& engine, const DiDef&) {
     if (engine.GetSystem<CompositionSystem>()) return;
     engine.AddSystem(std::make_shared<CompositionSystem>());
     engine.AddSceneBuiltHook([](Scene& s) { ComposeScene(s); });

@@ -1,5 +1,5 @@
 #pragma once
-// Scene composition. Install(engine) gives the engine a project-wide container and makes
+// Scene composition. di::Install(engine) gives the engine a project-wide container and makes
 // every scene load compose the scene: a fresh scene container whose parent is the
 // project-wide one, the RegisterServices of every installer component on the scene's
 // active objects, the eager registrations, and injection into every component of the
@@ -24,8 +24,10 @@ class SceneInstaller : public Component {
     Container* container_ = nullptr;
 };
 
+/// Settings of the composition module (none yet).
+struct DiDef {};
 /// Adds composition to the engine (once); the project-wide container lives as long as it.
-void Install(Engine& engine);
+void Install(Engine& engine, const DiDef& def = {});
 /// The project-wide container of the current engine.
 Container& ProjectContainer();
 /// The container of a composed scene (null for scenes loaded before Install).

@@ -7,16 +7,25 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace engine::graphics {
 
 namespace {
-Vec2 g_screen{540, 960};
+constexpr Vec2 kDefaultScreen{540, 960};
 
-std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+// The cameras and screen of one engine, kept in its context.
+struct CameraState {
+    std::vector<Camera*> enabled;
+    Vec2 screen = kDefaultScreen;
+};
+
+CameraState* Find() {
+    return Engine::HasCurrent() ? Engine::Current().context().Find<CameraState>() : nullptr;
+}
+CameraState& State() {
+    return Engine::Current().context().FindOrEmplace<CameraState>();
 }
 
 Vec2 SafeScreen(Vec2 s) {
@@ -25,11 +34,12 @@ Vec2 SafeScreen(Vec2 s) {
 }  // namespace
 
 void SetScreenSize(int width, int height) {
-    g_screen = Vec2(static_cast<float>(width), static_cast<float>(height));
+    State().screen = Vec2(static_cast<float>(width), static_cast<float>(height));
 }
 
 Vec2 ScreenSize() {
-    return g_screen;
+    const CameraState* s = Find();
+    return s ? s->screen : kDefaultScreen;
 }
 
 Mat4 MirrorZ() {
@@ -37,22 +47,27 @@ Mat4 MirrorZ() {
 }
 
 Camera* Camera::main() {
-    for (Camera* c : Enabled())
+    const CameraState* s = Find();
+    if (!s) return nullptr;
+    for (Camera* c : s->enabled)
         if (c->isMain) return c;
-    return Enabled().empty() ? nullptr : Enabled().front();
+    return s->enabled.empty() ? nullptr : s->enabled.front();
 }
 
 std::span<Camera* const> Camera::allCameras() {
-    return Enabled();
+    const CameraState* s = Find();
+    if (!s) return {};
+    return s->enabled;
 }
 
 void Camera::OnEnable() {
-    Enabled().push_back(this);
+    State().enabled.push_back(this);
 }
 
 void Camera::OnDisable() {
-    auto& v = Enabled();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    CameraState* s = Find();
+    if (!s) return;
+    s->enabled.erase(std::remove(s->enabled.begin(), s->enabled.end(), this), s->enabled.end());
 }
 
 Vec3 Camera::forward() const {

@@ -21,8 +21,8 @@
 
 namespace engine::graphics {
 
-/// Screen size in pixels used when a call is given none (default 540 x 960). The game
-/// keeps it equal to the input layer's screen size.
+/// Screen size in pixels used when a call is given none (default 540 x 960), one per
+/// engine. The game keeps it equal to the input layer's screen size.
 void SetScreenSize(int width, int height);
 Vec2 ScreenSize();
 

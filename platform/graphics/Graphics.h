@@ -16,8 +16,8 @@
 //   Noise.h          Perlin noise
 //   Authoring.h      scene-file forms of the above
 //
-// Setup: RegisterGraphicsTypes() once for scene files; GraphicsSystem adds itself to the
-// engine when the first particle system is switched on.
+// Setup: graphics::Install(engine) adds the GraphicsSystem and registers the types for
+// scene files.
 #include "platform/graphics/Authoring.h"
 #include "platform/graphics/Bounds.h"
 #include "platform/graphics/Camera.h"

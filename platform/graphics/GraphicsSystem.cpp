@@ -3,16 +3,19 @@
 
 #include <algorithm>
 
+#include "platform/core/Module.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/ParticleSystem.h"
 
 namespace engine::graphics {
 
 GraphicsSystem& GraphicsSystem::Of(Engine& engine) {
-    if (GraphicsSystem* s = engine.GetSystem<GraphicsSystem>()) return *s;
-    auto s = std::make_shared<GraphicsSystem>();
-    GraphicsSystem* raw = s.get();
-    engine.AddSystem(std::move(s));
-    return *raw;
+    return InstalledSystem<GraphicsSystem>(engine, "graphics::Install");
+}
+
+GraphicsSystem& Install(Engine& engine, const GraphicsDef&) {
+    RegisterGraphicsTypes();
+    return AddSystemOnce<GraphicsSystem>(engine);
 }
 
 void GraphicsSystem::Add(ParticleSystem* ps) {

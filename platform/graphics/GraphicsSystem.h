@@ -14,7 +14,7 @@ namespace engine::graphics {
 class GraphicsSystem : public System {
   public:
     GraphicsSystem() { order = 20; }
-    /// The engine's graphics system, added on first use.
+    /// The engine's graphics system; throws when graphics::Install was not called.
     static GraphicsSystem& Of(Engine& engine);
 
     void AfterRoutines(Engine& engine) override;
@@ -35,5 +35,10 @@ class GraphicsSystem : public System {
     bool iterating_ = false;
     bool holes_ = false;
 };
+
+/// Settings of the graphics module (none yet).
+struct GraphicsDef {};
+/// Adds the GraphicsSystem to the engine (once) and registers the graphics types.
+GraphicsSystem& Install(Engine& engine, const GraphicsDef& def = {});
 
 }  // namespace engine::graphics

@@ -17,16 +17,20 @@ double DefaultClock() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+// The device's vibrator: one per program, like the log's sinks (platform/README.md).
+std::shared_ptr<Backend>& TheBackend() {
+    static std::shared_ptr<Backend> backend = std::make_shared<LogBackend>();
+    return backend;
+}
 struct State {
-    std::shared_ptr<Backend> backend = std::make_shared<LogBackend>();
     bool active = true;
     std::function<double()> clock;
     bool played = false;  // whether `lastPlayed` holds the time of a pulse
     double lastPlayed = 0;
 };
+// One State per engine, in its context.
 State& S() {
-    static State s;
-    return s;
+    return Engine::Current().context().FindOrEmplace<State>();
 }
 }  // namespace
 
@@ -55,8 +59,8 @@ const char* PulseName(Pulse p) {
 }
 
 void SetBackend(std::shared_ptr<Backend> backend) {
-    S().backend = backend ? std::move(backend) : std::make_shared<LogBackend>();
-    S().played = false;
+    TheBackend() = backend ? std::move(backend) : std::make_shared<LogBackend>();
+    if (Engine::HasCurrent()) S().played = false;
 }
 void SetClock(std::function<double()> seconds) {
     S().clock = std::move(seconds);
@@ -66,17 +70,18 @@ void SetHapticsActive(bool on) {
     S().active = on;
 }
 bool HapticsActive() {
-    return S().active;
+    return !Engine::HasCurrent() || S().active;
 }
 
 void Play(Pulse p, bool, bool) {
+    if (!Engine::HasCurrent()) return;  // nothing runs to feel it
     State& s = S();
-    if (!s.active || !s.backend) return;
+    if (!s.active || !TheBackend()) return;
     const double now = s.clock ? s.clock() : DefaultClock();
     if (s.played && now >= s.lastPlayed && now - s.lastPlayed < kMinPulseSpacing) return;
     s.played = true;
     s.lastPlayed = now;
-    s.backend->Play(p);
+    TheBackend()->Play(p);
 }
 
 }  // namespace engine::haptics

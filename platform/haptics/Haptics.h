@@ -43,7 +43,7 @@ void SetBackend(std::shared_ptr<Backend> backend);
 /// time), or a steady clock where no engine runs. A clock that goes back (a new engine)
 /// starts the spacing afresh.
 void SetClock(std::function<double()> seconds);
-/// The global switch; on at start-up.
+/// The current engine's switch (haptics state is kept per engine); on in a new engine.
 void SetHapticsActive(bool on);
 bool HapticsActive();
 /// Plays a pulse unless haptics are off or the last one played is under kMinPulseSpacing

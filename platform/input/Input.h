@@ -57,6 +57,9 @@ class InputSystem final : public System {
   public:
     /// Runs before everything else at the start of a frame.
     static constexpr int kOrder = -1000;
+    /// The screen until the window (or SetScreenSize) says otherwise, in pixels.
+    static constexpr int kDefaultScreenWidth = 1080;
+    static constexpr int kDefaultScreenHeight = 1920;
     InputSystem();
 
     // ---- Source: queued until the next EarlyUpdate -------------------------------------
@@ -128,12 +131,14 @@ class InputSystem final : public System {
     bool held_[kMouseButtons] = {};
     bool down_[kMouseButtons] = {};
     bool up_[kMouseButtons] = {};
-    int screenWidth_ = 1080;
-    int screenHeight_ = 1920;
+    int screenWidth_ = kDefaultScreenWidth;
+    int screenHeight_ = kDefaultScreenHeight;
 };
 
+/// Settings of the input module (none yet; the window sets the screen size).
+struct InputDef {};
 /// Adds an InputSystem to `engine` unless it has one; returns it.
-InputSystem& Install(Engine& engine);
+InputSystem& Install(Engine& engine, const InputDef& def = {});
 /// The running engine's input system, or null.
 InputSystem* Current();
 

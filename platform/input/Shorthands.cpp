@@ -1,17 +1,14 @@
 // The free functions game code reads input through; they act on Engine::Current().
 #include <stdexcept>
 
+#include "platform/core/Module.h"
 #include "platform/core/ScreenSpace.h"
 #include "platform/input/Input.h"
 
 namespace engine::input {
 
-InputSystem& Install(Engine& engine) {
-    if (InputSystem* s = engine.GetSystem<InputSystem>()) return *s;
-    auto s = std::make_shared<InputSystem>();
-    InputSystem& ref = *s;
-    engine.AddSystem(std::move(s));
-    return ref;
+InputSystem& Install(Engine& engine, const InputDef&) {
+    return AddSystemOnce<InputSystem>(engine);
 }
 
 InputSystem* Current() {
@@ -19,11 +16,23 @@ InputSystem* Current() {
 }
 
 namespace {
-// What the shorthands report when no input system runs: nothing pressed, default screen.
-const InputSystem& StateOrIdle() {
-    static const InputSystem idle;
-    const InputSystem* s = Current();
-    return s ? *s : idle;
+// What the shorthands report when no input system runs: nothing pressed, the default
+// screen of a fresh InputSystem.
+struct Idle {
+    Vec2 PointerPosition() const { return Vec2(0); }
+    bool PointerHeld() const { return false; }
+    bool ButtonDown(int) const { return false; }
+    bool ButtonUp(int) const { return false; }
+    bool ButtonHeld(int) const { return false; }
+    int TouchCount() const { return 0; }
+    int ScreenWidth() const { return InputSystem::kDefaultScreenWidth; }
+    int ScreenHeight() const { return InputSystem::kDefaultScreenHeight; }
+};
+
+template <class F>
+auto StateOrIdle(F&& read) {
+    if (const InputSystem* s = Current()) return read(*s);
+    return read(Idle{});
 }
 
 InputSystem& Required() {
@@ -36,22 +45,22 @@ InputSystem& Required() {
 }  // namespace
 
 Vec2 PointerPosition() {
-    return StateOrIdle().PointerPosition();
+    return StateOrIdle([](const auto& s) { return s.PointerPosition(); });
 }
 bool PointerHeld() {
-    return StateOrIdle().PointerHeld();
+    return StateOrIdle([](const auto& s) { return s.PointerHeld(); });
 }
 bool ButtonDown(int button) {
-    return StateOrIdle().ButtonDown(button);
+    return StateOrIdle([button](const auto& s) { return s.ButtonDown(button); });
 }
 bool ButtonUp(int button) {
-    return StateOrIdle().ButtonUp(button);
+    return StateOrIdle([button](const auto& s) { return s.ButtonUp(button); });
 }
 bool ButtonHeld(int button) {
-    return StateOrIdle().ButtonHeld(button);
+    return StateOrIdle([button](const auto& s) { return s.ButtonHeld(button); });
 }
 int TouchCount() {
-    return StateOrIdle().TouchCount();
+    return StateOrIdle([](const auto& s) { return s.TouchCount(); });
 }
 EventView<int, Vec2> OnFingerDown() {
     return Required().onFingerDown();
@@ -61,19 +70,21 @@ EventView<int, Vec2, float> OnFingerUp() {
 }
 
 Vec2 ToTopLeft(Vec2 screenPos) {
-    return FlipScreenY(screenPos, static_cast<float>(StateOrIdle().ScreenHeight()));
+    const int height = StateOrIdle([](const auto& s) { return s.ScreenHeight(); });
+    return FlipScreenY(screenPos, static_cast<float>(height));
 }
 Vec2 FromTopLeft(Vec2 topLeftPixel) {
-    return FlipScreenY(topLeftPixel, static_cast<float>(StateOrIdle().ScreenHeight()));
+    const int height = StateOrIdle([](const auto& s) { return s.ScreenHeight(); });
+    return FlipScreenY(topLeftPixel, static_cast<float>(height));
 }
 
 }  // namespace engine::input
 
 namespace engine::Screen {
 int width() {
-    return input::StateOrIdle().ScreenWidth();
+    return input::StateOrIdle([](const auto& s) { return s.ScreenWidth(); });
 }
 int height() {
-    return input::StateOrIdle().ScreenHeight();
+    return input::StateOrIdle([](const auto& s) { return s.ScreenHeight(); });
 }
 }  // namespace engine::Screen

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/assets/Registry.h"
+#include "platform/core/Module.h"
 
 namespace engine::physics2d {
 namespace {
@@ -51,11 +52,9 @@ Physics2DSystem::Physics2DSystem(const WorldDef& def) : world_(def) {
     order = 0;
 }
 
-Physics2DSystem& Physics2DSystem::Install(Engine& e, const WorldDef& def) {
-    if (auto* s = e.GetSystem<Physics2DSystem>()) return *s;
-    auto s = std::make_shared<Physics2DSystem>(def);
-    e.AddSystem(s);
-    return *s;
+Physics2DSystem& Install(Engine& e, const Physics2DDef& def) {
+    RegisterPhysics2DTypes();
+    return AddSystemOnce<Physics2DSystem>(e, def);
 }
 
 Physics2DSystem* Physics2DSystem::Get() {

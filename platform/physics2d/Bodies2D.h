@@ -169,12 +169,10 @@ class PolygonCollider2D : public Collider2D {
     PolygonFit fit_ = PolygonFit::Degenerate;
 };
 
-/// The 2D world of an engine; add one with Physics2DSystem::Install(engine).
+/// The 2D world of an engine; add one with physics2d::Install(engine).
 class Physics2DSystem : public System {
   public:
     explicit Physics2DSystem(const WorldDef& def = {});
-    /// Adds the system to the engine (once) and returns it.
-    static Physics2DSystem& Install(Engine& e, const WorldDef& def = {});
     /// The current engine's system; null when not installed.
     static Physics2DSystem* Get();
 
@@ -212,7 +210,13 @@ class Physics2DSystem : public System {
     long long steps_ = 0;
 };
 
-/// Registers the 2D physics components with the asset registry.
+/// Settings of the 2D physics module: those of its world.
+using Physics2DDef = WorldDef;
+/// Adds the 2D world to the engine (once), registers the 2D physics components and returns
+/// the system.
+Physics2DSystem& Install(Engine& e, const Physics2DDef& def = {});
+
+/// Registers the 2D physics components with the asset registry (Install does).
 void RegisterPhysics2DTypes();
 
 }  // namespace engine::physics2d

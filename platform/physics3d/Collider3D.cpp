@@ -5,7 +5,7 @@
 namespace engine::physics3d {
 
 void Collider::OnEnable() {
-    Physics3DSystem::Require().Attach(*this);
+    Physics3DSystem::Of(Engine::Current()).Attach(*this);
 }
 
 void Collider::OnDisable() {

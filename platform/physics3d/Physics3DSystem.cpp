@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "platform/core/Layers.h"
+#include "platform/core/Module.h"
 #include "platform/log/Log.h"
+#include "platform/physics3d/Bodies3D.h"
 #include "platform/physics3d/Collider3D.h"
 #include "platform/physics3d/Rigidbody.h"
 
@@ -90,19 +92,17 @@ Physics3DSystem::~Physics3DSystem() {
     DestroyWorld(world_);
 }
 
-Physics3DSystem& Physics3DSystem::Install(Engine& e, const WorldDef& def) {
-    if (auto* s = e.GetSystem<Physics3DSystem>()) return *s;
-    auto s = std::make_shared<Physics3DSystem>(def);
-    e.AddSystem(s);
-    return *s;
+Physics3DSystem& Install(Engine& e, const Physics3DDef& def) {
+    RegisterPhysics3DTypes();
+    return AddSystemOnce<Physics3DSystem>(e, def);
 }
 
 Physics3DSystem* Physics3DSystem::Get() {
     return Engine::HasCurrent() ? Engine::Current().GetSystem<Physics3DSystem>() : nullptr;
 }
 
-Physics3DSystem& Physics3DSystem::Require() {
-    return Install(Engine::Current());
+Physics3DSystem& Physics3DSystem::Of(Engine& e) {
+    return InstalledSystem<Physics3DSystem>(e, "physics3d::Install");
 }
 
 Vec3 Physics3DSystem::gravity() const {

@@ -7,8 +7,8 @@
 // after Update and routines (so new objects have had Start) and before animation, the
 // pointer is cast into the world through the main camera for PointerReceiver3D.
 //
-// Install(engine) adds it at start-up; the first Rigidbody or Collider that is enabled adds
-// it with default settings when the app has not.
+// physics3d::Install(engine) adds it at start-up; a Rigidbody or Collider enabled in an
+// engine without it logs that the install is missing.
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -35,12 +35,10 @@ class Physics3DSystem : public System {
     explicit Physics3DSystem(const WorldDef& def = {});
     ~Physics3DSystem() override;
 
-    /// Adds the system to the engine (once) and returns it.
-    static Physics3DSystem& Install(Engine& e, const WorldDef& def = {});
     /// The current engine's system; null when not installed.
     static Physics3DSystem* Get();
-    /// The current engine's system, installed with default settings when missing.
-    static Physics3DSystem& Require();
+    /// The engine's installed system; throws when physics3d::Install was not called.
+    static Physics3DSystem& Of(Engine& e);
 
     WorldId world() const { return world_; }
     /// Gravity in world units per second squared.
@@ -85,5 +83,11 @@ class Physics3DSystem : public System {
     int hoverObject_ = 0;  // instance ids, 0 none (objects may be destroyed in between)
     int pressObject_ = 0;
 };
+
+/// Settings of the 3D physics module: those of its world.
+using Physics3DDef = WorldDef;
+/// Adds the 3D world to the engine (once), registers the 3D components and returns the
+/// system.
+Physics3DSystem& Install(Engine& e, const Physics3DDef& def = {});
 
 }  // namespace engine::physics3d

@@ -5,7 +5,7 @@
 namespace engine::physics3d {
 
 void Rigidbody::OnEnable() {
-    Physics3DSystem::Require().CreateBody(*this);
+    Physics3DSystem::Of(Engine::Current()).CreateBody(*this);
 }
 
 void Rigidbody::OnDisable() {

@@ -21,17 +21,13 @@ struct Entry {
     std::size_t cursor = 0;  // where the search for a free copy starts
 };
 
-// The pools of one engine; dropped with it.
-struct PoolSystem : System {
+// The pools of one engine, in its context: made on first use, dropped with it.
+struct PoolState {
     std::unordered_map<int, Entry> byTemplate;
 };
 
-PoolSystem& Pools() {
-    Engine& e = Engine::Current();
-    if (auto* p = e.GetSystem<PoolSystem>()) return *p;
-    auto p = std::make_shared<PoolSystem>();
-    e.AddSystem(p);
-    return *p;
+PoolState& Pools() {
+    return Engine::Current().context().FindOrEmplace<PoolState>();
 }
 
 GameObject* MakeCopy(GameObject* templ, Entry& entry, bool active, const Vec3& pos,

@@ -2,19 +2,30 @@
 
 #include <utility>
 
+#include "platform/core/Engine.h"
+#include "platform/storage/StorageState.h"
+
 namespace engine::storage {
-namespace {
-std::filesystem::path& Current() {
-    static std::filesystem::path dir;
-    return dir;
+
+namespace detail {
+StorageState& State() {
+    return Engine::Current().context().FindOrEmplace<StorageState>();
 }
-}  // namespace
+StorageState* FindState() {
+    return Engine::HasCurrent() ? Engine::Current().context().Find<StorageState>() : nullptr;
+}
+}  // namespace detail
 
 void SetDataDir(std::filesystem::path dir) {
-    Current() = std::move(dir);
+    detail::StorageState& s = detail::State();
+    if (s.dataDir != dir) s.settings.reset();  // the store follows the folder
+    s.dataDir = std::move(dir);
 }
+
 const std::filesystem::path& DataDir() {
-    return Current();
+    static const std::filesystem::path none;
+    const detail::StorageState* s = detail::FindState();
+    return s ? s->dataDir : none;
 }
 
 }  // namespace engine::storage

@@ -5,9 +5,10 @@
 
 namespace engine::storage {
 
-/// Sets the data folder; until it is set, files resolve against the working directory.
+/// Sets the current engine's data folder; until it is set, files resolve against the working
+/// directory. A new folder also rebinds the settings store to it.
 void SetDataDir(std::filesystem::path dir);
-/// The data folder set last (empty when never set).
+/// The current engine's data folder (empty when never set or with no engine).
 const std::filesystem::path& DataDir();
 
 }  // namespace engine::storage

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/StorageState.h"
 
 namespace engine::storage {
 namespace {
@@ -45,11 +46,6 @@ std::optional<Values> ParseValues(const std::string& text, std::string& damage) 
         values.emplace(key, value.get<int>());
     }
     return values;
-}
-
-std::unique_ptr<SettingsStore>& Global() {
-    static std::unique_ptr<SettingsStore> store;
-    return store;
 }
 
 }  // namespace
@@ -121,13 +117,13 @@ void SettingsStore::Persist() const {
 }
 
 SettingsStore& Settings() {
-    auto& store = Global();
-    if (!store) store = std::make_unique<SettingsStore>(DataDir() / "settings.json");
-    return *store;
+    detail::StorageState& s = detail::State();
+    if (!s.settings) s.settings = std::make_unique<SettingsStore>(s.dataDir / "settings.json");
+    return *s.settings;
 }
 
-void ResetSettingsForTests() {
-    Global().reset();
+void ReloadSettings() {
+    if (detail::StorageState* s = detail::FindState()) s->settings.reset();
 }
 
 }  // namespace engine::storage

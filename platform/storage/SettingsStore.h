@@ -44,9 +44,10 @@ class SettingsStore {
     bool recovered_ = false;
 };
 
-/// The application's store, bound to DataDir()/"settings.json" and loaded on first use.
+/// The current engine's store, bound to DataDir()/"settings.json" and loaded on first use.
 SettingsStore& Settings();
-/// Drops the application's store; the next Settings() binds to the current DataDir().
-void ResetSettingsForTests();
+/// Drops the current engine's store without saving; the next Settings() reads it from the
+/// data folder again, as a restarted program would.
+void ReloadSettings();
 
 }  // namespace engine::storage

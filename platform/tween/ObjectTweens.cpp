@@ -1,5 +1,7 @@
 #include "platform/tween/ObjectTweens.h"
 
+#include "platform/core/Module.h"
+
 namespace engine::tween {
 namespace {
 std::weak_ptr<const void> Life(GameObject* obj) {
@@ -50,6 +52,11 @@ TweenHandle FloatTo(std::function<float()> get, std::function<void(float)> set, 
     auto h = Tweens().To<float>(std::move(get), std::move(set), end, duration);
     if (owner) h.SetTarget(std::static_pointer_cast<const void>(owner->shared_from_this()));
     return h;
+}
+
+void Install(Engine& engine, const TweenDef&) {
+    if (!engine.context().Find<TweenManager>()) engine.context().Emplace<TweenManager>();
+    AddSystemOnce<TweenSystem>(engine);
 }
 
 }  // namespace engine::tween

@@ -1,7 +1,8 @@
 #pragma once
 // Tweens of scene objects: the adapters game code uses, tied to the object's life (a tween
-// whose object is gone ends quietly). TweenSystem advances the global TweenManager once a
-// frame with the scaled frame time, after routines and before animation.
+// whose object is gone ends quietly). tween::Install gives the engine its TweenManager and a
+// TweenSystem that advances it once a frame with the scaled frame time, after routines and
+// before animation.
 #include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 
@@ -20,11 +21,18 @@ TweenHandle MoveY(GameObject* obj, float y, float duration);
 TweenHandle FloatTo(std::function<float()> get, std::function<void(float)> set, float end,
                     float duration, Component* owner = nullptr);
 
-/// Advances Tweens() each frame; add one to the engine.
+/// Advances the engine's tweens each frame; tween::Install adds it.
 class TweenSystem : public System {
   public:
     TweenSystem() { order = 0; }
-    void AfterRoutines(Engine& e) override { Tweens().Update(e.time().deltaTime); }
+    void AfterRoutines(Engine& e) override {
+        e.context().Get<TweenManager>().Update(e.time().deltaTime);
+    }
 };
+
+/// Settings of the tween module (none yet).
+struct TweenDef {};
+/// Gives the engine its TweenManager and a TweenSystem (once).
+void Install(Engine& engine, const TweenDef& def = {});
 
 }  // namespace engine::tween

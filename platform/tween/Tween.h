@@ -200,7 +200,7 @@ class TweenManager {
     std::unique_ptr<Pool> pool_;
 };
 
-/// The engine's tween manager; TweenManager::Reset clears it between tests.
+/// The current engine's tween manager (made by tween::Install; it dies with the engine).
 TweenManager& Tweens();
 
 // ---- Implementation of the templates ---------------------------------------------------------

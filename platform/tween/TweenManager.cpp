@@ -1,6 +1,8 @@
 // TweenManager, TweenHandle and Sequence: thin front ends over the record pool.
 #include <algorithm>
+#include <stdexcept>
 
+#include "platform/core/Engine.h"
 #include "platform/tween/TweenPool.h"
 
 namespace engine::tween {
@@ -47,8 +49,9 @@ void TweenManager::Reset() {
 }
 
 TweenManager& Tweens() {
-    static TweenManager manager;
-    return manager;
+    TweenManager* m = Engine::Current().context().Find<TweenManager>();
+    if (!m) throw std::logic_error("tween::Install was not called for this engine");
+    return *m;
 }
 
 // ---- TweenHandle -----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Error.h"
+#include "platform/core/Module.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Ui.h"
@@ -207,13 +208,10 @@ void EventSystem::EarlyUpdate(Engine& engine) {
                 in->MousePosition());
 }
 
-EventSystem& Install(Engine& engine) {
+EventSystem& Install(Engine& engine, const UiDef&) {
     input::Install(engine);
-    if (EventSystem* s = engine.GetSystem<EventSystem>()) return *s;
-    auto s = std::make_shared<EventSystem>();
-    EventSystem& ref = *s;
-    engine.AddSystem(std::move(s));
-    return ref;
+    RegisterUiTypes();
+    return AddSystemOnce<EventSystem>(engine);
 }
 
 }  // namespace engine::ui

@@ -27,7 +27,7 @@
 // enter, down, up, click, exit. Click needs down and up on the same handler object. Only
 // enabled components on active objects receive events; only the left mouse button counts.
 //
-// Setup: ui::Install(engine) (adds input too) and RegisterUiTypes() for scene files.
+// Setup: ui::Install(engine) (adds input too, registers the UI types for scene files).
 #include <memory>
 #include <span>
 #include <string>
@@ -230,10 +230,13 @@ class EventSystem final : public System {
     std::unique_ptr<Impl> impl_;
 };
 
-/// Adds an EventSystem (and an InputSystem) to `engine` unless present; returns it.
-EventSystem& Install(Engine& engine);
+/// Settings of the UI module (none yet).
+struct UiDef {};
+/// Adds an EventSystem (and an InputSystem) to `engine` unless present and registers the UI
+/// types; returns the event system.
+EventSystem& Install(Engine& engine, const UiDef& def = {});
 
-/// Registers Canvas, UIRect, Image and Text with the asset registry.
+/// Registers Canvas, UIRect, Image and Text with the asset registry (ui::Install does).
 void RegisterUiTypes();
 
 }  // namespace engine::ui

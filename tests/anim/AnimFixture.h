@@ -90,6 +90,7 @@ struct AnimTest : ::testing::Test {
     std::shared_ptr<log::MemorySink> logs = std::make_shared<log::MemorySink>();
 
     AnimTest() {
+        anim::Install(engine);
         RegisterTestTypes();
         log::AddSink(logs);
     }

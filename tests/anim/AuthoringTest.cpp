@@ -38,7 +38,6 @@ struct AuthoringTest : AnimTest {
     }
     ~AuthoringTest() override {
         engine.Clear();
-        assets::ClearResourceCache();
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& rel, const json& j) { std::ofstream(root / rel) << j.dump(); }
@@ -137,7 +136,7 @@ TEST_F(AuthoringTest, ScenesLoadedFromFilesShareTheirClipFiles) {
     doc["objects"].push_back(
         {{"id", 5}, {"name", "Panel"}, {"parent", 4}, {"components", {{{"type", "Fader"}}}}});
     Write("scenes/Menu.json", doc);
-    assets::UseSceneFiles(engine);
+    assets::Install(engine);
     engine.LoadSceneNow("Menu");
     auto animators = engine.FindObjectsOfType<Animator>();
     ASSERT_EQ(animators.size(), 2u);

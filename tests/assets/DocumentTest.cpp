@@ -49,7 +49,6 @@ struct AssetsTest : ::testing::Test {
     }
     ~AssetsTest() override {
         engine.Clear();
-        assets::ClearResourceCache();
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& rel, const json& j) { std::ofstream(root / rel) << j.dump(); }
@@ -194,7 +193,7 @@ TEST_F(AssetsTest, SceneFilesLoadByNameAndBuildIndex) {
     Write("scenes/BuildList.json", json::array({"First", "Second"}));
     Write("scenes/First.json", {{"objects", {Obj(1, "F", {{{"type", "Target"}}})}}});
     Write("scenes/Second.json", {{"objects", {Obj(1, "S", {{{"type", "Target"}}})}}});
-    assets::UseSceneFiles(engine);
+    assets::Install(engine);
     engine.LoadSceneNow("First");
     EXPECT_EQ(engine.GetActiveScene()->buildIndex(), 0);
     EXPECT_NE(engine.FindObjectOfType<Target>(), nullptr);

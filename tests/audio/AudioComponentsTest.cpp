@@ -36,7 +36,7 @@ void ResetMixer() {
 class AudioComponents : public ::testing::Test {
   protected:
     AudioComponents() {
-        EXPECT_EQ(audio::InstallAudio(engine, audio::Backend::Null), audio::Backend::Null);
+        EXPECT_EQ(audio::Install(engine, {.backend = audio::Backend::Null}), audio::Backend::Null);
         ResetMixer();
     }
     ~AudioComponents() override {
@@ -161,7 +161,8 @@ TEST_F(AudioComponents, OneShotsOverlapAndAreCountedOnlyWhenTheySound) {
 }
 
 TEST_F(AudioComponents, TheAudioClockRunsOnUnscaledTimeOnceAFrame) {
-    audio::InstallAudio(engine, audio::Backend::Null);  // a second install adds no second clock
+    audio::Install(engine,
+                   {.backend = audio::Backend::Null});  // a second install adds no second clock
     audio::AudioSource* source = MakeSource(Tone(0.5));
     source->Play();
     engine::Time::SetTimeScale(0.0f);

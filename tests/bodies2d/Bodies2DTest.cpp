@@ -21,7 +21,7 @@ struct Hits : Component, CollisionReceiver2D {
 
 struct Bodies2DTest : ::testing::Test {
     Engine engine{Engine::Config{1.0 / 60, false}};
-    Physics2DSystem& physics = Physics2DSystem::Install(engine);
+    Physics2DSystem& physics = physics2d::Install(engine);
 
     GameObject* Ball(Vec3 p, float r = 0.25f) {
         GameObject* o = engine.CreateGameObject("ball");

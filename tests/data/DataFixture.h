@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
@@ -57,17 +58,16 @@ class FileSizeLimit {
 
 class DataDirTest : public ::testing::Test {
   protected:
+    engine::Engine engine;  // the data folder and settings store are its state
     void SetUp() override {
         dir = test_support::MakeTempDir("data");
         ASSERT_FALSE(dir.empty());
         engine::storage::SetDataDir(dir);
-        engine::storage::ResetSettingsForTests();
         engine::log::ClearSinks();
         engine::log::AddSink(logged);
     }
     void TearDown() override {
         engine::log::ClearSinks();
-        engine::storage::ResetSettingsForTests();
         std::filesystem::remove_all(dir);
     }
 

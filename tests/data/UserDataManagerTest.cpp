@@ -37,7 +37,7 @@ class UserDataManagerTest : public data_test::DataDirTest {
     // A quit: the next Start reads the settings store from disk again.
     void Restart() {
         manager.reset();
-        engine::storage::ResetSettingsForTests();
+        engine::storage::ReloadSettings();
         logged->entries.clear();
     }
     // A save file left by an earlier run of this service, with `money` to tell it apart.

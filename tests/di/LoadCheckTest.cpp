@@ -64,7 +64,7 @@ struct LoadCheckTest : ::testing::Test {
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "resources");
         engine::assets::SetAssetsRoot(root);
-        engine::assets::UseSceneFiles(engine);
+        engine::assets::Install(engine);
         engine::di::Install(engine);
     }
     ~LoadCheckTest() override {

@@ -124,39 +124,30 @@ class FlowTest : public ::testing::Test {
     FlowTest() {
         dir = test_support::MakeTempDir("flow");
         engine::storage::SetDataDir(dir);
-        engine::storage::ResetSettingsForTests();
         engine::log::ClearSinks();
         engine::log::AddSink(logged);
         droplets::ResetStartupState();
         engine::haptics::SetBackend(haptics);
-        engine::haptics::SetHapticsActive(true);
-        engine::analytics::ClearSinks();
         engine::analytics::AddSink(analytics);
         engine::audio::SetListenerVolume(1.0f);
-        engine::tween::Tweens().Reset();
 
         RegisterTypesOnce();
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
         engine::di::Install(engine);
         input = &engine::input::Install(engine);
         engine::ui::Install(engine);
-        engine.AddSystem(std::make_shared<engine::tween::TweenSystem>());
-        engine::anim::AnimationSystem::Of(engine);
-        engine::audio::InstallAudio(engine, engine::audio::Backend::Null);
+        engine::tween::Install(engine);
+        engine::anim::Install(engine);
+        engine::audio::Install(engine, {.backend = engine::audio::Backend::Null});
         engine.AddSceneSource(std::make_shared<TestScenes>());
         engine.SetBuildList({"Opening", "Game"});
     }
     ~FlowTest() override {
         engine.Clear();
-        engine::assets::ClearResourceCache();
-        engine::tween::Tweens().Reset();
         engine::audio::Shutdown();
         engine::audio::SetListenerVolume(1.0f);
         engine::haptics::SetBackend(nullptr);
-        engine::haptics::SetHapticsActive(true);
-        engine::analytics::ClearSinks();
         engine::log::ClearSinks();
-        engine::storage::ResetSettingsForTests();
         droplets::ResetStartupState();
         std::filesystem::remove_all(dir);
     }

@@ -40,7 +40,6 @@ class GameRun : public ::testing::Test {
     }
     ~GameRun() override {
         engine::log::ClearSinks();
-        engine::storage::ResetSettingsForTests();
         fs::remove_all(dir);
     }
 
@@ -51,7 +50,6 @@ class GameRun : public ::testing::Test {
         if (o.assetsDir.empty()) o.assetsDir = DROPLETS_SOURCE_ASSETS;
         o.fixedDt = 1.0 / 60;
         if (!o.seed) o.seed = 1;
-        engine::storage::ResetSettingsForTests();
         droplets::App app(o);
         app.Start();
         if (bot) droplets::AutoPlayer::Install(app.engine(), *bot);

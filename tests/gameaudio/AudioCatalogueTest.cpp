@@ -41,10 +41,7 @@ class AudioCatalogueTest : public GameAudioTest {
         RegisterAudioGameTypes();
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
     }
-    ~AudioCatalogueTest() override {
-        engine::audio::SetListenerVolume(1.0f);
-        engine::assets::ClearResourceCache();  // the templates belong to this test's engine
-    }
+    ~AudioCatalogueTest() override { engine::audio::SetListenerVolume(1.0f); }
     std::vector<engine::GameObject*> Build(const json& doc) {
         auto roots = engine::assets::BuildDocument(doc, "test.json", engine.GetActiveScene());
         for (engine::GameObject* root : roots) engine.ActivateNew(*root);

@@ -44,10 +44,9 @@ class ClickRecordingTest : public ::testing::Test {
 
     void SetUp() override {
         DROPLETS_REQUIRE(
-            audio::InstallAudio(engine, audio::Backend::OpenAL) == audio::Backend::OpenAL,
+            audio::Install(engine, {.backend = audio::Backend::OpenAL}) == audio::Backend::OpenAL,
             "OpenAL Soft's wave backend");
-        engine.AddSystem(std::make_shared<engine::tween::TweenSystem>());
-        engine::tween::Tweens().Reset();
+        engine::tween::Install(engine);
         gameaudio::SetAllParameters(0.0f);
         RegisterAudioGameTypes();
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
@@ -61,9 +60,7 @@ class ClickRecordingTest : public ::testing::Test {
     }
     void TearDown() override {
         audio::Shutdown();
-        engine::assets::ClearResourceCache();
         engine.Clear();
-        engine::tween::Tweens().Reset();
         gameaudio::SetAllParameters(0.0f);
         audio::SetListenerVolume(1.0f);
     }

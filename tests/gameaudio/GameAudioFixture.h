@@ -37,16 +37,14 @@ inline float Parameter(const char* param) {
 class GameAudioTest : public ::testing::Test {
   protected:
     GameAudioTest() {
-        EXPECT_EQ(engine::audio::InstallAudio(engine, engine::audio::Backend::Null),
+        EXPECT_EQ(engine::audio::Install(engine, {.backend = engine::audio::Backend::Null}),
                   engine::audio::Backend::Null);
-        engine.AddSystem(std::make_shared<engine::tween::TweenSystem>());
-        engine::tween::Tweens().Reset();
+        engine::tween::Install(engine);
         engine::Random::InitState(20240611);
         SetAllParameters(0.0f);
     }
     ~GameAudioTest() override {
         engine.Clear();
-        engine::tween::Tweens().Reset();
         engine::audio::Shutdown();
         SetAllParameters(0.0f);
         engine::Time::SetTimeScale(1.0f);

@@ -50,11 +50,11 @@ struct AuthoringTest : ::testing::Test {
     MaterialPtr glass = MakeMaterial({0.6f, 1, 0.7f, 0.5f}, "Glass");
 
     AuthoringTest() {
-        RegisterGraphicsTypes();
+        graphics::Install(engine);
         RegisterMaterial("Glass", glass);
         std::filesystem::create_directories(root / "scenes");
         assets::SetAssetsRoot(root);
-        assets::UseSceneFiles(engine);
+        assets::Install(engine);
     }
     ~AuthoringTest() override {
         engine.Clear();

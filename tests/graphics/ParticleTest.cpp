@@ -26,6 +26,7 @@ struct ParticleTest : ::testing::Test {
     ParticleSystem* ps = nullptr;
 
     ParticleTest() {
+        graphics::Install(engine);
         // Configure before it wakes, the way a scene file does.
         obj->SetActive(false);
         ps = obj->AddComponent<ParticleSystem>();

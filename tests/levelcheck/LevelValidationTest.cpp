@@ -65,10 +65,7 @@ class LevelValidationTest : public ::testing::Test {
         droplets::RegisterGameTypes();
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
     }
-    ~LevelValidationTest() override {
-        engine.Clear();
-        engine::assets::ClearResourceCache();
-    }
+    ~LevelValidationTest() override { engine.Clear(); }
 
     /// The faults of a level file's text, loaded as the game loads a level template: the
     /// loader's error, or what the validation finds in what loaded.

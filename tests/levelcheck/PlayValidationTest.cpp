@@ -48,10 +48,7 @@ const std::vector<Case>& Cases() {
 class PlayValidationTest : public ::testing::TestWithParam<Case> {
   protected:
     PlayValidationTest() { engine::log::ClearSinks(); }
-    ~PlayValidationTest() override {
-        engine::storage::ResetSettingsForTests();
-        fs::remove_all(dir_);
-    }
+    ~PlayValidationTest() override { fs::remove_all(dir_); }
 
     /// A copy of the assets with level 1 patched, played to the frame the checker measures.
     std::vector<std::string> Faults(const Case& c) {
@@ -75,7 +72,6 @@ class PlayValidationTest : public ::testing::TestWithParam<Case> {
         o.assetsDir = assets;
         o.dataDir = dir_ / "data";
         droplets::PrepareLevelDataDir(1, o.dataDir);
-        engine::storage::ResetSettingsForTests();
         std::vector<std::string> faults;
         bool measured = false;
         int levelFrames = 0;

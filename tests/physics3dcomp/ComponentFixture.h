@@ -16,7 +16,7 @@ class ComponentTest : public ::testing::Test {
     static constexpr float kDt = 1.0f / 60.0f;
 
     Engine engine{Engine::Config{kDt, false}};
-    Physics3DSystem& physics = Physics3DSystem::Install(engine);
+    Physics3DSystem& physics = physics3d::Install(engine);
     input::InputSystem& in = input::Install(engine);
 
     GameObject* Ball(Vec3 position, float radius = 0.5f, bool kinematic = false) {

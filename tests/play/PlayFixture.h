@@ -66,16 +66,13 @@ class PlayTest : public ::testing::Test {
     PlayTest() {
         dir = test_support::MakeTempDir("play");
         engine::storage::SetDataDir(dir);
-        engine::storage::ResetSettingsForTests();
         engine::log::ClearSinks();
         engine::log::AddSink(logged);
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
-        engine::tween::Tweens().Reset();
-        engine::audio::InstallAudio(engine, engine::audio::Backend::Null);
-        engine.AddSystem(std::make_shared<engine::tween::TweenSystem>());
+        engine::audio::Install(engine, {.backend = engine::audio::Backend::Null});
+        engine::tween::Install(engine);
         engine::physics2d::RegisterPhysics2DTypes();
-        gfx::RegisterGraphicsTypes();
-        engine::audio::RegisterAudioTypes();
+        engine::graphics::Install(engine);
         RegisterPlayTypes();
         RegisterFlowTypes();  // Level
         if (!gfx::FindMaterial("Liquid")) {
@@ -85,10 +82,7 @@ class PlayTest : public ::testing::Test {
     }
     ~PlayTest() override {
         engine.Clear();
-        engine::tween::Tweens().Reset();
-        engine::assets::ClearResourceCache();
         engine::log::ClearSinks();
-        engine::storage::ResetSettingsForTests();
         std::filesystem::remove_all(dir);
     }
 
@@ -254,7 +248,7 @@ class PlayTest : public ::testing::Test {
     /// player's record, so the next level is built from scratch.
     void ResetMatch() {
         if (prefs_) prefs_->DeleteUserData();
-        engine::storage::ResetSettingsForTests();
+        engine::storage::ReloadSettings();
         users_.reset();
         prefs_.reset();
         ui_ = nullptr;
@@ -278,7 +272,7 @@ class PlayTest : public ::testing::Test {
     std::filesystem::path dir;
     std::shared_ptr<engine::log::MemorySink> logged = std::make_shared<engine::log::MemorySink>();
     engine::Engine engine{engine::Engine::Config{1.0 / 60, false}};
-    p2::Physics2DSystem& physics = p2::Physics2DSystem::Install(engine);
+    p2::Physics2DSystem& physics = p2::Install(engine);
     GameObject* droplet = nullptr;
 
   private:

@@ -24,6 +24,7 @@
 #include "app/data/PrefsManager.h"
 #include "app/data/UserDataManager.h"
 #include "app/data/UserJson.h"
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
@@ -59,8 +60,8 @@ bool IsOneOfTheWritten(const Dto::User& user) {
 [[noreturn]] void SaveUntilKilled(const fs::path& dir, int ackFd) {
     try {
         engine::log::ClearSinks();
+        engine::Engine engine;  // the child's own, as a started game has
         engine::storage::SetDataDir(dir);
-        engine::storage::ResetSettingsForTests();
         Telvo::Utils::PrefsManager prefs;
         Game::Managers::UserDataManager users(&prefs);
         for (;;) {
@@ -131,6 +132,7 @@ int CountWithSuffix(const fs::path& dir, const std::string& part) {
 TEST(CrashSafetyTest, KilledWhileSavingTheFileAlwaysHoldsAWholeRecordNoOlderThanTheLastSave) {
     ScratchDir data;
     engine::log::ClearSinks();
+    engine::Engine engine;
     engine::storage::SetDataDir(data.path());
     std::mt19937 random(20240611u);
     std::uniform_int_distribution<int> startUpDelayUs(0, 15000);

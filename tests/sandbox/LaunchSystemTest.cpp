@@ -35,7 +35,7 @@ TEST(LaunchSystem, SolvesTheWorkedExamplesUnderGivenGravity) {
 
 TEST(LaunchSystem, FirstOverloadUsesTheWorldsGravityReadOnce) {
     engine::Engine e;
-    engine::physics3d::Physics3DSystem::Install(e);
+    engine::physics3d::Install(e);
     engine::GameObject* ball = e.CreateGameObject("ball");
     const Vec3 target(6, 1, 2);
     const float g = LaunchSystem::Gravity().y;
@@ -51,7 +51,7 @@ TEST(LaunchSystem, FirstOverloadUsesTheWorldsGravityReadOnce) {
 
 TEST(LaunchSystem, ThrownBodyPassesTheApexAndArrivesAtTheTarget) {
     engine::Engine e{engine::Engine::Config{1.0 / 60, false}};
-    auto& physics = engine::physics3d::Physics3DSystem::Install(e);
+    auto& physics = engine::physics3d::Install(e);
     physics.SetGravity({0, -10, 0});
     engine::GameObject* ball = e.CreateGameObject("ball");
     ball->transform().SetPosition({-3, 1, 0});

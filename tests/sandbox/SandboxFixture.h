@@ -29,8 +29,7 @@ class SandboxTest : public ::testing::Test {
     }
 
     engine::Engine engine{engine::Engine::Config{1.0 / 60, false}};
-    engine::physics3d::Physics3DSystem& physics =
-        engine::physics3d::Physics3DSystem::Install(engine);
+    engine::physics3d::Physics3DSystem& physics = engine::physics3d::Install(engine);
     engine::input::InputSystem& in = engine::input::Install(engine);
     std::shared_ptr<engine::log::MemorySink> logged = std::make_shared<engine::log::MemorySink>();
 };

@@ -24,14 +24,13 @@ class SandboxScene : public SandboxTest {
   protected:
     SandboxScene() {
         droplets::ResetStartupState();
-        engine::anim::RegisterAnimTypes();
-        engine::ui::RegisterUiTypes();
-        engine::graphics::RegisterGraphicsTypes();
+        engine::anim::Install(engine);
+        engine::graphics::Install(engine);
         droplets::RegisterStartupTypes();
         RegisterFxTypes();
         engine::ui::Install(engine);
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
-        engine::assets::UseSceneFiles(engine);
+        engine::assets::Install(engine);
         // Stand-ins for the opening and game scenes, which need every game folder: code
         // scenes are found before scene files.
         engine.RegisterScene("Opening", [](engine::Scene&) {});

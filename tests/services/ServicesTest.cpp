@@ -4,22 +4,20 @@
 #include <fstream>
 
 #include "platform/analytics/Analytics.h"
+#include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
 
 using namespace engine;
 
 class HapticsTest : public ::testing::Test {
   protected:
+    Engine engine;  // the switch, clock and spacing are its state
     HapticsTest() {
         haptics::SetBackend(rec);
         haptics::SetHapticsActive(true);
         haptics::SetClock([this] { return now; });
     }
-    ~HapticsTest() override {
-        haptics::SetClock(nullptr);
-        haptics::SetBackend(nullptr);
-        haptics::SetHapticsActive(true);
-    }
+    ~HapticsTest() override { haptics::SetBackend(nullptr); }
     std::shared_ptr<haptics::RecordingBackend> rec = std::make_shared<haptics::RecordingBackend>();
     double now = 10;
 };
@@ -74,7 +72,7 @@ TEST_F(HapticsTest, ADroppedPulseDoesNotDelayTheNext) {
 TEST(Analytics, JsonLinesMatchTheEventForms) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("droplets-analytics-" + std::to_string(::getpid())) / "analytics.jsonl";
-    analytics::ClearSinks();
+    Engine engine;  // the sinks are its state
     analytics::AddSink(analytics::MakeJsonLinesSink(file));
     analytics::NewProgressionEvent(analytics::ProgressionStatus::Start, "Lvl 7 is started");
     analytics::ReportGameStarted("Level: 7 started");
@@ -118,7 +116,7 @@ TEST(Analytics, AFailingSinkNeverStopsTheGameNorTheSinksAfterIt) {
         }
     };
     auto after = std::make_shared<Recording>();
-    analytics::ClearSinks();
+    Engine engine;
     analytics::AddSink(std::make_shared<Throwing>());
     analytics::AddSink(analytics::MakeJsonLinesSink("/proc/forbidden/analytics.jsonl"));
     analytics::AddSink(after);

@@ -27,7 +27,7 @@ class OpeningTest : public startup_test::StartupTest {
         droplets::RegisterGameTypes();  // the opening scene holds the transition overlay
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
         engine::di::Install(engine);
-        engine::assets::UseSceneFiles(engine);
+        engine::assets::Install(engine);
     }
     bool Logged(const std::string& line) const { return CountLine(line) > 0; }
     std::uintmax_t SaveFileSize() const {

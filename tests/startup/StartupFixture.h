@@ -50,14 +50,12 @@ class StartupTest : public ::testing::Test {
     StartupTest() {
         dir = test_support::MakeTempDir("startup");
         engine::storage::SetDataDir(dir);
-        engine::storage::ResetSettingsForTests();
         engine::log::ClearSinks();
         engine::log::AddSink(logged);
         droplets::ResetStartupState();
     }
     ~StartupTest() override {
         engine::log::ClearSinks();
-        engine::storage::ResetSettingsForTests();
         droplets::ResetStartupState();
         std::filesystem::remove_all(dir);
     }

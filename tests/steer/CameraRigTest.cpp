@@ -27,14 +27,12 @@ struct CameraRigTest : ::testing::Test {
     engine::graphics::Camera* camera = cameraObject->AddComponent<engine::graphics::Camera>();
 
     CameraRigTest() {
-        engine.AddSystem(std::make_shared<engine::tween::TweenSystem>());
+        engine::tween::Install(engine);
         rig->transform().SetPosition(Vec3(0, 2, 0));
         cameraObject->transform().SetParent(&rig->transform(), false);
         cameraObject->transform().SetLocalPosition(Vec3(0, 0, -16));
         camera->isMain = true;
     }
-    ~CameraRigTest() override { engine::tween::Tweens().Reset(); }
-
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Tick();
     }

@@ -163,7 +163,7 @@ TEST_F(ParticleManagerTest, DestroyTimeCountsGameSeconds) {
 
 TEST(SplatTemplateTest, SplatsPlayOnceSwitchOffAndAreHandedOutAgain) {
     engine::Engine engine{engine::Engine::Config{1.0 / 60, false}};
-    engine::graphics::RegisterGraphicsTypes();
+    engine::graphics::Install(engine);
     engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
     engine::GameObject* splat = engine::Resources::Load("Templates/Splat");
     ASSERT_NE(splat, nullptr);
@@ -194,7 +194,6 @@ TEST(SplatTemplateTest, SplatsPlayOnceSwitchOffAndAreHandedOutAgain) {
     EXPECT_EQ(engine::pool::CopyCount(splat), 50);
     EXPECT_TRUE(live->activeSelf());
     engine.Clear();
-    engine::assets::ClearResourceCache();
 }
 
 TEST(FructuredParticleManagerTest, EmitAddsTwoParticlesOfTheColourAtThePointInItsFrame) {

@@ -27,10 +27,7 @@ struct SceneFileTest : ::testing::Test {
         RegisterParticleTypes();
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
     }
-    ~SceneFileTest() override {
-        engine.Clear();
-        engine::assets::ClearResourceCache();
-    }
+    ~SceneFileTest() override { engine.Clear(); }
     std::vector<engine::GameObject*> Build(const json& doc) {
         return engine::assets::BuildDocument(doc, "Test.json", engine.GetActiveScene());
     }

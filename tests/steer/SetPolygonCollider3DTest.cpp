@@ -29,7 +29,7 @@ void PrintTo(const OutlineCase& c, std::ostream* os) {
 
 struct SetPolygonCollider3DTest : ::testing::TestWithParam<OutlineCase> {
     engine::Engine engine{engine::Engine::Config{1.0 / 60, false}};
-    SetPolygonCollider3DTest() { engine::physics2d::Physics2DSystem::Install(engine); }
+    SetPolygonCollider3DTest() { engine::physics2d::Install(engine); }
 };
 
 TEST_P(SetPolygonCollider3DTest, FlattensTheStoredVerticesIntoAPolygonColliderAndLeaves) {

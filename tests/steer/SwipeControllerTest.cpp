@@ -250,7 +250,7 @@ TEST_F(SwipeTest, DisabledControllerNeitherStartsNorSteers) {
 TEST_F(SwipeTest, EveryCollisionThatBeginsOnTheControllersObjectFiresOneSuccessPulse) {
     auto pulses = std::make_shared<engine::haptics::RecordingBackend>();
     engine::haptics::SetBackend(pulses);
-    engine::physics2d::Physics2DSystem::Install(engine);
+    engine::physics2d::Install(engine);
 
     // The controller on the steered body itself, which the droplets hit (added before the
     // collider, as a scene file has it, so the collider asks for collision events).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
@@ -20,7 +21,6 @@ class SettingsStoreTest : public ::testing::Test {
     }
     void TearDown() override {
         log::ClearSinks();
-        ResetSettingsForTests();
         std::filesystem::remove_all(dir);
     }
     std::vector<log::MemorySink::Entry> Errors() const {
@@ -111,17 +111,22 @@ TEST_F(SettingsStoreTest, FailedWriteLogsOneErrorAndKeepsTheValueInMemory) {
     EXPECT_NE(Errors()[0].line.find("settings store"), std::string::npos) << Errors()[0].line;
 }
 
-TEST_F(SettingsStoreTest, GlobalStoreBindsToTheDataDirOnFirstUseAndRebindsAfterReset) {
-    SetDataDir(dir / "first");
-    ResetSettingsForTests();
-    Settings().SetInt("AppLoading", 1);
-    EXPECT_EQ(Settings().File(), dir / "first" / "settings.json");
-    EXPECT_EQ(ReadBytes(dir / "first" / "settings.json"), R"({"AppLoading":1})");
+TEST_F(SettingsStoreTest, EngineStoreBindsToTheDataDirOnFirstUseAndFollowsANewOne) {
+    {
+        Engine engine;
+        SetDataDir(dir / "first");
+        Settings().SetInt("AppLoading", 1);
+        EXPECT_EQ(Settings().File(), dir / "first" / "settings.json");
+        EXPECT_EQ(ReadBytes(dir / "first" / "settings.json"), R"({"AppLoading":1})");
 
-    SetDataDir(dir / "second");
-    ResetSettingsForTests();
-    EXPECT_FALSE(Settings().HasKey("AppLoading"));
-    EXPECT_EQ(Settings().File(), dir / "second" / "settings.json");
+        SetDataDir(dir / "second");
+        EXPECT_FALSE(Settings().HasKey("AppLoading"));
+        EXPECT_EQ(Settings().File(), dir / "second" / "settings.json");
+    }
+    Engine next;  // starts with no data folder and no store
+    EXPECT_TRUE(DataDir().empty());
+    SetDataDir(dir / "first");
+    EXPECT_EQ(Settings().GetInt("AppLoading"), 1);  // read back from the file
 }
 
 }  // namespace

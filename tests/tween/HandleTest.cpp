@@ -1,6 +1,9 @@
 // Handles stay safe to use after their tween ended, was recycled or the manager was reset.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "platform/tween/ObjectTweens.h"
 #include "platform/tween/Tween.h"
 #include "tests/tween/Probe.h"
 
@@ -54,12 +57,23 @@ TEST(Handle, AfterResetOldHandlesStayDead) {
     EXPECT_TRUE(after.IsActive());
 }
 
-TEST(Handle, TheGlobalManagerResetsBetweenTests) {
+TEST(Handle, EachEngineHasItsOwnManagerAndANewOneStartsClean) {
     Probe<float> p;
-    const TweenHandle h = Tweens().To(p.Get(), p.Set(), 1.0f, 1.0f);
-    EXPECT_TRUE(h.IsActive());
-    Tweens().Reset();
-    EXPECT_FALSE(h.IsActive());
+    {
+        engine::Engine first;
+        EXPECT_THROW(Tweens(), std::logic_error);  // not installed yet
+        Install(first);
+        Tweens().To(p.Get(), p.Set(), 1.0f, 1.0f);
+        EXPECT_EQ(Tweens().ActiveCount(), 1u);
+        {
+            engine::Engine inner;  // the current engine while it lives
+            Install(inner);
+            EXPECT_EQ(Tweens().ActiveCount(), 0u);
+        }
+        EXPECT_EQ(Tweens().ActiveCount(), 1u);
+    }
+    engine::Engine second;
+    Install(second);
     EXPECT_EQ(Tweens().ActiveCount(), 0u);
 }
 
