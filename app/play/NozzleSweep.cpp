@@ -1,7 +1,6 @@
 #include "app/play/NozzleSweep.h"
 
-#include <cmath>
-#include <numbers>
+#include "app/play/Swing.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -14,8 +13,7 @@ void NozzleSweep::Start() {
 void NozzleSweep::Update() {
     if (Period <= 0) return;
     elapsed_ += engine::Time::deltaTime();
-    const double turn = 2.0 * std::numbers::pi * (elapsed_ / Period + Phase);
-    const float degrees = Angle * static_cast<float>(std::sin(turn));
+    const float degrees = Angle * SwingAt(elapsed_, Period, Phase);
     transform().SetLocalRotation(rest_ *
                                  glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 0, 1)));
 }

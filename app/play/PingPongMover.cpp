@@ -1,7 +1,6 @@
 #include "app/play/PingPongMover.h"
 
-#include <cmath>
-#include <numbers>
+#include "app/play/Swing.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -14,8 +13,7 @@ void PingPongMover::Start() {
 void PingPongMover::Update() {
     if (Period <= 0) return;
     elapsed_ += engine::Time::deltaTime();
-    const double turn = 2.0 * std::numbers::pi * (elapsed_ / Period + Phase);
     engine::Vec3 p = origin_;
-    p.x += Range * static_cast<float>(std::sin(turn));
+    p.x += Range * SwingAt(elapsed_, Period, Phase);
     transform().SetLocalPosition(p);
 }

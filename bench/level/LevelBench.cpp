@@ -30,6 +30,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Bodies2D.h"
+#include "tools/common/AliveDroplets.h"
 #include "tools/common/LevelDataDir.h"
 
 namespace {
@@ -52,14 +53,6 @@ double Percentile(std::vector<double> v, double share) {
     std::sort(v.begin(), v.end());
     const auto rank = static_cast<std::size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
     return v[std::min(rank, v.size() - 1)];
-}
-
-int AliveDroplets(engine::Engine& e) {
-    int alive = 0;
-    for (const auto& o : e.objects())
-        if (o && !o->IsDestroyed() && o->activeInHierarchy() && o->name().starts_with("Droplet"))
-            ++alive;
-    return alive;
 }
 
 struct LevelFigures {
@@ -100,7 +93,7 @@ LevelFigures Measure(int level, int workers) {
         }
         if (bare && droplets::RunStats::poured > 0) {
             frames.push_back(t1 - t0);
-            alive.push_back(AliveDroplets(e));
+            alive.push_back(droplets::AliveDroplets(e));
             bare->AddNewBodies();
             const double b0 = Clock();
             bare->Step();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/geometry/Polygon.h"
+#include "tests/support/Outlines.h"
 
 namespace engine::geometry::test {
 namespace {
@@ -16,15 +17,7 @@ namespace {
 using Outline = std::vector<glm::vec2>;
 constexpr std::size_t kMaxCorners = 8;
 
-Outline RegularPolygon(int n, float r) {
-    Outline o;
-    for (int i = 0; i < n; ++i) {
-        const float a =
-            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
-        o.push_back({r * std::cos(a), r * std::sin(a)});
-    }
-    return o;
-}
+using test_support::RegularPolygon;
 
 bool TurnsLeftEverywhere(const Outline& p) {
     for (std::size_t i = 0; i < p.size(); ++i) {

@@ -7,21 +7,14 @@
 #include <random>
 
 #include "tests/physics2d/Scene2D.h"
+#include "tests/support/Outlines.h"
 
 namespace engine::physics2d::test {
 namespace {
 
 using Outline = std::vector<glm::vec2>;
 
-Outline RegularPolygon(int n, float r) {
-    Outline o;
-    for (int i = 0; i < n; ++i) {
-        const float a =
-            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
-        o.push_back({r * std::cos(a), r * std::sin(a)});
-    }
-    return o;
-}
+using test_support::RegularPolygon;
 
 struct OutlineCase {
     const char* name;

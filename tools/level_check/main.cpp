@@ -32,6 +32,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "tools/common/AliveDroplets.h"
 #include "tools/common/LevelDataDir.h"
 #include "tools/level_check/Delivery.h"
 #include "tools/level_check/LevelValidation.h"
@@ -52,14 +53,6 @@ struct Result {
 bool LosePanelShown(engine::Engine& e) {
     UIManager* ui = e.FindObjectOfType<UIManager>();
     return ui && ui->LooseUI && ui->LooseUI->activeInHierarchy();
-}
-
-int AliveDroplets(engine::Engine& e) {
-    int alive = 0;
-    for (const auto& o : e.objects())
-        if (o && !o->IsDestroyed() && o->activeInHierarchy() && o->name().starts_with("Droplet"))
-            ++alive;
-    return alive;
 }
 
 /// A data dir of this run that puts the player on `level`.
@@ -96,7 +89,7 @@ Result Play(int level, droplets::BotStrategy strategy, const fs::path& assets, d
             }
         }
         if (startTime < 0 && droplets::RunStats::poured > 0) startTime = e.time().time;
-        r.peakAlive = std::max(r.peakAlive, AliveDroplets(e));
+        r.peakAlive = std::max(r.peakAlive, droplets::AliveDroplets(e));
         if (startTime >= 0) r.seconds = e.time().time - startTime;
         if (LosePanelShown(e)) {
             r.lost = true;
