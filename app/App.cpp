@@ -26,7 +26,6 @@
 #include "platform/physics3d/Physics3DSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
-#include "platform/render/WindowInputSystem.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
@@ -186,12 +185,8 @@ void App::SetUpWindow() {
     look.boldFontPath = DisplayFont(look.boldFontPath);
     display_->renderer = render::Renderer::Create(*display_->window, look, &error);
     if (!display_->renderer) throw engine::FatalError("cannot set up rendering: " + error);
-    auto input = std::make_shared<render::WindowInputSystem>(*display_->window);
-    input->SyncScreenSize(*engine_);  // the first scene lays out for the real screen
-    engine_->AddSystem(input);
-    auto draw = std::make_shared<render::RenderSystem>(*display_->renderer, display_->window.get());
-    display_->renderSystem = draw.get();
-    engine_->AddSystem(draw);
+    display_->renderSystem =
+        &render::Install(*engine_, {display_->renderer.get(), display_->window.get()});
 }
 
 bool App::FinishWindowFrame() {

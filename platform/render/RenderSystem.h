@@ -31,4 +31,17 @@ class RenderSystem final : public System {
     int sleepTimeout_ = 0;
 };
 
+/// What the render module draws with. The renderer is required; the window is optional
+/// (tests and benchmarks draw offscreen). Both belong to the caller and must outlive the
+/// engine's frames.
+struct RenderDef {
+    Renderer* renderer = nullptr;
+    Window* window = nullptr;
+};
+
+/// Adds to the engine the scene drawing and, with a window, the window's input (its screen
+/// size taken at once, so the first scene lays out for the real screen). Once: a second
+/// call returns the installed system. Unlike other modules' Install, the Def is required.
+RenderSystem& Install(Engine& engine, const RenderDef& def);
+
 }  // namespace engine::render

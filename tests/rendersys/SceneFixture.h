@@ -77,9 +77,7 @@ class SceneTest : public ::testing::Test {
         r = gl.renderer.get();
         input::Install(engine).SetScreenSize(kWidth, kHeight);
         gfx::SetScreenSize(kWidth, kHeight);
-        auto system = std::make_shared<render::RenderSystem>(*r);
-        renderSystem = system.get();
-        engine.AddSystem(system);
+        renderSystem = &render::Install(engine, {r});
         GameObject* camObject = engine.CreateGameObject("Main Camera");
         camObject->transform().SetPosition({0, 0, -16});
         camera = camObject->AddComponent<gfx::Camera>();
