@@ -11,7 +11,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -31,7 +30,7 @@ class Context {
         Erase<T>();
         auto owned = std::make_unique<Holder<T>>(std::forward<Args>(args)...);
         T& ref = owned->value;
-        entries_.push_back({typeid(T), std::move(owned)});
+        entries_.push_back({KeyOf<T>(), std::move(owned)});
         return ref;
     }
 
@@ -39,7 +38,7 @@ class Context {
     template <class T>
     T* Find() const {
         for (const Entry& e : entries_)
-            if (e.type == typeid(T)) return &static_cast<Holder<T>*>(e.holder.get())->value;
+            if (e.key == KeyOf<T>()) return &static_cast<Holder<T>*>(e.holder.get())->value;
         return nullptr;
     }
 
@@ -62,7 +61,7 @@ class Context {
     template <class T>
     void Erase() {
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->type == typeid(T)) {
+            if (it->key == KeyOf<T>()) {
                 auto holder = std::move(it->holder);
                 entries_.erase(it);
                 return;  // `holder` dies here, after the entry is gone
@@ -78,6 +77,17 @@ class Context {
     }
 
   private:
+    // One address per type, compared as a pointer: module state is looked up on hot paths
+    // (a pool spawn, a tween), where comparing type_info may compare names.
+    template <class T>
+    struct TypeKey {
+        static constexpr char id = 0;
+    };
+    template <class T>
+    static const void* KeyOf() {
+        return &TypeKey<T>::id;
+    }
+
     struct HolderBase {
         virtual ~HolderBase() = default;
     };
@@ -88,7 +98,7 @@ class Context {
         T value;
     };
     struct Entry {
-        std::type_index type;
+        const void* key;
         std::unique_ptr<HolderBase> holder;
     };
     std::vector<Entry> entries_;
