@@ -18,6 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneRenderer.h"
 #include "tests/support/LiquidPalette.h"
+#include "tests/support/Requirement.h"
 #include "tests/support/TempDir.h"
 
 namespace gamerender_test {
@@ -177,7 +178,7 @@ glm::vec3 Pixel(const Image& image, int x, int y) {
 class LiquidFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!run.skipReason.empty()) GTEST_SKIP() << "no window with GL: " << run.skipReason;
+        DROPLETS_REQUIRE(run.skipReason.empty(), "a window with GL: " + run.skipReason);
         ASSERT_TRUE(run.failure.empty()) << run.failure;
         ASSERT_EQ(run.frame.width, kWidth);
     }

@@ -31,6 +31,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Ui.h"
+#include "tests/support/Requirement.h"
 #include "tools/common/LevelDataDir.h"
 
 namespace layout_test {
@@ -229,7 +230,7 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
 TEST_P(ScreenLayoutTest, EveryLevelFitsTheScreen) {
     std::string skip;
     droplets::App* app = GameIn(GetParam(), skip);
-    if (!app) GTEST_SKIP() << "no window with GL: " << skip;
+    DROPLETS_REQUIRE(app, "a window with GL: " + skip);
     for (int level = 1; level <= 6; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         CheckLevel(*app, level);

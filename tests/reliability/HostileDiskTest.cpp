@@ -1,20 +1,18 @@
 // The data folder turned hostile: read-only, missing and not creatable, full. The game
 // must say so once, clearly, and play on; a record it could read stays as it was.
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "app/data/SaveFileFormat.h"
 #include "tests/reliability/GameRun.h"
 #include "tests/reliability/ScratchDir.h"
 #include "tests/support/Requirement.h"
+#include "tests/support/TmpfsMount.h"
 
 namespace {
 
@@ -36,20 +34,6 @@ const std::string kStoredText =
     R"({"userName":"Ada","progress":{"UpgradeCount":1,"level":4,"XP":30,"Money":12},)"
     R"("config":{"Music":false,"Vibration":true}})";
 
-// Mounts made by this test live in a mount namespace of its own, so they vanish with the
-// process whatever happens; none is seen outside.
-bool PrivateMounts(std::string& why) {
-    static const std::string reason = [] {
-        if (::unshare(CLONE_NEWNS) != 0)
-            return std::string("cannot make a private mount namespace: ") + std::strerror(errno);
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return std::string("cannot make mounts private: ") + std::strerror(errno);
-        return std::string();
-    }();
-    why = reason;
-    return reason.empty();
-}
-
 // Fills a file system up to its last byte.
 void Fill(const fs::path& dir) {
     std::ofstream filler(dir / "filler", std::ios::binary);
@@ -66,27 +50,21 @@ void WriteStoredRecord(const fs::path& dir) {
 
 class HostileDiskTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        for (const fs::path& m : mounts_) ::umount2(m.c_str(), MNT_DETACH);
-    }
-
-    /// A small tmpfs of `bytes` at scratch/<name>; skips the test when mounting is not
-    /// allowed here (no CAP_SYS_ADMIN): no other way makes a folder root cannot write.
+    /// A small tmpfs of `bytes` at scratch/<name>; empty when mounting is not allowed here
+    /// (no CAP_SYS_ADMIN): no other way makes a folder root cannot write.
     fs::path Tmpfs(const std::string& name, std::size_t bytes) {
-        std::string why;
-        if (!PrivateMounts(why)) return Skip(why);
-        const fs::path dir = scratch_.path() / name;
-        fs::create_directories(dir);
-        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-        if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
-            return Skip(std::string("cannot mount a tmpfs: ") + std::strerror(errno));
-        mounts_.push_back(dir);
-        return dir;
+        auto mount = std::make_unique<test_support::TmpfsMount>(scratch_.path() / name, bytes);
+        if (!mount->mounted()) return Skip(mount->error());
+        mounts_.push_back(std::move(mount));
+        return mounts_.back()->path();
     }
     /// Makes a mounted tmpfs read-only, which binds root as well.
     void MakeReadOnly(const fs::path& dir) {
-        ASSERT_EQ(::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
-            << std::strerror(errno);
+        for (const auto& m : mounts_) {
+            if (m->path() == dir) {
+                ASSERT_TRUE(m->MakeReadOnly()) << m->error();
+            }
+        }
         ASSERT_FALSE(std::ofstream(dir / "probe")) << "the folder is still writable";
     }
 
@@ -125,7 +103,7 @@ class HostileDiskTest : public ::testing::Test {
 
   protected:
     std::string skipped_;
-    std::vector<fs::path> mounts_;
+    std::vector<std::unique_ptr<test_support::TmpfsMount>> mounts_;
 };
 
 #define SKIP_IF_NO_MOUNTS(dir) \

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <fstream>
 
+#include "tests/support/Requirement.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TmpfsMount.h"
 
 namespace engine::storage {
 namespace {
@@ -88,19 +90,19 @@ TEST_F(AtomicFileTest, WriteFailingPartWayLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(CountEntries(dir), 1u) << "the temporary file was not removed";
 }
 
+// A read-only mount, not a folder mode: modes do not bind root, and the tests run as root
+// in CI.
 TEST_F(AtomicFileTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
-    const auto target = dir / "save.dat";
+    TmpfsMount disk(dir / "disk", 64 * 1024);
+    DROPLETS_REQUIRE(disk.mounted(), "the right to mount a tmpfs: " + disk.error());
+    const auto target = disk.path() / "save.dat";
     WriteBytes(target, "old");
-    std::filesystem::permissions(
-        dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool rootIgnoresModes = std::ofstream(dir / "probe").is_open();
+    ASSERT_TRUE(disk.MakeReadOnly()) << disk.error();
     std::string error;
-    const bool written = !rootIgnoresModes && WriteFileAtomic(target, "new", &error);
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-    if (rootIgnoresModes) GTEST_SKIP() << "running as root: folder modes are not enforced";
-    EXPECT_FALSE(written);
+    EXPECT_FALSE(WriteFileAtomic(target, "new", &error));
     EXPECT_NE(error.find("temporary"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(target), "old");
+    EXPECT_EQ(CountEntries(disk.path()), 1u);
 }
 
 TEST_F(AtomicFileTest, MoveFileAsideReplacesAnEarlierDamagedCopy) {
