@@ -1,7 +1,7 @@
-// Inputs the fuzzers once found a fault with, and the seeds they start from, must pass the
-// same entry points in the normal build. A saved input comes with the verdict its reader
-// must reach (<input>.verdict, one line, see FuzzEntries.h): a reader that crashes again
-// fails, and so does one that reads the input wrongly without a crash.
+// Inputs the fuzzers once found a fault with (at least one per target), and the seeds they
+// start from, must pass the same entry points in the normal build. A saved input comes with the
+// verdict its reader must reach (<input>.verdict, one line, see FuzzEntries.h): a reader that
+// crashes again fails, and so does one that reads the input wrongly without a crash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,8 +74,11 @@ std::optional<std::string> Replay(const Target& target, const fs::path& input) {
 class ReplayTest : public ::testing::TestWithParam<Target> {};
 
 TEST_P(ReplayTest, EverySavedInputGetsItsVerdict) {
-    for (const fs::path& input :
-         InputsIn(fs::path(DROPLETS_FUZZ_DIR) / "regressions" / GetParam().name)) {
+    // A folder moved away or emptied would pass this test with nothing replayed.
+    const fs::path dir = fs::path(DROPLETS_FUZZ_DIR) / "regressions" / GetParam().name;
+    const auto inputs = InputsIn(dir);
+    ASSERT_FALSE(inputs.empty()) << "no saved inputs in " << dir.string();
+    for (const fs::path& input : inputs) {
         SCOPED_TRACE(input.string());
         const std::string expected = ExpectedVerdict(input);
         const auto verdict = Replay(GetParam(), input);
