@@ -1,6 +1,6 @@
 // The camera framing: a stage of a level fills the screen it runs on, width or height
-// whichever binds, on narrow phones and on tablets; a shake adds on top of it and a new
-// screen size is framed at once.
+// whichever binds, on narrow phones and on tablets, between the top bar and the bottom of
+// the safe area; a shake adds on top of it and a new screen size is framed at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/ShapeRenderer.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ struct CameraFramingTest : ::testing::Test {
     engine::GameObject* cam = engine.CreateGameObject("Main Camera");
     gfx::Camera* camera = cam->AddComponent<gfx::Camera>();
     CameraFraming* framing = nullptr;
+    engine::ui::UIRect* hud = nullptr;
+    engine::ui::UIRect* safeArea = nullptr;
 
     CameraFramingTest() {
         cam->transform().SetParent(&rig->transform(), false);
@@ -41,6 +44,28 @@ struct CameraFramingTest : ::testing::Test {
         Part(level, {0, -6.5f}, {5, 1});       // container
         framing = cam->AddComponent<CameraFraming>();
         framing->Margin = 0.3f;
+        engine::GameObject* canvas = engine.CreateGameObject("Canvas");
+        canvas->AddComponent<engine::ui::Canvas>();
+        hud = Band(canvas, "HUD");
+        safeArea = Band(canvas, "SafeArea");
+    }
+    /// A full-width band of the canvas; Reserve sets its edges.
+    engine::ui::UIRect* Band(engine::GameObject* canvas, const char* name) {
+        engine::GameObject* o = engine.CreateGameObject(name);
+        o->transform().SetParent(&canvas->transform(), false);
+        auto* r = o->AddComponent<engine::ui::UIRect>();
+        r->sizeDelta = {0, 0};
+        return r;
+    }
+    /// The top `top` of the screen under the HUD, the bottom `bottom` below the safe area;
+    /// 0 leaves the framing without that panel.
+    void Reserve(float top, float bottom) {
+        hud->anchorMin = {0, 1 - top};
+        hud->anchorMax = {1, 1};
+        safeArea->anchorMin = {0, bottom};
+        safeArea->anchorMax = {1, 1};
+        framing->Hud = top > 0 ? hud : nullptr;
+        framing->SafeArea = bottom > 0 ? safeArea : nullptr;
     }
     void Part(engine::GameObject* level, Vec2 at, Vec2 size) {
         engine::GameObject* o = engine.CreateGameObject("Part");
@@ -56,29 +81,34 @@ struct CameraFramingTest : ::testing::Test {
     }
 };
 
-TEST_F(CameraFramingTest, TheStageFillsTheScreenByWidthOrByHeight) {
+TEST_F(CameraFramingTest, TheStageFillsTheScreenBetweenTheBarsByWidthOrByHeight) {
     const struct {
         int w, h;
+        float hud, safe;  // screen shares under the top bar and below the safe area
         bool widthBinds;
-    } screens[] = {{390, 844, true},
-                   {540, 960, true},
-                   {720, 1600, true},
-                   {768, 1024, true},
-                   {900, 900, false}};
+    } screens[] = {{390, 844, 0, 0, true},          {540, 960, 0, 0, true},
+                   {720, 1600, 0, 0, true},         {768, 1024, 0, 0, true},
+                   {900, 900, 0, 0, false},         {1170, 2532, 0.1f, 0.08f, true},
+                   {1000, 1000, 0.12f, 0.1f, false}};
     for (const auto& s : screens) {
-        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " hud " +
+                     std::to_string(s.hud) + " safe " + std::to_string(s.safe));
+        Reserve(s.hud, s.safe);
         input.SetScreenSize(s.w, s.h);
         engine.Tick();
         const Vec2 screen(static_cast<float>(s.w), static_cast<float>(s.h));
+        const float bottom = s.safe * screen.y, top = (1 - s.hud) * screen.y;
         const auto [lo, hi] = OnScreen(screen);
         EXPECT_GE(lo.x, -0.5f);
-        EXPECT_GE(lo.y, -0.5f);
+        EXPECT_GE(lo.y, bottom - 0.5f);
         EXPECT_LE(hi.x, screen.x + 0.5f);
-        EXPECT_LE(hi.y, screen.y + 0.5f);
+        EXPECT_LE(hi.y, top + 0.5f);
         if (s.widthBinds) {
             EXPECT_NEAR(hi.x - lo.x, screen.x, 1.0f);
+            EXPECT_NEAR(lo.y - bottom, top - hi.y, 1.0f) << "not centred between the bars";
         } else {
-            EXPECT_NEAR(hi.y - lo.y, screen.y, 1.0f);
+            EXPECT_NEAR(lo.y, bottom, 1.0f);
+            EXPECT_NEAR(hi.y, top, 1.0f);
         }
     }
 }
