@@ -1,6 +1,7 @@
 // A level that can no longer be won ends in a loss; one that can still be won never does.
 #include <algorithm>
 
+#include "app/play/PingPongMover.h"
 #include "app/play/StalledLevelWatcher.h"
 #include "tests/play/PlayFixture.h"
 
@@ -89,6 +90,28 @@ TEST_F(StalledLevelTest, DropletsAsleepOnAShelfLoseWithoutWaitingForTheStall) {
     Match()->isStarted = true;
     PlayUntilEnd(30);
     EXPECT_TRUE(watcher->Lost());
+    EXPECT_EQ(s.counter->count, 0);
+}
+
+TEST_F(StalledLevelTest, DropletsCarriedRoundForEverLoseWhenTheyGiveUp) {
+    Spout(10, 0.05f, Vec3(0, 3, 0));
+    // A tray that swings from side to side for ever: what it caught never rests and never
+    // comes down, so neither "all asleep" nor the stall (nothing on its way) ever holds.
+    GameObject* tray = Object("Tray", Vec3(0, 0.5f, 0));
+    tray->SetActive(false);
+    tray->AddComponent<p2::Rigidbody2D>()->bodyType = p2::RigidbodyType2D::Kinematic;
+    tray->AddComponent<p2::EdgeCollider2D>()->points = {{-1.2f, 2}, {-1, 0}, {1, 0}, {1.2f, 2}};
+    auto* swing = tray->AddComponent<PingPongMover>();
+    swing->Range = 1.0f;
+    swing->Period = 3.0f;
+    tray->SetActive(true);
+    Stage s = Container(-4, 5, true, LevelRoot(std::nullopt));
+    StalledLevelWatcher* watcher = Watcher(60, 4);
+    Match()->isStarted = true;
+    const float took = PlayUntilEnd(30);
+    EXPECT_TRUE(watcher->Lost()) << "droplets carried round kept the level going";
+    EXPECT_GE(took, 4.0f);
+    EXPECT_LE(took, 5.0f) << "the give-up comes GiveUpSeconds after the last droplet";
     EXPECT_EQ(s.counter->count, 0);
 }
 
