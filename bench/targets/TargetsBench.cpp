@@ -10,8 +10,10 @@
 // Then the canvas's pixel ratio on a 390 x 844 (CSS pixels) phone with a 3x screen: the
 // same frame drawn at ratios below 3, scaled up to 3x as the browser does (bilinear), and
 // compared in the same way with the frame drawn at 3x, beside what each costs in pixels.
-// Lines starting with '@' are for scripts/bench; @gl_target_bytes is the sum of the
-// targets' bytes with the renderer's defaults.
+// Every MB figure is what the driver reports it allocated for the targets (each texture's
+// and renderbuffer's size, samples and channel bits), not what they should take. Lines
+// starting with '@' are for scripts/bench; @gl_target_bytes is that sum with the
+// renderer's defaults.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,9 @@
 #include "platform/render/GlTargets.h"
 
 #include <algorithm>
+#ifndef __EMSCRIPTEN__
+#include <GLES3/gl31.h>  // glGetTexLevelParameteriv, where the context is ES 3.1 or later
+#endif
 
 namespace engine::render::detail {
 
@@ -35,6 +38,70 @@ void DeleteTexture(GLuint& tex) {
 void DeleteRenderbuffer(GLuint& rb) {
     if (rb) glDeleteRenderbuffers(1, &rb);
     rb = 0;
+}
+
+/// Bytes a driver keeps a sample of `bits` in: whole bytes, rounded up to a power of two
+/// (24-bit depth takes 4).
+std::size_t SampleBytes(int bits) {
+    if (bits <= 0) return 0;
+    const auto bytes = static_cast<std::size_t>(bits + 7) / 8;
+    std::size_t kept = 1;
+    while (kept < bytes) kept *= 2;
+    return kept;
+}
+
+std::size_t BytesOf(GLint width, GLint height, GLint samples, int bits) {
+    return static_cast<std::size_t>(std::max(width, 0)) *
+           static_cast<std::size_t>(std::max(height, 0)) *
+           static_cast<std::size_t>(std::max(samples, 1)) * SampleBytes(bits);
+}
+
+std::size_t RenderbufferBytes(GLuint renderbuffer) {
+    if (!renderbuffer) return 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    const auto get = [](GLenum what) {
+        GLint v = 0;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, what, &v);
+        return v;
+    };
+    int bits = 0;
+    for (GLenum channel :
+         {GL_RENDERBUFFER_RED_SIZE, GL_RENDERBUFFER_GREEN_SIZE, GL_RENDERBUFFER_BLUE_SIZE,
+          GL_RENDERBUFFER_ALPHA_SIZE, GL_RENDERBUFFER_DEPTH_SIZE, GL_RENDERBUFFER_STENCIL_SIZE})
+        bits += get(channel);
+    return BytesOf(get(GL_RENDERBUFFER_WIDTH), get(GL_RENDERBUFFER_HEIGHT),
+                   get(GL_RENDERBUFFER_SAMPLES), bits);
+}
+
+/// Bytes of the texture attached at `attachment` of `fbo`: its channel bits as the
+/// framebuffer reports them; its size as the driver reports it where GL can say (ES 3.1
+/// and later, not WebGL 2), else `madeAt`, the size it was made with.
+std::size_t TextureBytes(GLuint fbo, GLenum attachment, GLuint texture, glm::ivec2 madeAt) {
+    if (!fbo || !texture) return 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    int bits = 0;
+    for (GLenum channel :
+         {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+          GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE}) {
+        GLint v = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, channel, &v);
+        bits += v;
+    }
+    glm::ivec2 size = madeAt;
+#ifndef __EMSCRIPTEN__
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major > 3 || (major == 3 && minor >= 1)) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &size.x);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &size.y);
+    }
+#else
+    (void)texture;
+#endif
+    return BytesOf(size.x, size.y, 1, bits);
 }
 
 }  // namespace
@@ -123,13 +190,17 @@ bool GlTargets::Ensure(glm::ivec2 newSize, bool depthTextureWanted) {
         if (!Complete()) return false;
     }
     if (withDepthTexture && !MakeDepthTexture()) return false;
+    bytes_ = MeasureBytes();
     ready = true;
     return true;
 }
 
-std::size_t GlTargets::Bytes() const {
-    if (!sceneFbo) return 0;
-    return TargetBytes(size, samples, config.fieldDivisor, halfFloatField, depthFbo != 0);
+std::size_t GlTargets::MeasureBytes() const {
+    // Without multisampling the scene draws into the resolve texture: counted once.
+    return RenderbufferBytes(sceneColor) + RenderbufferBytes(sceneDepth) +
+           TextureBytes(resolveFbo, GL_COLOR_ATTACHMENT0, resolveColor, size) +
+           TextureBytes(fieldFbo, GL_COLOR_ATTACHMENT0, fieldTexture, fieldSize) +
+           TextureBytes(depthFbo, GL_DEPTH_ATTACHMENT, depthTexture, size);
 }
 
 bool GlTargets::MakeDepthTexture() {
@@ -156,6 +227,7 @@ void GlTargets::Release() {
     DeleteTexture(depthTexture);
     size = glm::ivec2(0);
     fieldSize = glm::ivec2(0);
+    bytes_ = 0;
     ready = false;
 }
 

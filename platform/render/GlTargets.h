@@ -49,12 +49,15 @@ struct GlTargets {
     /// (Re)creates the targets for a new size, or to add the depth texture (once made it
     /// stays until the size changes); false if GL refused them.
     bool Ensure(glm::ivec2 newSize, bool depthTextureWanted);
-    /// GPU bytes of the targets as made.
-    std::size_t Bytes() const;
+    /// GPU bytes of the targets as the driver reports them made (0 until they are ready).
+    std::size_t Bytes() const { return ready ? bytes_ : 0; }
     void Release();
 
   private:
     [[nodiscard]] bool MakeDepthTexture();
+    /// Sums what the driver says each target holds: sizes, samples and channel bits.
+    std::size_t MeasureBytes() const;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace engine::render::detail

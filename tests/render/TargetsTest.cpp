@@ -86,6 +86,29 @@ TEST_F(PhoneTargetsTest, AtPhoneSizeTheTargetsFitTheBudgetAndDropletsStillDraw) 
     EXPECT_EQ(r->Stats().samples, 4);
 }
 
+// What the targets hold is read back from the driver (sizes, samples, channel bits), so a
+// target made larger or with more samples than planned shows in the figure: here it must
+// be exactly what the budget planned for.
+TEST_F(RenderTest, TheDriverHoldsWhatTheBudgetPlannedFor) {
+    const struct {
+        glm::ivec2 size;
+        bool depthTexture;
+        int samples;
+    } cases[] = {{kDesktopWindow, false, 4}, {kDesktopWindow, true, 4}, {kPhone, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) +
+                     (c.depthTexture ? " with depth texture" : ""));
+        engine::render::detail::GlTargets targets;
+        targets.config = Defaults();
+        ASSERT_TRUE(targets.Ensure(c.size, c.depthTexture));
+        EXPECT_EQ(targets.samples, c.samples);
+        EXPECT_EQ(targets.Bytes(), TargetBytes(c.size, targets.samples, targets.config.fieldDivisor,
+                                               targets.halfFloatField, c.depthTexture));
+        targets.Release();
+        EXPECT_EQ(targets.Bytes(), 0u);
+    }
+}
+
 // A set of targets GL refuses part way (here the multisampled scene, past any driver's
 // sample count) stays refused: asking again for the same size must not find the framebuffer
 // made before the refusal and call the set ready.
