@@ -1,7 +1,8 @@
 // Bad scene and resource files that the game needs to start: each stops the run with a
 // non-zero exit and one error line naming the file, the object and the field. Paths that
 // leave the assets folder name files that exist out there (in "@OUTSIDE@", beside the
-// assets copy) and would work if read, so only the containment stops them.
+// assets copy, also reached by a link inside the assets) and would work if read, so only
+// the containment stops them.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -112,6 +113,12 @@ const std::vector<Case>& Cases() {
          OverlayRef("../../outside/Animation"),
          {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'TransitionAnimation': "
           "resource '../../outside/Animation' not found"}},
+        {"LinkOutOfTheAssets",  // resources/Elsewhere links to the outside folder
+         kOverlay,
+         R"("TransitionAnimation": 7)",
+         OverlayRef("Elsewhere/Animation"),
+         {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'TransitionAnimation': "
+          "resource 'Elsewhere/Animation' not found"}},
         {"AbsolutePath",  // outside/pour.wav is the game's own pour sound
          "resources/Levels/1.json",
          R"("clip": "sounds/pour.wav")",
@@ -148,13 +155,14 @@ const std::vector<Case>& Cases() {
 class HostileContentTest : public ::testing::TestWithParam<Case> {
   protected:
     /// A copy of the game's assets with `file` patched; beside it the data folder and a
-    /// folder of files the assets may not use, copies of good ones.
+    /// folder of files the assets may not use, copies of good ones, linked from inside.
     fs::path PatchedAssets(const Case& c) {
         const fs::path assets = scratch_.path() / "assets";
         fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
         fs::create_directory(Outside());
         fs::copy_file(assets / kOverlay, Outside() / "Animation.json");
         fs::copy_file(assets / "sounds/pour.wav", Outside() / "pour.wav");
+        fs::create_directory_symlink(Outside(), assets / "resources/Elsewhere");
         std::string text = ReadBytes(assets / c.file);
         const auto at = text.find(c.from);
         if (at == std::string::npos) {
