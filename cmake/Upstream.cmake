@@ -26,11 +26,15 @@ function(droplets_upstream name folder repository commit)
   FetchContent_Declare(${name} GIT_REPOSITORY "${repository}" GIT_TAG "${commit}" SYSTEM)
 endfunction()
 
-# Box2D v3.1.1. As a dependency its samples, tests and heavy validation are off (those
-# options are read only when it is the top-level project). It builds with its own warning
-# set and none of our -Werror: its code is not ours to fix.
-droplets_upstream(box2d box2d-3.1.1 https://github.com/erincatto/box2d.git
-                  8c661469c9507d3ad6fbd2fea3f1aa71669c2fe3)
+# Box2D's upstream main at a fixed commit (3.2.0 in development, no tag yet): its island
+# merge, union-find splitting and own task scheduler step a droplet pile about twice as fast
+# as v3.1.1 (README, Dependencies). Positions stay single precision (large-world mode off).
+# As a dependency its samples, tests and heavy validation are off (those options are read
+# only when it is the top-level project). It builds with its own warning set and none of
+# our -Werror: its code is not ours to fix.
+set(BOX2D_DOUBLE_PRECISION OFF CACHE BOOL "" FORCE)
+droplets_upstream(box2d box2d-main-617d32a https://github.com/erincatto/box2d.git
+                  617d32ab02570930625bbcb8479f54be9bf8d045)
 FetchContent_MakeAvailable(box2d)
 
 # enkiTS 1.11, the task scheduler Box2D's samples use: the benchmarks measure the engine's

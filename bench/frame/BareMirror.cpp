@@ -28,13 +28,13 @@ b2BodyType TypeOf(p2::RigidbodyType2D t) {
     return b2_staticBody;
 }
 
-void AddShape(b2BodyId body, p2::World& w, p2::Collider2D& c) {
+void AddShape(b2BodyId body, p2::World& w, p2::Collider2D& c, bool sensorEvents) {
     b2ShapeDef sd = b2DefaultShapeDef();
     sd.material.friction = c.friction;
     sd.material.restitution = c.bounciness;
     sd.density = c.density;
     sd.isSensor = c.isTrigger;
-    sd.enableSensorEvents = true;  // v3's own sensor pass, as bare v3 would count triggers
+    sd.enableSensorEvents = sensorEvents;  // both sides need it for Box2D's sensor pass
     sd.updateBodyMass = false;
     const engine::Vec3 scale = c.transform().LossyScale();
     if (auto* circle = dynamic_cast<p2::CircleCollider2D*>(&c)) {
@@ -66,22 +66,16 @@ void AddShape(b2BodyId body, p2::World& w, p2::Collider2D& c) {
 
 }  // namespace
 
-BareMirror::BareMirror(engine::Engine& engine, p2::Physics2DSystem& physics)
-    : engine_(engine), physics_(physics) {
+BareMirror::BareMirror(engine::Engine& engine, p2::Physics2DSystem& physics, bool sensorEvents)
+    : engine_(engine), physics_(physics), sensorEvents_(sensorEvents) {
     b2WorldDef wd = b2DefaultWorldDef();
     wd.gravity = B2(def_.gravity);
     wd.enableSleep = def_.allowSleeping;
     wd.enableContinuous = def_.continuous;
-    wd.maxContactPushSpeed = def_.pushSpeed;
+    wd.contactSpeed = def_.pushSpeed;
     subSteps_ = physics.world().SubSteps();
     const int workers = physics.world().Workers();
-    if (workers > 1) {
-        pool_ = std::make_unique<p2::TaskPool>(workers);
-        wd.workerCount = workers;
-        wd.enqueueTask = &p2::TaskPool::EnqueueCallback;
-        wd.finishTask = &p2::TaskPool::FinishCallback;
-        wd.userTaskContext = pool_.get();
-    }
+    wd.workerCount = workers;  // on Box2D's own scheduler, as the engine's world
     world_ = b2CreateWorld(&wd);
     std::vector<p2::Collider2D*> colliders;
     for (const auto& o : engine.objects()) {
@@ -96,7 +90,7 @@ BareMirror::BareMirror(engine::Engine& engine, p2::Physics2DSystem& physics)
             b2BodyDef bd = b2DefaultBodyDef();
             bd.position = {p.x, p.y};
             bd.rotation = RotOf(std::atan2(right.y, right.x));
-            AddShape(b2CreateBody(world_, &bd), physics.world(), *c);
+            AddShape(b2CreateBody(world_, &bd), physics.world(), *c, sensorEvents_);
             ++bodies_;
         }
     }
@@ -134,20 +128,18 @@ void BareMirror::AddBody(p2::Rigidbody2D& rb, const std::vector<p2::Collider2D*>
     bd.linearDamping = rb.linearDrag;
     bd.angularDamping = rb.angularDrag;
     bd.gravityScale = rb.gravityScale;
-    bd.fixedRotation = rb.fixedRotation;
+    bd.motionLocks.angularZ = rb.fixedRotation;
     bd.isBullet = rb.continuous;
     bd.isAwake = w.IsAwake(id);
     const b2BodyId body = b2CreateBody(world_, &bd);
     for (p2::Collider2D* c : colliders)
-        if (c->isActiveAndEnabled() && !c->shape().IsNull()) AddShape(body, w, *c);
+        if (c->isActiveAndEnabled() && !c->shape().IsNull()) AddShape(body, w, *c, sensorEvents_);
     b2Body_ApplyMassFromShapes(body);
     ++bodies_;
 }
 
 void BareMirror::Step() {
-    if (pool_) pool_->BeginStep();
     b2World_Step(world_, def_.fixedDt, subSteps_);
-    if (pool_) pool_->EndStep();
 }
 
 int BareMirror::BodyCount() const {

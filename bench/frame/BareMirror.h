@@ -2,10 +2,11 @@
 // The engine's 2D world copied into a plain Box2D v3 world: every enabled body with its type,
 // position, rotation, velocities, damping, gravity scale, rotation lock, bullet and awake
 // flag, every shape with the same geometry and material (edge colliders as the adapter
-// builds them: one two-sided segment per pair of points), sensors with sensor events on
-// both sides as the adapter sets them, and the same world settings (physics2d::WorldDef
-// defaults, which physics2d::Install uses) on the same number of worker threads.
-// Stepping it is what bare Box2D costs for the level's bodies, without the engine around it.
+// builds them: one two-sided segment per pair of points), sensors as Box2D sensors, without
+// sensor events unless asked (then Box2D's own sensor pass runs), and the same world settings
+// (physics2d::WorldDef defaults, which physics2d::Install uses) on the same number of worker
+// threads. Stepping it is what bare Box2D costs for the level's bodies, without the engine around
+// it.
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -14,15 +15,16 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics2d/Bodies2D.h"
-#include "platform/physics2d/TaskPool.h"
 
 namespace bench {
 
 class BareMirror {
   public:
     /// Copies the bodies and shapes of `physics` as they are now, stepping on as many
-    /// threads as the engine's world does.
-    BareMirror(engine::Engine& engine, engine::physics2d::Physics2DSystem& physics);
+    /// threads as the engine's world does. With `sensorEvents` every shape has Box2D's
+    /// sensor events on, so that Box2D's own sensor pass runs over the same sensors.
+    BareMirror(engine::Engine& engine, engine::physics2d::Physics2DSystem& physics,
+               bool sensorEvents = false);
     ~BareMirror();
     BareMirror(const BareMirror&) = delete;
     BareMirror& operator=(const BareMirror&) = delete;
@@ -51,7 +53,7 @@ class BareMirror {
     std::unordered_set<int> seen_;      // appeared, to be copied at the next call
     engine::physics2d::WorldDef def_;
     int subSteps_ = 4;
-    std::unique_ptr<engine::physics2d::TaskPool> pool_;
+    bool sensorEvents_ = false;
     b2WorldId world_ = b2_nullWorldId;
     int bodies_ = 0;
 };

@@ -1,13 +1,16 @@
 // The headless frame of the stress level against its targets:
-//   bench_frame [--droplets N] [--physics-workers W] [--frames M]
-//               [--window [--screenshot FILE.png]]
+//   bench_frame [--droplets N] [--physics-workers W] [--frames M] [--bare-sensors]
+//               [--no-bare] [--window [--screenshot FILE.png]]
 // fills the level until N droplets (2..10,000) are alive (the spouts then stop: the level is
-// as full as it gets), copies its bodies into a bare Box2D v3 world stepping on as many
+// as full as it gets), copies its bodies into a bare Box2D world stepping on as many
 // threads, then runs M frames of the engine and M steps of the bare world in lockstep,
 // alternating which goes first so that the shared machine's load falls on both alike.
-// The bare world runs v3's own sensor pass over the same sensors (as the 2.4 bare world had
-// its sensor contacts): that is what bare v3 costs to know what the engine's triggers know.
-// `@ratio_no_sensors` takes that pass (Box2D's own profile of it) out of the bare step.
+// The bare world steps the same bodies without any sensor pass: `@ratio` is the frame over
+// that. With --bare-sensors it runs Box2D's own sensor pass over the same sensors instead,
+// and `@sensor_pass_ms` sets the engine's trigger pass beside Box2D's (its own profile).
+// With --no-bare there is no bare world: the run counts the heap allocations of every
+// thread of the process (the physics workers too) through the pour and the settled frames,
+// and its peak resident memory is the engine's alone.
 // W (default: the game's, the cores up to 4) is the 2D world's threads. With one, times are
 // this thread's CPU time (time the shared machine spends elsewhere does not count); with
 // more, the workers' time is not this thread's, so times are wall time. Every frame is one
@@ -135,6 +138,41 @@ int RunWindowed(int droplets, int workers, int frames, const char* screenshot) {
     std::_Exit(0);  // the window goes without tearing down the GL driver, as the tests do
 }
 
+// Without a bare world: allocations of every thread through the pour and the M frames after
+// it, and the peak resident memory.
+int RunEngineOnly(int droplets, int workers, bool defaultWorkers, int frames) {
+    bench::StressLevel level(droplets, workers);
+    std::size_t pour = 0, settled = 0;
+    int fill = 0;
+    {
+        alloccount::AllThreadsScope counting;
+        for (; level.Alive() < droplets && fill < 60 * 120; ++fill) level.Tick();
+        pour = counting.Count();
+        for (int i = 0; i < frames; ++i) level.Tick();
+        settled = counting.Count() - pour;
+    }
+    if (level.Alive() < droplets) {
+        std::fprintf(stderr, "bench_frame: only %d of %d droplets after %d frames\n", level.Alive(),
+                     droplets, fill);
+        return 1;
+    }
+    const double peakMb = PeakResidentMb();
+    std::printf(
+        "stress level without a bare world, %d droplets alive after %d frames; %d more "
+        "frames; %d physics thread%s\n",
+        level.Alive(), fill, frames, workers, workers == 1 ? "" : "s");
+    std::printf("%-40s %10zu\n", "heap allocations, all threads, pour", pour);
+    std::printf("%-40s %10zu\n", "heap allocations, all threads, settled", settled);
+    std::printf("%-40s %7.1f MB %10s %7d MB\n", "peak resident memory (headless)", peakMb, "", 100);
+    std::printf("  of it held for Box2D: %.1f MB\n",
+                static_cast<double>(engine::physics2d::Box2DMemoryHeld()) / (1 << 20));
+    std::printf("@allocations_all_%s %d %zu %zu %d %d w%d\n",
+                defaultWorkers ? "default" : ("w" + std::to_string(workers)).c_str(), droplets,
+                pour, settled, fill, frames, workers);
+    if (!defaultWorkers) std::printf("@rss_mb %d %.1f w%d\n", droplets, peakMb, workers);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,8 +185,11 @@ int main(int argc, char** argv) {
         engine::log::ClearSinks();
         return RunWindowed(droplets, workers, frames, TextArg(argc, argv, "--screenshot"));
     }
-    const double frameTarget = droplets > 5000 ? 8.3 : droplets > 3000 ? 4.0 : 2.5;
+    const double frameTarget = droplets > 5000 ? 8.3 : droplets > 3000 ? 3.5 : 2.0;
     engine::log::ClearSinks();  // the level logs nothing of interest; keep the output clean
+    if (HasFlag(argc, argv, "--no-bare"))
+        return RunEngineOnly(droplets, workers, !TextArg(argc, argv, "--physics-workers"), frames);
+    const bool bareSensors = HasFlag(argc, argv, "--bare-sensors");
     // One thread: its CPU time; more: wall time (see the top of this file).
     auto Clock = workers == 1 ? ThreadMs : WallMs;
     const char* clockName = workers == 1 ? "CPU" : "wall";
@@ -156,7 +197,7 @@ int main(int argc, char** argv) {
     bench::StressLevel level(droplets, workers);
     // The bare world lives through the same pour: each new droplet is copied into it as it
     // appears, with the engine's position and velocity.
-    bench::BareMirror bare(level.engine(), level.physics());
+    bench::BareMirror bare(level.engine(), level.physics(), bareSensors);
     int fill = 0;
     const double fillStart = WallMs();
     for (; level.Alive() < droplets && fill < 60 * 120; ++fill) {
@@ -175,17 +216,15 @@ int main(int argc, char** argv) {
     level.engine().AddSystem(std::make_shared<StepClock>(&stepMs, false, 1000, Clock));
     std::vector<double> physicsMs;
 
-    std::vector<double> engineMs, engineWallMs, bareMs, engineAwake, bareAwake;
+    std::vector<double> engineMs, engineWallMs, bareMs, engineAwake, bareAwake, triggerMs;
     // Where the bare step's time goes (Box2D's own profile, wall ms).
     constexpr std::size_t kParts = 5;
     constexpr float b2Profile::*kPartFields[kParts] = {&b2Profile::pairs, &b2Profile::collide,
-                                                       &b2Profile::solveConstraints,
+                                                       &b2Profile::constraints,
                                                        &b2Profile::transforms, &b2Profile::sensors};
     const char* kPartNames[kParts] = {"pairs", "collide", "solver", "finalize+continuous",
                                       "sensors"};  // the rest: islands, tree refit, events
     std::vector<std::vector<double>> bareParts(kParts);
-    // The bare step less v3's sensor pass: what Box2D costs for the bodies alone.
-    std::vector<double> bareNoSensorsMs;
     std::uint64_t allocations = 0, newAllocations = 0, worstFrameAllocations = 0;
     int framesAllocating = 0;
     for (int i = 0; i < frames; ++i) {
@@ -199,7 +238,9 @@ int main(int argc, char** argv) {
                 newAllocations += alloccount::NewCount();
             }
             engineMs.push_back(Clock() - t0);
-            engineAwake.push_back(level.physics().world().Stats().awakeBodies);
+            const auto stats = level.physics().world().Stats();
+            engineAwake.push_back(stats.awakeBodies);
+            triggerMs.push_back(stats.triggerPassMs);
             engineWallMs.push_back(WallMs() - w0);
             physicsMs.push_back(stepMs);
             allocations += n;
@@ -213,7 +254,6 @@ int main(int argc, char** argv) {
             bareAwake.push_back(bare.AwakeCount());
             const b2Profile p = b2World_GetProfile(bare.world());
             for (std::size_t k = 0; k < kParts; ++k) bareParts[k].push_back(p.*kPartFields[k]);
-            bareNoSensorsMs.push_back(bareMs.back() - p.sensors);
         };
         if (i % 2 == 0) {
             engineFrame();
@@ -260,17 +300,19 @@ int main(int argc, char** argv) {
                 Quantile(engineWallMs, 0.9));
     std::printf("%-40s %7.2f ms %7.2f ms\n", "  of it the physics step", Quantile(physicsMs, 0.5),
                 Quantile(physicsMs, 0.9));
-    std::printf("%-40s %7.2f ms %7.2f ms\n", "bare Box2D v3 step, same bodies", bareMedian,
-                Quantile(bareMs, 0.9));
+    std::printf("%-40s %7.2f ms %7.2f ms\n",
+                bareSensors ? "bare Box2D step, same bodies and sensors"
+                            : "bare Box2D step, same bodies, no sensors",
+                bareMedian, Quantile(bareMs, 0.9));
     std::printf("  bare step by Box2D's profile (medians, ms):");
     for (std::size_t k = 0; k < kParts; ++k)
         std::printf(" %s %.2f", kPartNames[k], Quantile(bareParts[k], 0.5));
     std::printf("\n");
-    const double bareNoSensors = Quantile(bareNoSensorsMs, 0.5);
     std::printf("%-40s %10.3f %10s %10.2f\n", "frame / bare step", frameMedian / bareMedian, "",
-                1.10);
-    std::printf("%-40s %10.3f\n", "frame / bare step less its sensor pass",
-                frameMedian / bareNoSensors);
+                bareSensors ? 0.0 : 1.10);
+    const double enginePass = Quantile(triggerMs, 0.5), box2dPass = Quantile(bareParts[4], 0.5);
+    std::printf("%-40s %7.3f ms %7.3f ms\n", "  the engine's trigger pass (wall)", enginePass,
+                Quantile(triggerMs, 0.9));
     std::printf("%-40s %10llu %10s %10d\n", "heap allocations in all frames (malloc)",
                 static_cast<unsigned long long>(allocations), "", 0);
     std::printf("%-40s %10llu\n", "  of them through operator new",
@@ -280,22 +322,28 @@ int main(int argc, char** argv) {
     std::printf("%-40s %7.1f MB %10s %7d MB\n", "peak resident memory (headless)", peakMb, "", 100);
     std::printf("  of it held for Box2D, the engine's world and the bare one: %.1f MB\n",
                 static_cast<double>(engine::physics2d::Box2DMemoryHeld()) / (1 << 20));
+    if (bareSensors) {
+        // Box2D's pass against the engine's for the same sensors and droplets; the ratio is
+        // not the headline one (the bare step carries a sensor pass here).
+        std::printf("@sensor_pass_ms_w%d %d %.3f %.3f\n", workers, droplets, enginePass, box2dPass);
+        std::printf("@ratio_bare_sensors_w%d %d %.3f\n", workers, droplets,
+                    frameMedian / bareMedian);
+        return 0;
+    }
 
     // The worker count last, so that the fields before it keep their places.
     std::printf("@frame_ms %d %.3f %.3f w%d\n", droplets, frameMedian, Quantile(engineMs, 0.9),
                 workers);
     std::printf("@bare_ms %d %.3f w%d\n", droplets, bareMedian, workers);
     std::printf("@ratio %d %.3f w%d\n", droplets, frameMedian / bareMedian, workers);
-    std::printf("@ratio_no_sensors %d %.3f w%d\n", droplets, frameMedian / bareNoSensors, workers);
     std::printf("@allocations %d %llu %llu %d w%d\n", droplets,
                 static_cast<unsigned long long>(allocations),
                 static_cast<unsigned long long>(newAllocations), frames, workers);
-    std::printf("@rss_mb %d %.1f w%d\n", droplets, peakMb, workers);
+    std::printf("@rss_with_bare_mb %d %.1f w%d\n", droplets, peakMb, workers);
     // The same figures under names that carry the worker count, for runs of one count on
     // several; wall time too, the clock that compares one worker with several.
     std::printf("@frame_ms_w%d %d %.3f\n", workers, droplets, frameMedian);
     std::printf("@frame_wall_ms_w%d %d %.3f\n", workers, droplets, Quantile(engineWallMs, 0.5));
     std::printf("@ratio_w%d %d %.3f\n", workers, droplets, frameMedian / bareMedian);
-    std::printf("@ratio_no_sensors_w%d %d %.3f\n", workers, droplets, frameMedian / bareNoSensors);
     return 0;
 }

@@ -1,5 +1,5 @@
 // The headless frame of the authored levels, each played by the autoplay bot (best strategy)
-// from the first droplet to the win, against stepping the same bodies in bare Box2D v3 on
+// from the first droplet to the win, against stepping the same bodies in bare Box2D on
 // as many threads:
 //   bench_level [--level N]... [--physics-workers W]   (default: every level, one thread)
 // Every frame is one fixed step of 1/60 s. Reported per level: the median and the 99th
@@ -12,7 +12,8 @@
 // default here), wall time with more. Lines starting with '@' are for scripts:
 //   @level_bench N peak K frames F median_ms M p99_ms P peak_median_ms Q bare_ms B
 //                peak_bare_ms R won yes|no
-// and, for level 6 (the busiest), @level_frame_ms, @level_bare_ms and @level_ratio.
+// and, for level 6 (the busiest), @level_frame_ms (all frames), @level_peak_ms,
+// @level_p99_ms, @level_peak_bare_ms and @level_ratio (at the peak, frame over bare).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -149,9 +150,12 @@ int main(int argc, char** argv) {
             "bare_ms %.3f peak_bare_ms %.3f won %s\n",
             level, f.peak, f.frames, f.median, f.p99, f.peakMedian, f.bare, f.peakBare,
             f.won ? "yes" : "no");
-        if (level == 6)
-            std::printf("@level_frame_ms %.3f\n@level_bare_ms %.3f\n@level_ratio %.3f\n", f.median,
-                        f.bare, f.bare > 0 ? f.median / f.bare : 0.0);
+        if (level == 6)  // the figures its targets judge: at the peak, and the slowest frames
+            std::printf(
+                "@level_frame_ms %.3f\n@level_peak_ms %.3f\n@level_p99_ms %.3f\n"
+                "@level_peak_bare_ms %.3f\n@level_ratio %.3f\n",
+                f.median, f.peakMedian, f.p99, f.peakBare,
+                f.peakBare > 0 ? f.peakMedian / f.peakBare : 0.0);
         std::fflush(stdout);
     }
     return allWon ? 0 : 1;

@@ -82,7 +82,7 @@ BareScene::BareScene(const Layout& L, const Settings& s)
     b2WorldDef wd = b2DefaultWorldDef();
     wd.gravity = {0.0f, -9.81f};
     wd.enableContinuous = s.continuous;
-    wd.maxContactPushSpeed = s.pushSpeed;
+    wd.contactSpeed = s.pushSpeed;
     wd.enableSleep = s.sleep;
     if (workers_) workers_->Attach(wd);
     world_ = b2CreateWorld(&wd);

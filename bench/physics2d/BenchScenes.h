@@ -30,7 +30,7 @@ struct Settings {
     int subSteps = 4;
     bool dropletEvents = false;  // collision events for droplet pairs too
     int workers = 1;
-    TaskSystem tasks = TaskSystem::Pool;  // bare scenes only; the adapter has its pool
+    TaskSystem tasks = TaskSystem::Box2D;  // bare scenes only; the adapter uses Box2D's own
     bool sleep = true;
     float pushSpeed = p2::WorldDef{}.pushSpeed;  // m/s
 };

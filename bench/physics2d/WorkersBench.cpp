@@ -1,10 +1,12 @@
-// Box2D v3 on worker threads: the same stream-fed pile stepped bare on one thread, and on
-// `threads` threads through the engine's pool and through enkiTS, the three worlds in
-// lockstep (one step each in turn, the order rotating) so that the shared machine's load
-// falls on all alike; the simulations are identical (v3 gives the same result on any number
-// of threads). Wall time a step, medians: one_ms, pool_ms, enki_ms, and the speed-ups.
+// Box2D on worker threads: the same stream-fed pile stepped bare on one thread, and on
+// `threads` threads through Box2D's own scheduler, the engine's former pool and enkiTS, the
+// four worlds in lockstep (one step each in turn, the order rotating) so that the shared
+// machine's load falls on all alike; the simulations are identical (Box2D gives the same
+// result on any number of threads). Wall time a step, medians: one_ms, box2d_ms, pool_ms,
+// enki_ms, and the speed-ups.
 //   bench_physics2d --benchmark_filter='Workers'
 #include <array>
+#include <string>
 
 #include "bench/physics2d/BenchRun.h"
 
@@ -17,19 +19,25 @@ void Workers(benchmark::State& state) {
     s.radius = 0.22f;  // the droplet template's
     const int threads = static_cast<int>(state.range(1));
     const Layout layout = ContainerLayout(s.count, s.radius, true);
-    Settings one = s, pool = s, enki = s;
-    pool.workers = enki.workers = threads;
-    enki.tasks = TaskSystem::Enki;
-    std::array<std::unique_ptr<BareScene>, 3> scenes = {std::make_unique<BareScene>(layout, one),
-                                                        std::make_unique<BareScene>(layout, pool),
-                                                        std::make_unique<BareScene>(layout, enki)};
-    std::array<std::vector<double>, 3> times;
+    constexpr std::size_t kWorlds = 4;  // one thread, Box2D's scheduler, the pool, enkiTS
+    std::array<Settings, kWorlds> settings;
+    settings.fill(s);
+    const std::array<TaskSystem, kWorlds> systems = {TaskSystem::Box2D, TaskSystem::Box2D,
+                                                     TaskSystem::Pool, TaskSystem::Enki};
+    std::array<std::unique_ptr<BareScene>, kWorlds> scenes;
+    for (std::size_t i = 0; i < kWorlds; ++i) {
+        settings[i].workers = i == 0 ? 1 : threads;
+        settings[i].tasks = systems[i];
+        scenes[i] = std::make_unique<BareScene>(layout, settings[i]);
+    }
+    std::array<std::vector<double>, kWorlds> times;
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> spread(-0.25f * layout.width, 0.25f * layout.width);
-    int next = 0, step = 0;
+    int next = 0;
+    std::size_t step = 0;
     auto all = [&](bool timed) {
-        for (int k = 0; k < 3; ++k) {
-            const int i = (k + step) % 3;
+        for (std::size_t k = 0; k < kWorlds; ++k) {
+            const std::size_t i = (k + step) % kWorlds;
             const double t0 = WallSeconds();
             scenes[i]->Step();
             if (timed) times[i].push_back(WallSeconds() - t0);
@@ -42,15 +50,16 @@ void Workers(benchmark::State& state) {
     };
     for (int i = 0; i < kSettleSteps + kStreamWarmSteps; ++i) all(false);
     for (auto _ : state) all(true);
-    const double oneMs = 1e3 * Median(times[0]), poolMs = 1e3 * Median(times[1]),
-                 enkiMs = 1e3 * Median(times[2]);
-    state.counters["one_ms"] = oneMs;
-    state.counters["pool_ms"] = poolMs;
-    state.counters["enki_ms"] = enkiMs;
-    state.counters["pool_speedup"] = oneMs / poolMs;
-    state.counters["enki_speedup"] = oneMs / enkiMs;
-    state.counters["same_sim"] = scenes[0]->Position(0) == scenes[1]->Position(0) &&
-                                 scenes[0]->Position(0) == scenes[2]->Position(0);
+    const char* names[kWorlds] = {"one", "box2d", "pool", "enki"};
+    const double oneMs = 1e3 * Median(times[0]);
+    bool same = true;
+    for (std::size_t i = 0; i < kWorlds; ++i) {
+        const double ms = 1e3 * Median(times[i]);
+        state.counters[std::string(names[i]) + "_ms"] = ms;
+        if (i > 0) state.counters[std::string(names[i]) + "_speedup"] = oneMs / ms;
+        same = same && scenes[i]->Position(0) == scenes[0]->Position(0);
+    }
+    state.counters["same_sim"] = same;
 }
 BENCHMARK(Workers)
     ->ArgNames({"n", "threads"})

@@ -18,7 +18,7 @@ b2BodyType ToB2(BodyType t) {
     return b2_staticBody;
 }
 
-bool SameTransform(b2Transform xf, b2Vec2 p, b2Rot q) {
+bool SameTransform(b2WorldTransform xf, b2Vec2 p, b2Rot q) {
     return xf.p.x == p.x && xf.p.y == p.y && xf.q.c == q.c && xf.q.s == q.s;
 }
 
@@ -35,7 +35,7 @@ BodyId World::CreateBody(const BodyDef& def) {
     bd.linearDamping = def.linearDamping;
     bd.angularDamping = def.angularDamping;
     bd.gravityScale = def.gravityScale;
-    bd.fixedRotation = def.fixedRotation;
+    bd.motionLocks.angularZ = def.fixedRotation;
     bd.isBullet = def.bullet;
     bd.isEnabled = def.enabled;
     bd.isAwake = def.awake;
@@ -89,14 +89,14 @@ void World::Impl::PartCoincidentBodies() {
             auto& p = *static_cast<Probe*>(context);
             const b2BodyId other = b2Shape_GetBody(shape);
             if (B2_ID_EQUALS(other, p.self) || b2Body_GetType(other) != b2_dynamicBody) return true;
-            const b2Vec2 q = b2Body_GetPosition(other);
+            const b2Pos q = b2Body_GetPosition(other);
             p.same = std::fabs(q.x - p.at.x) < kSamePlace && std::fabs(q.y - p.at.y) < kSamePlace;
             p.inside = p.inside || b2Shape_TestPoint(shape, p.at);
             return !p.same;
         };
         const b2AABB box{{at.x - kSamePlace, at.y - kSamePlace},
                          {at.x + kSamePlace, at.y + kSamePlace}};
-        b2World_OverlapAABB(world, box, b2DefaultQueryFilter(), check, &probe);
+        b2World_OverlapAABB(world, b2Pos_zero, box, b2DefaultQueryFilter(), check, &probe);
         return probe;
     };
     for (const BodyId id : newBodies) {
@@ -253,7 +253,11 @@ void World::SetDamping(BodyId id, float linear, float angular) {
 }
 
 void World::SetFixedRotation(BodyId id, bool fixed) {
-    if (BodyRecord* r = impl_->Find(id)) b2Body_SetFixedRotation(r->body, fixed);
+    BodyRecord* r = impl_->Find(id);
+    if (!r) return;
+    b2MotionLocks locks = b2Body_GetMotionLocks(r->body);
+    locks.angularZ = fixed;
+    b2Body_SetMotionLocks(r->body, locks);
 }
 
 void World::SetBullet(BodyId id, bool bullet) {

@@ -80,7 +80,7 @@ Pool& ThePool() {
     return *pool;
 }
 
-void* Allocate(unsigned int size, int /*alignment*/) {
+void* Allocate(std::size_t size, int /*alignment*/) {
     const int k = ClassOf(size);
     Pool& pool = ThePool();
     std::lock_guard<std::mutex> hold(pool.lock);
@@ -94,7 +94,7 @@ void* Allocate(unsigned int size, int /*alignment*/) {
     return block + kHeader;
 }
 
-void Free(void* mem) {
+void Free(void* mem, std::size_t /*size*/) {
     if (!mem) return;
     const int k = *reinterpret_cast<int*>(static_cast<char*>(mem) - kHeader);
     Pool& pool = ThePool();

@@ -8,6 +8,7 @@
 // simply goes on touching. The same holds when a piece's contacts restart because it was
 // reshaped or refiltered (Box2D ends them at once and begins them again in the next step).
 #include <algorithm>
+#include <chrono>
 
 #include "platform/physics2d/WorldImpl.h"
 
@@ -27,6 +28,19 @@ std::uint64_t UnorderedKey(std::uint32_t a, std::uint32_t b) {
 
 ShapeId ShapeOf(const PieceOwner& o) {
     return {o.slot + 1, o.generation};
+}
+
+// Where a begin touches: the mean of its manifold's points, which are kept relative to body
+// A's centre of mass, and the normal from A to B.
+void PlaceContact(const b2ContactBeginTouchEvent& e, CollisionEvent& out) {
+    const b2Manifold mf = b2Contact_GetData(e.contactId).manifold;
+    if (mf.pointCount == 0) return;
+    b2Vec2 mean{0.0f, 0.0f};
+    for (int k = 0; k < mf.pointCount; ++k) mean = b2Add(mean, mf.points[k].anchorA);
+    mean = b2MulSV(1.0f / static_cast<float>(mf.pointCount), mean);
+    const b2Pos centre = b2Body_GetWorldCenter(b2Shape_GetBody(e.shapeIdA));
+    out.point = ToGlm(b2OffsetPos(centre, mean));
+    out.normal = ToGlm(mf.normal);
 }
 
 bool Earlier(const PieceOwner& a, const PieceOwner& b) {
@@ -78,12 +92,8 @@ void World::Impl::GatherEvents() {
         const PieceOwner* b = OwnerOf(e.shapeIdB);
         if (!a || !b) continue;
         if (collisionPairs.Get(UnorderedKey(Side(*a), Side(*b))).count++ > 0) continue;
-        const b2Manifold& mf = e.manifold;
-        b2Vec2 point{0.0f, 0.0f};
-        for (int k = 0; k < mf.pointCount; ++k) point = b2Add(point, mf.points[k].point);
-        if (mf.pointCount > 0) point = b2MulSV(1.0f / static_cast<float>(mf.pointCount), point);
-        collisions.push_back(
-            {ShapeOf(*a), ShapeOf(*b), a->userData, b->userData, ToGlm(point), ToGlm(mf.normal)});
+        collisions.push_back({ShapeOf(*a), ShapeOf(*b), a->userData, b->userData});
+        if (b2Contact_IsValid(e.contactId)) PlaceContact(e, collisions.back());
     }
     for (int i = 0; i < contacts.endCount; ++i) {
         const b2ContactEndTouchEvent& e = contacts.endEvents[i];
@@ -98,7 +108,10 @@ void World::Impl::GatherEvents() {
     graveyardSorted = true;
 
     // Enters, then the exits of destroy calls since the last step, then this step's exits.
+    const auto start = std::chrono::steady_clock::now();
     UpdateTriggers();
+    triggerPassMs =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
     triggers.insert(triggers.end(), pendingExits.begin(), pendingExits.end());
     pendingExits.clear();
     triggers.insert(triggers.end(), exits.begin(), exits.end());

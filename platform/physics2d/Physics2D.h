@@ -156,7 +156,8 @@ struct WorldStats {
     int bodies = 0;
     int awakeBodies = 0;
     int shapes = 0;
-    int contacts = 0;  // Box2D contacts (pairs with overlapping bounds), touching or not
+    int contacts = 0;            // Box2D contacts (pairs with overlapping bounds), touching or not
+    float triggerPassMs = 0.0f;  // wall time of the last step's trigger pass
 };
 
 class World {

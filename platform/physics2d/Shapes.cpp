@@ -97,9 +97,12 @@ void World::Impl::FreeShapeSlot(std::uint32_t slot) {
 }
 
 void World::Impl::UpdateMass(b2BodyId body) {
-    if (b2Body_GetType(body) != b2_dynamicBody) return;
+    // Box2D steps no moving body whose shapes changed before its mass was worked out again,
+    // kinematic ones included; a static body gets it when its type changes.
+    const b2BodyType type = b2Body_GetType(body);
+    if (type == b2_staticBody) return;
     b2Body_ApplyMassFromShapes(body);
-    if (b2Body_GetMass(body) > 0.0f) return;
+    if (type != b2_dynamicBody || b2Body_GetMass(body) > 0.0f) return;
     // Box2D leaves such a body weightless and unmovable; a body of 1 kg falls and is pushed.
     b2MassData unit{};
     unit.mass = 1.0f;
@@ -136,7 +139,7 @@ void World::Impl::WakeOverlapping(const b2AABB& box) {
             b2Body_SetAwake(body, true);
         return true;
     };
-    b2World_OverlapAABB(world, box, b2DefaultQueryFilter(), wake, nullptr);
+    b2World_OverlapAABB(world, b2Pos_zero, box, b2DefaultQueryFilter(), wake, nullptr);
 }
 
 void World::Impl::Refilter(ShapeRecord& shape) {

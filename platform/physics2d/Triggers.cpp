@@ -26,7 +26,7 @@ bool Overlaps(const b2AABB& a, const b2AABB& b) {
            a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
 }
 
-bool SameTransform(const b2Transform& a, const b2Transform& b) {
+bool SameTransform(const b2WorldTransform& a, const b2WorldTransform& b) {
     return a.p.x == b.p.x && a.p.y == b.p.y && a.q.c == b.q.c && a.q.s == b.q.s;
 }
 
@@ -54,13 +54,13 @@ b2ShapeProxy ProxyOf(b2ShapeId piece) {
 }
 
 // Any two pieces: the distance of their cores, less both radii.
-bool Touching(const b2ShapeProxy& a, b2Transform xfA, const b2ShapeProxy& b, b2Transform xfB) {
+bool Touching(const b2ShapeProxy& a, b2WorldTransform xfA, const b2ShapeProxy& b,
+              b2WorldTransform xfB) {
     b2DistanceInput in{};
     in.proxyA = a;
     in.proxyB = b;
-    in.transformA = xfA;
-    in.transformB = xfB;
-    in.useRadii = false;  // radii taken off here, at every distance
+    in.transform = b2InvMulWorldTransforms(xfA, xfB);  // B in A's frame
+    in.useRadii = false;                               // radii taken off here, at every distance
     b2SimplexCache cache{};
     const b2DistanceOutput out = b2ShapeDistance(&in, &cache, nullptr, 0);
     return out.distance - a.radius - b.radius < 10.0f * FLT_EPSILON;
@@ -154,7 +154,7 @@ void World::Impl::UpdateTriggers() {
     for (std::uint32_t slot : sensors) {
         ShapeRecord& s = shapes[slot];
         const BodyRecord& body = bodies[s.body];
-        const b2Transform xf = b2Body_GetTransform(body.body);
+        const b2WorldTransform xf = b2Body_GetTransform(body.body);
         const bool active = s.enabled && body.enabled;
         const bool dynamic = body.type == b2_dynamicBody;
         if (!s.sensorChanged && active == s.sensorActive && dynamic == s.sensorDynamic &&
@@ -209,24 +209,24 @@ void World::Impl::UpdateTriggers() {
                 m.CheckTriggers(m.owners[index].slot);
             return true;
         };
-        b2World_OverlapAABB(world, area, {kQueryBit, ~std::uint64_t{0}}, check, this);
+        b2World_OverlapAABB(world, b2Pos_zero, area, {kQueryBit, ~std::uint64_t{0}}, check, this);
     }
 }
 
-void World::Impl::CheckTriggers(std::uint32_t slot, const b2Transform* knownXf) {
+void World::Impl::CheckTriggers(std::uint32_t slot, const b2WorldTransform* knownXf) {
     if (slot >= shapes.size()) return;
     ShapeRecord& v = shapes[slot];
     if (!v.alive || v.triggerStamp == triggerStamp) return;
     v.triggerStamp = triggerStamp;
     const BodyRecord& body = bodies[v.body];
     const bool circle = v.kind == ShapeKind::Circle;
-    const b2Transform xf =
-        knownXf ? *knownXf : (v.alive ? b2Body_GetTransform(body.body) : b2Transform_identity);
-    const b2Vec2 centre = b2TransformPoint(xf, v.circle.center);
+    const b2WorldTransform xf =
+        knownXf ? *knownXf : (v.alive ? b2Body_GetTransform(body.body) : b2WorldTransform_identity);
+    const b2Pos centre = b2TransformWorldPoint(xf, v.circle.center);
     // A droplet that moved less than its slack since its last full check changes nothing;
     // in a settling pile that is nearly every one. Moves by the game come touched, unskipped.
     if (knownXf && circle && !v.triggerTouched && v.triggerEpoch == sensorEpoch &&
-        b2Distance(centre, v.triggerAt) < v.triggerSlack)
+        b2Length(b2SubPos(centre, v.triggerAt)) < v.triggerSlack)
         return;
     v.triggerTouched = false;
     std::vector<std::uint32_t>& now = scratchSlots;
@@ -279,12 +279,13 @@ void World::Impl::CheckTriggers(std::uint32_t slot, const b2Transform* knownXf) 
     }
 }
 
-bool World::Impl::Inside(const ShapeRecord& v, b2Transform vxf, const ShapeRecord& s,
+bool World::Impl::Inside(const ShapeRecord& v, b2WorldTransform vxf, const ShapeRecord& s,
                          float* slack) const {
     if (v.kind == ShapeKind::Circle) {
         // Every piece, so that the slack holds for all of them.
         const b2Circle& c = v.circle;
-        const b2Vec2 centre = b2InvTransformPoint(s.sensorXf, b2TransformPoint(vxf, c.center));
+        const b2Vec2 centre =
+            b2InvTransformWorldPoint(s.sensorXf, b2TransformWorldPoint(vxf, c.center));
         bool in = false;
         for (std::size_t k = 0; k < s.pieces.size(); ++k) {
             const b2ShapeId sp = s.pieces[k];

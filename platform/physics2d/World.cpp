@@ -40,16 +40,11 @@ World::Impl::Impl(const WorldDef& def)
     wd.gravity = ToB2(def.gravity);
     wd.enableSleep = def.allowSleeping;
     wd.enableContinuous = def.continuous;
-    wd.maxContactPushSpeed = def.pushSpeed;
+    wd.contactSpeed = def.pushSpeed;
 #ifndef __EMSCRIPTEN__
+    // More than one: Box2D starts workers - 1 threads of its own and schedules on them.
     workers = std::clamp(def.workers, 1, kMaxWorkers);
-    if (workers > 1) {
-        pool = std::make_unique<TaskPool>(workers);
-        wd.workerCount = workers;
-        wd.enqueueTask = &TaskPool::EnqueueCallback;
-        wd.finishTask = &TaskPool::FinishCallback;
-        wd.userTaskContext = pool.get();
-    }
+    wd.workerCount = workers;
 #endif
     world = b2CreateWorld(&wd);
     layerMasks.fill(kAllLayers);
@@ -59,7 +54,7 @@ World::Impl::Impl(const WorldDef& def)
 }
 
 World::Impl::~Impl() {
-    b2DestroyWorld(world);  // before the pool its callbacks point at
+    b2DestroyWorld(world);
 }
 
 BodyRecord* World::Impl::Find(BodyId id) {
@@ -94,9 +89,7 @@ void World::Step(float dt) {
     // Box2D treats a zero step as a pause that drops the ends gathered since the last one.
     if (!(dt > 0.0f)) return;
     m.PartCoincidentBodies();
-    if (m.pool) m.pool->BeginStep();
     b2World_Step(m.world, dt, m.subSteps);
-    if (m.pool) m.pool->EndStep();
     m.GatherEvents();
 }
 
@@ -193,7 +186,7 @@ bool World::TestPoint(ShapeId shape, glm::vec2 point) const {
 
 namespace {
 
-b2AABB PieceBounds(b2ShapeId piece, b2Transform xf) {
+b2AABB PieceBounds(b2ShapeId piece, b2WorldTransform xf) {
     switch (b2Shape_GetType(piece)) {
         case b2_circleShape: {
             const b2Circle c = b2Shape_GetCircle(piece);
@@ -242,7 +235,7 @@ struct ShapeQuery {
             return false;
         }
         // The tree holds enlarged bounds; test the piece's own.
-        const b2Transform xf = b2Body_GetTransform(b2Shape_GetBody(piece));
+        const b2WorldTransform xf = b2Body_GetTransform(b2Shape_GetBody(piece));
         if (!Overlaps(PieceBounds(piece, xf), q.box)) return true;
         s.queryStamp = q.stamp;
         q.out->push_back(q.m.IdOf(o.slot));
@@ -256,7 +249,7 @@ b2AABB World::Impl::ShapeBounds(const ShapeRecord& shape) const {
     return ShapeBoundsAt(shape, b2Body_GetTransform(bodies[shape.body].body));
 }
 
-b2AABB World::Impl::ShapeBoundsAt(const ShapeRecord& shape, b2Transform xf) const {
+b2AABB World::Impl::ShapeBoundsAt(const ShapeRecord& shape, b2WorldTransform xf) const {
     b2AABB all{xf.p, xf.p};
     bool first = true;
     for (b2ShapeId piece : shape.pieces) {
@@ -271,7 +264,8 @@ b2AABB World::Impl::ShapeBoundsAt(const ShapeRecord& shape, b2Transform xf) cons
 ShapeId World::OverlapPoint(glm::vec2 point, std::uint32_t layerMask) const {
     ShapeQuery q{*impl_, ++impl_->queryStamp, {}, ToB2(point), true, {}, nullptr};
     q.box = {q.point, q.point};
-    b2World_OverlapAABB(impl_->world, q.box, {kQueryBit, layerMask}, &ShapeQuery::Report, &q);
+    b2World_OverlapAABB(impl_->world, b2Pos_zero, q.box, {kQueryBit, layerMask},
+                        &ShapeQuery::Report, &q);
     return q.hit;
 }
 
@@ -279,7 +273,8 @@ int World::OverlapAABB(const AABB& area, std::vector<ShapeId>& out, std::uint32_
     out.clear();
     ShapeQuery q{*impl_, ++impl_->queryStamp, {ToB2(area.lower), ToB2(area.upper)}, {}, false, {},
                  &out};
-    b2World_OverlapAABB(impl_->world, q.box, {kQueryBit, layerMask}, &ShapeQuery::Report, &q);
+    b2World_OverlapAABB(impl_->world, b2Pos_zero, q.box, {kQueryBit, layerMask},
+                        &ShapeQuery::Report, &q);
     return static_cast<int>(out.size());
 }
 
@@ -290,6 +285,7 @@ WorldStats World::Stats() const {
     s.awakeBodies = b2World_GetAwakeBodyCount(m.world);
     s.shapes = m.liveShapes;
     s.contacts = b2World_GetCounters(m.world).contactCount;
+    s.triggerPassMs = m.triggerPassMs;
     return s;
 }
 

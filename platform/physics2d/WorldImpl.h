@@ -10,7 +10,6 @@
 
 #include "platform/physics2d/PairCounter.h"
 #include "platform/physics2d/Physics2D.h"
-#include "platform/physics2d/TaskPool.h"
 
 namespace engine::physics2d {
 
@@ -63,7 +62,7 @@ struct ShapeRecord {
     std::uint32_t triggerStamp = 0;   // last trigger pass that checked this shape
     // Circles: where the last full check found the centre, and how far it may move from
     // there before any trigger can change (valid while no sensor moved: sensorEpoch).
-    b2Vec2 triggerAt{0.0f, 0.0f};
+    b2Pos triggerAt{0.0f, 0.0f};
     float triggerSlack = 0.0f;
     std::uint32_t triggerEpoch = 0;
     bool triggerTouched = false;  // changed by the game since the last pass: check in full
@@ -72,7 +71,7 @@ struct ShapeRecord {
     bool sensorChanged = false;  // created, switched, refiltered or reshaped since
     bool sensorActive = false;   // enabled, body enabled
     bool sensorDynamic = false;  // on a dynamic body
-    b2Transform sensorXf = b2Transform_identity;
+    b2WorldTransform sensorXf = b2WorldTransform_identity;
     b2AABB sensorBounds{};
     std::vector<b2Polygon> sensorPolygons;  // local geometry of polygon pieces
     std::vector<b2ShapeType> sensorTypes;   // of each piece
@@ -108,7 +107,8 @@ struct World::Impl {
     /// Destroys a piece; its owner stays known until the next step's events are read.
     void DestroyPiece(b2ShapeId piece);
     void FreeShapeSlot(std::uint32_t slot);
-    /// Gives a dynamic body without mass (no area, density 0) a mass of 1 kg, as documented.
+    /// Works out a moving body's mass from its shapes again; a dynamic body without mass (no
+    /// area, density 0) gets 1 kg, as documented.
     void UpdateMass(b2BodyId body);
     /// Wakes the bodies touching body b (through shape slot `only` when given).
     void WakeContacts(b2BodyId b, std::uint32_t only = kNoSlot);
@@ -117,7 +117,7 @@ struct World::Impl {
     /// Exact world bounds of the shape (Box2D's own bounds carry a margin).
     b2AABB ShapeBounds(const ShapeRecord& shape) const;
     /// The same with its body at transform xf.
-    b2AABB ShapeBoundsAt(const ShapeRecord& shape, b2Transform xf) const;
+    b2AABB ShapeBoundsAt(const ShapeRecord& shape, b2WorldTransform xf) const;
     /// Applies the shape's layer and switch to its pieces.
     void Refilter(ShapeRecord& shape);
 
@@ -148,13 +148,13 @@ struct World::Impl {
     void UpdateTriggers();
     /// Compares one shape's triggers now with those it was inside; xf: its body's transform
     /// when known (Box2D's move event), else asked of Box2D.
-    void CheckTriggers(std::uint32_t slot, const b2Transform* xf = nullptr);
+    void CheckTriggers(std::uint32_t slot, const b2WorldTransform* xf = nullptr);
     /// True when shape v (its body at vxf) overlaps sensor s (as the last pass placed it).
     /// For a circle also lowers *slack to how far it may move before that can change.
-    bool Inside(const ShapeRecord& v, b2Transform vxf, const ShapeRecord& s, float* slack) const;
+    bool Inside(const ShapeRecord& v, b2WorldTransform vxf, const ShapeRecord& s,
+                float* slack) const;
 
     b2WorldId world = b2_nullWorldId;
-    std::unique_ptr<TaskPool> pool;
     int workers = 1;
     int subSteps = 4;
     float fixedDt;
@@ -186,6 +186,7 @@ struct World::Impl {
     std::vector<std::uint32_t> touched;      // shapes to check in the next trigger pass
     std::vector<TriggerEvent> pendingExits;  // from destroy calls, out after the next step
     std::uint32_t triggerStamp = 0;
+    float triggerPassMs = 0.0f;     // the last pass's wall time, for the benchmarks
     std::uint32_t sensorEpoch = 1;  // bumped whenever a sensor appears, goes, moves or changes
     std::vector<b2AABB> movedSensorAreas;  // scratch: where moved sensors were and are
     std::vector<std::uint32_t> scratchSlots;

@@ -102,4 +102,26 @@ TEST(AllocationCounterTest, CountsOnlyWhileOpenAndOnlyOnItsThread) {
     EXPECT_EQ(alloccount::Count(), n) << "counted after the scope closed";
 }
 
+TEST(AllocationCounterTest, AllThreadsScopeCountsEveryWayOnEveryThread) {
+    constexpr int kElsewhere = 100;
+    alloccount::AllThreadsScope counting;
+    for (const Way& way : Ways()) {
+        const std::size_t before = counting.Count();
+        std::thread other(way.allocate);
+        other.join();
+        // The thread's own start allocates too; the way must add at least one more.
+        const std::size_t withThread = counting.Count();
+        way.allocate();
+        EXPECT_GT(withThread, before) << way.name << " on another thread";
+        EXPECT_GT(counting.Count(), withThread) << way.name << " on this thread";
+    }
+    const std::size_t before = counting.Count();
+    std::thread other([] {
+        for (int i = 0; i < kElsewhere; ++i) Ways()[0].allocate();
+    });
+    other.join();
+    EXPECT_GE(counting.Count() - before, static_cast<std::size_t>(kElsewhere))
+        << "another thread's allocations missed";
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 // allocation, operator new's included (NewCount() then stays 0).
 #include "tests/support/AllocationCounter.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
@@ -28,8 +29,14 @@ thread_local bool t_counting = false;
 thread_local std::size_t t_count = 0;
 thread_local std::size_t t_newCount = 0;
 
+// Every thread's, while an AllThreadsScope is open (lock-free atomics: no allocation).
+std::atomic<bool> g_countingAll{false};
+std::atomic<std::size_t> g_allCount{0};
+
 inline void NoteAllocation() noexcept {
     if (t_counting) ++t_count;
+    if (g_countingAll.load(std::memory_order_relaxed))
+        g_allCount.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace
 
@@ -47,6 +54,16 @@ Scope::Scope() {
 }
 Scope::~Scope() {
     t_counting = false;
+}
+AllThreadsScope::AllThreadsScope() {
+    g_allCount.store(0);
+    g_countingAll.store(true);
+}
+AllThreadsScope::~AllThreadsScope() {
+    g_countingAll.store(false);
+}
+std::size_t AllThreadsScope::Count() const {
+    return g_allCount.load();
 }
 }  // namespace alloccount
 
