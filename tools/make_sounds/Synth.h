@@ -8,7 +8,7 @@
 
 namespace sounds {
 
-inline constexpr int kRate = 22050;  ///< samples per second of every file
+inline constexpr int kRate = 44100;  ///< samples per second of every file
 using Samples = std::vector<float>;
 
 /// Whole samples in seconds.
