@@ -61,8 +61,9 @@ std::shared_ptr<Clip> DecodeOgg(std::span<const std::uint8_t> bytes, std::string
     int error = 0;
     std::unique_ptr<stb_vorbis, Closer> vorbis(
         stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr));
-    if (!vorbis) throw fail("not a readable Ogg Vorbis stream (stb_vorbis error " +
-                            std::to_string(error) + ")");
+    if (!vorbis)
+        throw fail("not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) +
+                   ")");
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     if (info.channels != 1 && info.channels != 2) {
         throw fail(std::to_string(info.channels) + " channels (need mono or stereo)");

@@ -32,7 +32,8 @@ TEST(OggReader, DecodesTheWholeStreamToItsExactLength) {
     // play up to a block of silence at every turn of the loop.
     EXPECT_EQ(clip->Frames(), 32u * 21000u);
     std::int16_t peak = 0;
-    for (std::int16_t s : clip->Samples()) peak = std::max<std::int16_t>(peak, std::int16_t(std::abs(s)));
+    for (std::int16_t s : clip->Samples())
+        peak = std::max<std::int16_t>(peak, std::int16_t(std::abs(s)));
     EXPECT_GT(peak, 3000) << "sound, not silence";
 }
 
@@ -48,7 +49,9 @@ TEST(OggReader, LoadClipTellsTheFormatByItsBytes) {
 TEST(OggReader, DamagedStreamsAreClipErrorsNamingTheFile) {
     const std::vector<std::uint8_t> good = ReadBytes(kMusic);
     ASSERT_GT(good.size(), 10'000u);
-    auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(n)); };
+    auto cut = [&](std::size_t n) {
+        return std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(n));
+    };
     std::vector<std::uint8_t> scrambledHeader = good;
     for (std::size_t i = 40; i < 200; ++i) scrambledHeader[i] ^= 0x5A;
     struct Case {

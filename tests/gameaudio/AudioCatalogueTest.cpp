@@ -127,27 +127,32 @@ TEST_F(AudioCatalogueTest, TheGameScenesAudioLoadsPlaysAndCopies) {
     EXPECT_EQ(copy->AllAudioTypes[3].AudioType, AudioType::CashRegister);
 }
 
-// As the game plays them (clip x volume x group chain): the break is the loudest moment,
-// its peak at least 6 dB over the gate note, and nothing feels louder.
+// As an output channel gets them (clip x volume x group chain, a mono clip panned to the
+// middle 3 dB down): the break is the loudest moment, its peak at least 6 dB over the gate
+// note, and nothing feels louder.
 TEST_F(AudioCatalogueTest, TheBreakIsTheLoudestSoundOfTheGameScenesAudio) {
     BuildGameSceneAudio();
-    auto gain = [&](float volume, const engine::audio::AudioMixerGroup& group) {
-        return volume * (group ? group : m->Mixer).group()->Gain();
+    auto gain = [&](const engine::audio::Clip& clip, float volume,
+                    const engine::audio::AudioMixerGroup& group) {
+        const float pan = clip.Channels() == 1 ? 1.0f / std::sqrt(2.0f) : 1.0f;
+        return pan * volume * (group ? group : m->Mixer).group()->Gain();
     };
     const auto* source = groups->Source;
-    const float breakGain = gain(source->volume(), source->outputAudioMixerGroup());
+    const float breakGain =
+        gain(*groups->BreakBrick, source->volume(), source->outputAudioMixerGroup());
     const float breakLoudest = Loudest(*groups->BreakBrick) * breakGain;
     const float breakPeak = Peak(*groups->BreakBrick) * breakGain;
     for (const auto& row : m->AllAudioTypes) {
         SCOPED_TRACE(std::string(Game::Audio::AudioTypeName(row.AudioType)));
-        EXPECT_LT(Loudest(*row.Clip) * gain(row.Volume, row.MixerGroup), breakLoudest);
-        EXPECT_LT(Peak(*row.Clip) * gain(row.Volume, row.MixerGroup), breakPeak);
+        EXPECT_LT(Loudest(*row.Clip) * gain(*row.Clip, row.Volume, row.MixerGroup), breakLoudest);
+        EXPECT_LT(Peak(*row.Clip) * gain(*row.Clip, row.Volume, row.MixerGroup), breakPeak);
     }
     const auto* gate = &m->AllAudioTypes[2];
     ASSERT_EQ(gate->AudioType, AudioType::CollectGold) << "the gate chime's note";
-    const float gatePeak = Peak(*gate->Clip) * gain(gate->Volume, gate->MixerGroup);
+    const float gatePeak = Peak(*gate->Clip) * gain(*gate->Clip, gate->Volume, gate->MixerGroup);
     EXPECT_GE(20.0f * std::log10(breakPeak / gatePeak), 6.0f);
-    EXPECT_LT(Loudest(*music->clip()) * gain(music->volume(), music->outputAudioMixerGroup()),
+    EXPECT_LT(Loudest(*music->clip()) *
+                  gain(*music->clip(), music->volume(), music->outputAudioMixerGroup()),
               breakLoudest);
 }
 

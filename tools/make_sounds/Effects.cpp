@@ -27,37 +27,45 @@ Samples Positive() {
     return out;
 }
 
-Samples Break() {
+Channels Break() {
+    // The crack sits in the middle at full level in both channels (a mono sound would be
+    // panned 3 dB down in each); the glass spreads across the stereo field around it.
     Rng rng(0xC2AC4u);
-    Samples out(Frames(1.2));
+    Samples crack(Frames(1.2));
     Samples snap = NoiseBurst(rng, 0.12, 0.016, 0.0003);
     BandPass(snap, 2600.0, 0.9);
-    Mix(out, snap, 0, 1.6f);
+    Mix(crack, snap, 0, 1.6f);
     Samples air = NoiseBurst(rng, 0.05, 0.006, 0.0002);  // the crack's top, up to 20 kHz
     HighPass(air, 7000.0);
-    Mix(out, air, 0, 0.8f);
+    Mix(crack, air, 0, 0.8f);
     for (int i = 0; i < 9; ++i) {  // splinters in the first 160 ms
         Samples splinter = NoiseBurst(rng, 0.02, 0.003, 0.0002);
         BandPass(splinter, rng.Range(1500.0, 4200.0), 1.5);
-        Mix(out, splinter, Frames(rng.Range(0.008, 0.16)), float(rng.Range(0.5, 1.1)));
+        Mix(crack, splinter, Frames(rng.Range(0.008, 0.16)), float(rng.Range(0.5, 1.1)));
     }
-    Mix(out, Chirp(120.0, 70.0, 0.05, 0.07, 0.4, 0.001), 0, 0.45f);  // the plank's thump
+    Mix(crack, Chirp(120.0, 70.0, 0.05, 0.07, 0.4, 0.001), 0, 0.45f);  // the plank's thump
     Samples tail = NoiseBurst(rng, 0.6, 0.12, 0.002);
     LowPass(tail, 1200.0);
-    Mix(out, tail, Frames(0.01), 0.35f);
-    // The glass: shards ringing at inharmonic high pitches, thick at first, then a few
-    // last ones tinkling down.
-    Samples burst = NoiseBurst(rng, 0.5, 0.09, 0.004);  // the shatter's hiss under the shards
-    HighPass(burst, 3500.0);
-    Mix(out, burst, Frames(0.01), 0.5f);
+    Mix(crack, tail, Frames(0.01), 0.35f);
+    Channels out{crack, crack};
+
+    // The glass: a hiss of its own in each channel under shards ringing at inharmonic high
+    // pitches, thick at first, then a few last ones tinkling down, each somewhere between
+    // left and right.
+    for (Samples& channel : out) {
+        Samples burst = NoiseBurst(rng, 0.5, 0.09, 0.004);
+        HighPass(burst, 3500.0);
+        Mix(channel, burst, Frames(0.01), 0.4f);
+    }
     for (int i = 0; i < 36; ++i) {
         const double at = 0.01 + 0.7 * std::pow(rng.Uniform(), 2.5);
         const double hz = rng.Range(2200.0, 7400.0);
         const double ring = rng.Range(0.05, 0.2);
         Samples shard = Tone(hz, 5.0 * ring, {{1.0, 1.0, ring}, {2.32, 0.4, ring / 3.0}}, 0.0003);
-        Mix(out, shard, Frames(at), float(rng.Range(0.15, 0.35) * (1.0 - 0.8 * at)));
+        MixPanned(out, shard, Frames(at), float(rng.Range(0.2, 0.45) * (1.0 - 0.8 * at)),
+                  rng.Range(-0.9, 0.9));
     }
-    FadeOutEnd(out, 0.08);
+    for (Samples& channel : out) FadeOutEnd(channel, 0.08);
     return out;
 }
 

@@ -7,8 +7,8 @@
 
 namespace sounds {
 
-/// Samples of a mono Ogg Vorbis stream, as floats in [-1, 1]; throws on a stream that is
-/// not mono at kRate or does not decode.
-Samples DecodeOgg(const std::string& bytes);
+/// Channels of an Ogg Vorbis stream, as floats in [-1, 1]; throws on a stream that is
+/// not at kRate or does not decode.
+Channels DecodeOgg(const std::string& bytes);
 
 }  // namespace sounds

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-
 namespace sounds {
 namespace {
 
@@ -20,9 +19,9 @@ struct Encoder {
     vorbis_block block;
     ogg_stream_state stream;
 
-    explicit Encoder(float quality) {
+    Encoder(int channels, float quality) {
         vorbis_info_init(&info);
-        if (vorbis_encode_init_vbr(&info, 1, kRate, quality) != 0) {
+        if (vorbis_encode_init_vbr(&info, channels, kRate, quality) != 0) {
             vorbis_info_clear(&info);
             throw std::runtime_error("libvorbis refused the encoder settings");
         }
@@ -62,8 +61,8 @@ struct Encoder {
 
 }  // namespace
 
-std::string EncodeOgg(const Samples& x, float quality) {
-    Encoder e(quality);
+std::string EncodeOgg(const Channels& x, float quality) {
+    Encoder e(int(x.size()), quality);
     std::string out;
     ogg_packet id, comments, codebooks;
     vorbis_analysis_headerout(&e.dsp, &e.comment, &id, &comments, &codebooks);
@@ -73,10 +72,14 @@ std::string EncodeOgg(const Samples& x, float quality) {
     ogg_page page;
     while (ogg_stream_flush(&e.stream, &page)) e.Append(out, page);  // audio starts a new page
 
-    for (std::size_t at = 0; at < x.size(); at += kBlock) {
-        const std::size_t n = std::min(kBlock, x.size() - at);
+    const std::size_t frames = x.front().size();
+    for (std::size_t at = 0; at < frames; at += kBlock) {
+        const std::size_t n = std::min(kBlock, frames - at);
         float** buffer = vorbis_analysis_buffer(&e.dsp, int(n));
-        for (std::size_t i = 0; i < n; ++i) buffer[0][i] = std::clamp(x[at + i], -1.0f, 1.0f);
+        for (std::size_t c = 0; c < x.size(); ++c) {
+            for (std::size_t i = 0; i < n; ++i)
+                buffer[c][i] = std::clamp(x[c][at + i], -1.0f, 1.0f);
+        }
         vorbis_analysis_wrote(&e.dsp, int(n));
         e.Drain(out);
     }

@@ -5,9 +5,9 @@
 
 namespace sounds {
 
-/// x as a mono Ogg Vorbis stream at kRate (VBR, quality -0.1 .. 1 on libvorbis' scale),
-/// with a fixed stream serial so the same samples give the same bytes; throws when
-/// libvorbis refuses the settings.
-std::string EncodeOgg(const Samples& x, float quality);
+/// x (mono or stereo) as an Ogg Vorbis stream at kRate (VBR, quality -0.1 .. 1 on
+/// libvorbis' scale), with a fixed stream serial so the same samples give the same bytes;
+/// throws when libvorbis refuses the settings.
+std::string EncodeOgg(const Channels& x, float quality);
 
 }  // namespace sounds

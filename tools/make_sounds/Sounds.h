@@ -13,9 +13,9 @@ inline constexpr int kGateNote = 72;  // C5
 /// The gate note: a mallet struck on a wooden bar with a drop of water at its onset,
 /// ~0.45 s, tuned to kGateNote.
 Samples Positive();
-/// The break: a plank cracking (snap, splinters, thump) under a burst of glass, ~1.2 s;
-/// the loudest sound of a level.
-Samples Break();
+/// The break, in stereo: a plank cracking (snap, splinters, thump) in the middle under a
+/// burst of glass spread wide, ~1.2 s; the loudest sound of a level.
+Channels Break();
 /// A bright rising chime for the win, ~1.5 s.
 Samples Win();
 /// A soft falling phrase for a lost level, ~1.5 s.

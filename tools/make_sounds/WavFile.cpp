@@ -21,8 +21,10 @@ void Put32(std::string& b, std::uint32_t v) {
 
 }  // namespace
 
-std::string EncodeWav(const Samples& x) {
-    const auto dataBytes = std::uint32_t(x.size() * 2);
+std::string EncodeWav(const Channels& x) {
+    const auto channels = std::uint32_t(x.size());
+    const std::size_t frames = x.front().size();
+    const auto dataBytes = std::uint32_t(frames * channels * 2);
     std::string b;
     b.reserve(44 + dataBytes);
     b += "RIFF";
@@ -30,16 +32,18 @@ std::string EncodeWav(const Samples& x) {
     b += "WAVEfmt ";
     Put32(b, 16);
     Put16(b, 1);  // PCM
-    Put16(b, 1);  // mono
+    Put16(b, channels);
     Put32(b, kRate);
-    Put32(b, kRate * 2);
-    Put16(b, 2);
+    Put32(b, kRate * 2 * channels);
+    Put16(b, std::uint32_t(2 * channels));
     Put16(b, 16);
     b += "data";
     Put32(b, dataBytes);
-    for (float s : x) {
-        long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        Put16(b, std::uint32_t(std::uint16_t(std::int16_t(v))));
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (const Samples& c : x) {
+            long v = std::lround(std::clamp(c[i], -1.0f, 1.0f) * 32767.0f);
+            Put16(b, std::uint32_t(std::uint16_t(std::int16_t(v))));
+        }
     }
     return b;
 }

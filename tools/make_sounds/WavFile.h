@@ -5,8 +5,8 @@
 
 namespace sounds {
 
-/// x as a 16-bit mono PCM WAVE file at kRate.
-std::string EncodeWav(const Samples& x);
+/// x as a 16-bit PCM WAVE file at kRate, one channel per Samples (interleaved).
+std::string EncodeWav(const Channels& x);
 
 /// Writes bytes through a temporary file renamed into place, so a failed run never
 /// leaves half a file; throws on failure.

@@ -6,6 +6,7 @@
 // rules of the sound design are checked and the run fails if one is broken: the break is
 // the loudest moment, at least 6 dB over a gate note; loops run on without a seam. Same
 // input, same bytes: all randomness is seeded and the Ogg streams have a fixed serial.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -25,9 +26,15 @@ using namespace sounds;
 
 enum class Format { Wav, Ogg };
 
+// A mono recipe as one channel.
+template <Samples (*Make)()>
+Channels Mono() {
+    return {Make()};
+}
+
 struct Recipe {
     const char* file;
-    Samples (*make)();
+    Channels (*make)();
     bool loop;
     Format format;
     float peakDb;  // peak as heard in the game, dBFS
@@ -40,16 +47,20 @@ constexpr float kOggQuality = 0.4f;
 // 9 dB under it so a flood of them never rivals it; the music and the pour are beds that
 // the effects read over, the music still plainly heard. The spout's source plays the pour
 // at 0.45 (tools/make_levels); every other sound plays at volume 1 through a 0 dB group.
+// Levels are of the files; the tool prints them as they reach the two output channels:
+// OpenAL plays a mono sound 3 dB down in each, a stereo one (the break) as it stands.
 const Recipe kRecipes[] = {
-    {"button.ogg", Button, false, Format::Ogg, -6.0f, 1.0f},
-    {"positive.ogg", Positive, false, Format::Ogg, -10.5f, 1.0f},
-    {"break.ogg", Break, false, Format::Ogg, -1.5f, 1.0f},
-    {"win.ogg", Win, false, Format::Ogg, -6.0f, 1.0f},
-    {"lose.ogg", Lose, false, Format::Ogg, -10.0f, 1.0f},
-    {"pour.ogg", Pour, true, Format::Ogg, -21.0f, 0.45f},
-    {"music.ogg", Music, true, Format::Ogg, -12.0f, 1.0f},
+    {"button.ogg", Mono<Button>, false, Format::Ogg, -6.0f, 1.0f},
+    {"positive.ogg", Mono<Positive>, false, Format::Ogg, -9.0f, 1.0f},
+    {"break.ogg", Break, false, Format::Ogg, -1.2f, 1.0f},
+    {"win.ogg", Mono<Win>, false, Format::Ogg, -4.0f, 1.0f},
+    {"lose.ogg", Mono<Lose>, false, Format::Ogg, -8.0f, 1.0f},
+    {"pour.ogg", Mono<Pour>, true, Format::Ogg, -19.0f, 0.45f},
+    {"music.ogg", Mono<Music>, true, Format::Ogg, -8.0f, 1.0f},
 };
 constexpr float kBreakOverGateDb = 6.0f;
+// What reaches each output channel of a mono sound panned to the middle (-3 dB).
+const float kMonoPan = float(1.0 / std::sqrt(2.0));
 
 float Gain(float dB) {
     return float(std::pow(10.0, dB / 20.0));
@@ -76,26 +87,30 @@ int main(int argc, char** argv) {
         std::printf("%-13s %5s %8s %8s %8s %9s %9s %9s  %s\n", "file", "sec", "peak dB", "rms dB",
                     "loud dB", "bytes", "as wav", "as ogg", "notes (levels in game)");
         for (const Recipe& r : kRecipes) {
-            Samples x = r.make();
+            Channels x = r.make();
             NormalizePeak(x, Gain(r.peakDb) / r.inGame);
             const std::string wav = EncodeWav(x);
             const std::string ogg = EncodeOgg(x, kOggQuality);
             const std::string& bytes = r.format == Format::Ogg ? ogg : wav;
-            const Samples heard = r.format == Format::Ogg ? DecodeOgg(ogg) : x;
-            if (heard.size() != x.size()) {
-                std::fprintf(stderr, "make_sounds: %s decodes to %zu samples, not %zu\n", r.file,
-                             heard.size(), x.size());
+            const Channels heard = r.format == Format::Ogg ? DecodeOgg(ogg) : x;
+            if (heard.size() != x.size() || heard.front().size() != x.front().size()) {
+                std::fprintf(stderr, "make_sounds: %s decodes to other channels or lengths\n",
+                             r.file);
                 ok = false;
             }
-            Levels l = Measure(heard, r.loop);
-            l.peak *= r.inGame;
-            l.rms *= r.inGame;
-            l.loudest *= r.inGame;
+            Levels l;  // in the loudest output channel
+            const float gain = r.inGame * (heard.size() == 1 ? kMonoPan : 1.0f);
+            for (const Samples& channel : heard) {
+                const Levels c = Measure(channel, r.loop);
+                l.peak = std::max(l.peak, c.peak * gain);
+                l.rms = std::max(l.rms, c.rms * gain);
+                l.loudest = std::max(l.loudest, c.loudest * gain);
+            }
             made.push_back({&r, l});
 
-            std::string notes;
+            std::string notes = heard.size() == 2 ? "stereo " : "";
             if (r.loop) {
-                Seam seam = MeasureSeam(heard);
+                Seam seam = MeasureSeam(heard.front());
                 char buf[96];
                 std::snprintf(buf, sizeof buf, "seam step %.4f, largest inside %.4f", seam.atSeam,
                               seam.largestInside);
@@ -108,8 +123,8 @@ int main(int argc, char** argv) {
             WriteFileAtomically((dir / r.file).string(), bytes);
             total += bytes.size();
             std::printf("%-13s %5.2f %8.1f %8.1f %8.1f %9zu %9zu %9zu  %s\n", r.file,
-                        double(x.size()) / kRate, Dbfs(l.peak), Dbfs(l.rms), Dbfs(l.loudest),
-                        bytes.size(), wav.size(), ogg.size(), notes.c_str());
+                        double(x.front().size()) / kRate, Dbfs(l.peak), Dbfs(l.rms),
+                        Dbfs(l.loudest), bytes.size(), wav.size(), ogg.size(), notes.c_str());
         }
         std::printf("total %zu bytes\n", total);
 
@@ -117,7 +132,7 @@ int main(int argc, char** argv) {
         const Made* gate = nullptr;
         for (const Made& m : made) {
             if (m.recipe->make == Break) brk = &m;
-            if (m.recipe->make == Positive) gate = &m;
+            if (m.recipe->make == Mono<Positive>) gate = &m;
         }
         const double overGate = Dbfs(brk->heard.peak) - Dbfs(gate->heard.peak);
         std::printf("break over gate note: %+.1f dB peak (at least %+.1f)\n", overGate,
