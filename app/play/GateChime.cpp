@@ -1,10 +1,26 @@
 #include "app/play/GateChime.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "app/audio/AudioGroups.h"
+#include "app/audio/AudioManager.h"
 #include "app/play/Multiplier.h"
 #include "platform/core/Engine.h"
+
+namespace {
+
+// Semitones above the root of the major pentatonic scale (C D E G A, C' D' E' G'): every
+// note sits well over the music's chords, so no two gates clash.
+constexpr int kScale[] = {0, 2, 4, 7, 9, 12, 14, 16, 19};
+constexpr int kLowestFactor = 2;
+
+}  // namespace
+
+float GateChime::PitchFor(int factor) {
+    const int last = static_cast<int>(std::size(kScale)) - 1;
+    const int step = std::clamp(factor - kLowestFactor, 0, last);
+    return std::exp2(static_cast<float>(kScale[step]) / 12.0f);
+}
 
 void GateChime::Start() {
     // The level is composed with the scene, so its gates exist by the first frame.
@@ -13,19 +29,19 @@ void GateChime::Start() {
 }
 
 void GateChime::Update() {
+    sinceNote_ += engine::Engine::Current().time().deltaTime;
     for (Gate& g : gates_) {
         const auto alive = g.gate.lock();
         if (!alive || alive->IsDestroyed()) continue;
         const Multiplier& gate = static_cast<const Multiplier&>(*alive);
         const std::size_t handled = gate.TriggeredID.size();
         if (handled == g.handled) continue;
-        // An entry adds the droplet and its multiplyCount - 1 clones.
-        const std::size_t perEntry = static_cast<std::size_t>(std::max(1, gate.multiplyCount));
-        const std::size_t entries = (handled - g.handled + perEntry - 1) / perEntry;
         g.handled = handled;
-        for (std::size_t i = 0; i < entries; ++i) {
-            ++chimes_;
-            if (AudioGroups) AudioGroups->PlayMultiply();
-        }
+        owedFactor_ = std::max({owedFactor_, gate.multiplyCount, 1});
     }
+    if (owedFactor_ == 0 || sinceNote_ < NoteSpacing) return;
+    ++chimes_;
+    if (AudioManager) AudioManager->Play(Note, false, 0.0f, PitchFor(owedFactor_));
+    owedFactor_ = 0;
+    sinceNote_ = 0.0;
 }

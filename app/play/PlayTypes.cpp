@@ -1,6 +1,7 @@
 #include "app/play/PlayTypes.h"
 
 #include "app/audio/AudioGroups.h"
+#include "app/audio/AudioManager.h"
 #include "app/fx/ParticleManager.h"
 #include "app/play/BreakMoment.h"
 #include "app/play/CameraFraming.h"
@@ -78,7 +79,10 @@ void RegisterPlayTypes() {
         .FieldAtLeast("Splats", &BreakMoment::Splats, 0)
         .Injected("AudioGroups", &BreakMoment::AudioGroups)
         .Injected("ParticleManager", &BreakMoment::ParticleManager);
-    assets::Register<GateChime>("GateChime").Injected("AudioGroups", &GateChime::AudioGroups);
+    assets::Register<GateChime>("GateChime")
+        .Injected("AudioManager", &GateChime::AudioManager)
+        .Field("Note", &GateChime::Note)
+        .Field("NoteSpacing", &GateChime::NoteSpacing);
     assets::Register<CameraFraming>("CameraFraming")
         .Field("Hud", &CameraFraming::Hud)
         .Field("SafeArea", &CameraFraming::SafeArea)

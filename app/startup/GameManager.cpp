@@ -1,5 +1,6 @@
 #include "app/startup/GameManager.h"
 
+#include "app/audio/AudioManager.h"
 #include "app/data/GameDataManager.h"
 #include "app/fx/EventExtensionMethods.h"
 #include "app/ui/UIManager.h"
@@ -32,6 +33,9 @@ void GameManager::WinGame() {
 
 void GameManager::LooseGame() {
     GameEnd = true;
+    // The lost level's soft falling phrase (the catalogue's HearthBeat row), heard at once.
+    if (auto* audio = Game::Audio::AudioManager::Singleton)
+        audio->Play(Game::Audio::AudioType::HearthBeat);
     UIManager->StartRoutine(UIManager->GameOver());
 }
 

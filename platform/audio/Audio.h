@@ -2,7 +2,7 @@
 // Audio: clips, sources, a mixer of groups with decibel parameters, and one listener.
 //
 //   audio::Init(audio::Backend::OpenAL);          // falls back to Null (silent) without a device
-//   auto click = audio::LoadClip("assets/sounds/button.wav");
+//   auto click = audio::LoadClip("assets/sounds/button.ogg");
 //   audio::Source source;                         // cheap; you own it
 //   source.SetClip(click);
 //   source.Play();
@@ -108,12 +108,19 @@ class Clip {
     mutable detail::DeviceBuffer buffer_;
 };
 
-/// Reads a RIFF WAVE file of 16-bit PCM, mono or stereo, any rate; throws ClipError on
-/// anything else. Clips are cached by path while someone holds them.
+/// Reads a sound file into a clip: a RIFF WAVE file of 16-bit PCM or an Ogg Vorbis stream
+/// (told apart by their first bytes, not the name), mono or stereo, any rate; throws
+/// ClipError on anything else. Clips are cached by path while someone holds them.
 [[nodiscard]] std::shared_ptr<Clip> LoadClip(const std::string& path);
-/// The same reader on bytes in memory; name appears in error messages.
+/// The WAVE reader on bytes in memory; name appears in error messages.
 [[nodiscard]] std::shared_ptr<Clip> DecodeWav(std::span<const std::uint8_t> bytes,
                                               std::string_view name);
+/// The Ogg Vorbis reader on bytes in memory, decoding the whole stream to 16-bit PCM;
+/// name appears in error messages.
+[[nodiscard]] std::shared_ptr<Clip> DecodeOgg(std::span<const std::uint8_t> bytes,
+                                              std::string_view name);
+/// True when bytes start like an Ogg stream ("OggS").
+bool LooksLikeOgg(std::span<const std::uint8_t> bytes);
 
 // ---- Mixer -----------------------------------------------------------------------------
 

@@ -13,7 +13,7 @@
 // The project mixer has the groups Master -> (Music, Effects) and exposes their volumes as
 // "masterVol", "backgroundMasterVol" and "effectsMasterVol" (decibels, 0 = unchanged,
 // -80 = silent). In scene files a clip is a path relative to the assets root
-// ("sounds/pour.wav") and a mixer group is its name ("Master", "Music", "Effects").
+// ("sounds/pour.ogg") and a mixer group is its name ("Master", "Music", "Effects").
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -167,7 +167,7 @@ void RegisterAudioTypes();
 
 namespace engine::assets {
 
-/// A clip as a path relative to the assets root ("sounds/button.wav"), or null. Writing
+/// A clip as a path relative to the assets root ("sounds/button.ogg"), or null. Writing
 /// gives back the path it was read from; a clip made in code writes as null.
 template <>
 struct FieldCodec<std::shared_ptr<audio::Clip>> {

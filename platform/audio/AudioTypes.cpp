@@ -28,7 +28,7 @@ void FieldCodec<std::shared_ptr<audio::Clip>>::Read(const nlohmann::json& j,
         v.reset();
         return;
     }
-    if (!j.is_string()) ctx.Fail("expected a sound file path such as \"sounds/button.wav\"");
+    if (!j.is_string()) ctx.Fail("expected a sound file path such as \"sounds/button.ogg\"");
     const std::string relative = j.get<std::string>();
     const auto full = ResolveAssetPath(relative);
     if (!full) ctx.Fail("'" + relative + "' is not a path inside the assets folder");

@@ -38,7 +38,7 @@ std::shared_ptr<Clip> LoadClip(const std::string& path) {
         throw ClipError(path + ": read error");
     }
     if (file.bad()) throw ClipError(path + ": read error");
-    auto clip = DecodeWav(bytes, path);
+    auto clip = LooksLikeOgg(bytes) ? DecodeOgg(bytes, path) : DecodeWav(bytes, path);
     std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
     cache[path] = clip;
     return clip;

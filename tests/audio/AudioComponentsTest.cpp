@@ -203,7 +203,7 @@ class AudioSceneFiles : public AudioComponents {
 
 TEST_F(AudioSceneFiles, ClipsArePathsAndGroupsAreNamesAndCopiesKeepBoth) {
     GameObject* spout = Build(Doc({{"enabled", false},
-                                   {"clip", "sounds/pour.wav"},
+                                   {"clip", "sounds/pour.ogg"},
                                    {"volume", 0.4},
                                    {"pitch", 1.25},
                                    {"loop", true},
@@ -213,7 +213,7 @@ TEST_F(AudioSceneFiles, ClipsArePathsAndGroupsAreNamesAndCopiesKeepBoth) {
     auto* pour = spout->GetComponent<audio::AudioSource>();
     ASSERT_NE(pour, nullptr);
     ASSERT_NE(pour->clip(), nullptr);
-    EXPECT_EQ(pour->clip()->SampleRate(), 22050);
+    EXPECT_EQ(pour->clip()->SampleRate(), 44100);
     EXPECT_FLOAT_EQ(pour->volume(), 0.4f);
     EXPECT_FLOAT_EQ(pour->pitch(), 1.25f);
     EXPECT_TRUE(pour->loop());
@@ -229,7 +229,7 @@ TEST_F(AudioSceneFiles, ClipsArePathsAndGroupsAreNamesAndCopiesKeepBoth) {
     EXPECT_EQ(copied->outputAudioMixerGroup(), pour->outputAudioMixerGroup());
     const json written = engine::assets::WriteHierarchy(*spout);
     const json& fields = written["objects"][0]["components"][0];
-    EXPECT_EQ(fields["clip"], "sounds/pour.wav");
+    EXPECT_EQ(fields["clip"], "sounds/pour.ogg");
     EXPECT_EQ(fields["outputAudioMixerGroup"], "Effects");
 
     pour->SetClip(Tone(0.1));
@@ -245,8 +245,8 @@ TEST_F(AudioSceneFiles, BadClipsAndGroupsNameTheField) {
         std::string expected;
     } cases[] = {
         {{{"clip", "sounds/missing.wav"}}, "field 'clip': "},
-        {{{"clip", "../assets/sounds/button.wav"}},
-         "field 'clip': '../assets/sounds/button.wav' "
+        {{{"clip", "../assets/sounds/button.ogg"}},
+         "field 'clip': '../assets/sounds/button.ogg' "
          "is not a path inside the assets folder"},
         {{{"clip", "/etc/passwd"}}, "is not a path inside the assets folder"},
         {{{"clip", "scenes"}}, "field 'clip': "},

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate = 44100;
 
 std::shared_ptr<audio::Clip> Sine(double hz, double seconds, double amplitude = 0.25) {
     std::vector<std::int16_t> s(std::size_t(seconds * kRate));

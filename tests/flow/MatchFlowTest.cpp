@@ -99,6 +99,16 @@ TEST_F(MatchFlowTest, EveryWinSavesAgainAndReportsTheLevelItCompleted) {
     EXPECT_EQ(SavedRecord().Progress->Level, 3);
 }
 
+TEST_F(MatchFlowTest, ALossPlaysTheLoseSoundAtOnce) {
+    SetSavedLevel(3);
+    Game()->StartMatch();
+    auto* audio = Game::Audio::AudioManager::Singleton;
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FALSE(audio->IsPlaying(Game::Audio::AudioType::HearthBeat));
+    Game()->LooseGame();
+    EXPECT_TRUE(audio->IsPlaying(Game::Audio::AudioType::HearthBeat));
+}
+
 TEST_F(MatchFlowTest, WinAfterALossStillSavesAndShowsTheWinPanel) {
     SetSavedLevel(4);
     Game()->LooseGame();

@@ -56,7 +56,7 @@ TEST_P(ShippedLevel, AuthorsNoBreakSoundOfItsOwn) {
     for (const auto& object : level.at("objects"))
         for (const auto& c : object.value("components", nlohmann::json::array()))
             EXPECT_FALSE(c.value("type", "") == "AudioSource" &&
-                         c.value("clip", "") == "sounds/break.wav")
+                         c.value("clip", "") == "sounds/break.ogg")
                 << path << ": object '" << object.value("name", "") << "' plays the break sound";
 }
 

@@ -1,7 +1,7 @@
 // The authored side: the game scene's audio objects (GameAudioObject.json lists them as
 // Game.json does, from the templates Audio and Music) load with the real sounds, play, copy,
-// route each sound under the switch meant for it and keep everything no louder than the
-// click; identifiers are read by name or number and written by name.
+// route each sound under the switch meant for it and keep the break the loudest of them;
+// identifiers are read by name or number and written by name.
 #include <cmath>
 #include <functional>
 #include <string>
@@ -33,6 +33,12 @@ float Loudest(const engine::audio::Clip& clip) {
         loudest = std::max(loudest, float(std::sqrt(sum / double(window)) / 32768.0));
     }
     return loudest;
+}
+
+float Peak(const engine::audio::Clip& clip) {
+    int peak = 0;
+    for (std::int16_t s : clip.Samples()) peak = std::max(peak, std::abs(int(s)));
+    return float(peak) / 32768.0f;
 }
 
 class AudioCatalogueTest : public GameAudioTest {
@@ -80,10 +86,11 @@ TEST_F(AudioCatalogueTest, TheGameScenesAudioLoadsPlaysAndCopies) {
         const char* clip;
         const char* group;
     } expected[] = {
-        {AudioType::Button, "sounds/button.wav", "Effects"},
-        {AudioType::GameMusic, "sounds/music.wav", "Music"},
-        {AudioType::CollectGold, "sounds/positive.wav", "Effects"},
-        {AudioType::CashRegister, "sounds/win.wav", "Effects"},
+        {AudioType::Button, "sounds/button.ogg", "Effects"},
+        {AudioType::GameMusic, "sounds/music.ogg", "Music"},
+        {AudioType::CollectGold, "sounds/positive.ogg", "Effects"},
+        {AudioType::CashRegister, "sounds/win.ogg", "Effects"},
+        {AudioType::HearthBeat, "sounds/lose.ogg", "Effects"},
     };
     ASSERT_EQ(m->AllAudioTypes.size(), std::size(expected));
     const json written = engine::assets::WriteHierarchy(*audio);
@@ -120,27 +127,33 @@ TEST_F(AudioCatalogueTest, TheGameScenesAudioLoadsPlaysAndCopies) {
     EXPECT_EQ(copy->AllAudioTypes[3].AudioType, AudioType::CashRegister);
 }
 
-TEST_F(AudioCatalogueTest, NothingInTheGameScenesAudioIsLouderThanTheClick) {
+// As an output channel gets them (clip x volume x group chain, a mono clip panned to the
+// middle 3 dB down): the break is the loudest moment, its peak at least 6 dB over the gate
+// note, and nothing feels louder.
+TEST_F(AudioCatalogueTest, TheBreakIsTheLoudestSoundOfTheGameScenesAudio) {
     BuildGameSceneAudio();
-    m->MuteMusicOnly(true);  // the loudest the mix gets: music at +6 dB
-    m->MuteEffectsOnly(true);
-    auto heard = [&](const engine::audio::Clip& clip, float volume,
-                     const engine::audio::AudioMixerGroup& group) {
-        return Loudest(clip) * volume * (group ? group : m->Mixer).group()->Gain();
+    auto gain = [&](const engine::audio::Clip& clip, float volume,
+                    const engine::audio::AudioMixerGroup& group) {
+        const float pan = clip.Channels() == 1 ? 1.0f / std::sqrt(2.0f) : 1.0f;
+        return pan * volume * (group ? group : m->Mixer).group()->Gain();
     };
-    const auto& click = m->AllAudioTypes[0];
-    ASSERT_EQ(click.AudioType, AudioType::Button);
-    const float clickLevel = heard(*click.Clip, click.Volume, click.MixerGroup);
+    const auto* source = groups->Source;
+    const float breakGain =
+        gain(*groups->BreakBrick, source->volume(), source->outputAudioMixerGroup());
+    const float breakLoudest = Loudest(*groups->BreakBrick) * breakGain;
+    const float breakPeak = Peak(*groups->BreakBrick) * breakGain;
     for (const auto& row : m->AllAudioTypes) {
         SCOPED_TRACE(std::string(Game::Audio::AudioTypeName(row.AudioType)));
-        EXPECT_LE(heard(*row.Clip, row.Volume, row.MixerGroup), clickLevel);
+        EXPECT_LT(Loudest(*row.Clip) * gain(*row.Clip, row.Volume, row.MixerGroup), breakLoudest);
+        EXPECT_LT(Peak(*row.Clip) * gain(*row.Clip, row.Volume, row.MixerGroup), breakPeak);
     }
-    const auto* source = groups->Source;
-    EXPECT_LE(heard(*groups->BreakBrick, source->volume(), source->outputAudioMixerGroup()),
-              clickLevel);
-    EXPECT_LE(heard(*groups->Positive, source->volume(), source->outputAudioMixerGroup()),
-              clickLevel);
-    EXPECT_LE(heard(*music->clip(), music->volume(), music->outputAudioMixerGroup()), clickLevel);
+    const auto* gate = &m->AllAudioTypes[2];
+    ASSERT_EQ(gate->AudioType, AudioType::CollectGold) << "the gate chime's note";
+    const float gatePeak = Peak(*gate->Clip) * gain(*gate->Clip, gate->Volume, gate->MixerGroup);
+    EXPECT_GE(20.0f * std::log10(breakPeak / gatePeak), 6.0f);
+    EXPECT_LT(Loudest(*music->clip()) *
+                  gain(*music->clip(), music->volume(), music->outputAudioMixerGroup()),
+              breakLoudest);
 }
 
 // Each switch of the manager, and the settings panel's listener volume, silences exactly the

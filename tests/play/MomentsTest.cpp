@@ -1,6 +1,6 @@
 // The moments the game scene makes of play: a bar's break shakes the camera, bursts splats
 // along the bar, asks for the break sound and a success pulse, and sends its pieces down in
-// front of the glass; every gate entry asks for the gate sound.
+// front of the glass; gate entries sound spaced notes.
 #include "app/audio/AudioGroups.h"
 #include "app/play/BreakMoment.h"
 #include "app/play/CameraShaker.h"
@@ -93,17 +93,34 @@ TEST_F(MomentsTest, AFallingPieceKeepsItsColourBeforeItFades) {
     EXPECT_FALSE(piece->activeSelf()) << "gone once faded";
 }
 
-TEST_F(MomentsTest, EveryFirstGateEntryAsksForTheGateSound) {
+TEST_F(MomentsTest, GateEntriesSoundNotesSpacedAQuarterSecondApart) {
     Gate(3, Vec3(0, 2, 0));
     Gate(2, Vec3(0, -1, 0));
-    Spout(4, 0.1f, Vec3(0, 4, 0));
+    Spout(12, 0.05f, Vec3(0, 4, 0));
     auto* chime = Object("Chime")->AddComponent<GateChime>();
-    chime->AudioGroups = groups;
-    TickSeconds(3);
-    // Four droplets through the 3x, then twelve through the 2x.
-    EXPECT_EQ(Droplets().size(), 24u);
-    EXPECT_EQ(chime->Chimes(), 16);
-    EXPECT_EQ(groups->countShotPositive, 10) << "the group caps what is owed";
+    std::vector<double> notes;
+    double t = 0;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        const int before = chime->Chimes();
+        TickSeconds(1.0f / 60);
+        t += 1.0 / 60;
+        if (chime->Chimes() > before) notes.push_back(t);
+    }
+    // Twelve droplets through the 3x, 36 through the 2x: 48 entries, a few notes.
+    EXPECT_EQ(Droplets().size(), 72u);
+    ASSERT_GE(notes.size(), 4u) << "entries sound";
+    for (std::size_t i = 1; i < notes.size(); ++i)
+        EXPECT_GE(notes[i] - notes[i - 1], chime->NoteSpacing - 1e-6) << "note " << i;
+    EXPECT_LE(notes.back() - notes.front(), 3.0) << "no backlog plays on after the flood";
+}
+
+TEST(GateChimePitch, RisesByThePentatonicScaleWithTheFactor) {
+    const struct {
+        int factor;
+        int semitones;
+    } cases[] = {{1, 0}, {2, 0}, {3, 2}, {4, 4}, {5, 7}, {6, 9}, {8, 14}, {10, 19}, {50, 19}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(GateChime::PitchFor(c.factor), std::exp2(c.semitones / 12.0), 1e-5) << c.factor;
 }
 
 }  // namespace

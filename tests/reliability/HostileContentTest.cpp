@@ -119,12 +119,12 @@ const std::vector<Case>& Cases() {
          OverlayRef("Elsewhere/Animation"),
          {"TransitionOverlay.json: object 'SceneTransition' (id 1): field 'TransitionAnimation': "
           "resource 'Elsewhere/Animation' not found"}},
-        {"AbsolutePath",  // outside/pour.wav is the game's own pour sound
+        {"AbsolutePath",  // outside/pour.ogg is the game's own pour sound
          "resources/Levels/1.json",
-         R"("clip": "sounds/pour.wav")",
-         R"("clip": "@OUTSIDE@/pour.wav")",
+         R"("clip": "sounds/pour.ogg")",
+         R"("clip": "@OUTSIDE@/pour.ogg")",
          {"assets/resources/Levels/1.json: object 'Spout'",
-          "field 'clip': '@OUTSIDE@/pour.wav' is not a path inside the assets folder"}},
+          "field 'clip': '@OUTSIDE@/pour.ogg' is not a path inside the assets folder"}},
         {"ContainerTargetZero",
          "resources/Levels/1.json",
          R"("max": 185)",
@@ -161,7 +161,7 @@ class HostileContentTest : public ::testing::TestWithParam<Case> {
         fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
         fs::create_directory(Outside());
         fs::copy_file(assets / kOverlay, Outside() / "Animation.json");
-        fs::copy_file(assets / "sounds/pour.wav", Outside() / "pour.wav");
+        fs::copy_file(assets / "sounds/pour.ogg", Outside() / "pour.ogg");
         fs::create_directory_symlink(Outside(), assets / "resources/Elsewhere");
         std::string text = ReadBytes(assets / c.file);
         const auto at = text.find(c.from);

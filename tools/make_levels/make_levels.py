@@ -270,7 +270,7 @@ def spout(b, root, course):
     nozzle = b.obj("Nozzle", head["id"], (0, -0.25, 0))
     text = b.obj("Spout label", sid, (0, 0.02, -0.1), [label(str(course["emission"]), 0.55)])
     # Off until the spout switches it on; switching it on starts the loop, off stops it.
-    pour = {"type": "AudioSource", "id": b.id(), "enabled": False, "clip": "sounds/pour.wav",
+    pour = {"type": "AudioSource", "id": b.id(), "enabled": False, "clip": "sounds/pour.ogg",
             "loop": True, "volume": 0.45, "playOnWake": True, "outputAudioMixerGroup": "Effects"}
     # The push over the first physics step that gives a droplet `speed` m/s.
     speed = course.get("speed", 0.0)

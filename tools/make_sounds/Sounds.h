@@ -7,14 +7,19 @@ namespace sounds {
 
 /// A soft wooden tick for buttons, ~60 ms.
 Samples Button();
-/// A bubbly upward pop for gate entries, ~0.18 s.
+/// MIDI note of the gate note as recorded; the game plays the other notes of the scale by
+/// pitch (GateChime).
+inline constexpr int kGateNote = 72;  // C5
+/// The gate note: a mallet struck on a wooden bar with a drop of water at its onset,
+/// ~0.45 s, tuned to kGateNote.
 Samples Positive();
-/// A plank cracking: snap, splinters and a dull thump, ~0.6 s.
-Samples Break();
+/// The break, in stereo: a plank cracking (snap, splinters, thump) in the middle under a
+/// burst of glass spread wide, ~1.2 s; the loudest sound of a level.
+Channels Break();
 /// A bright rising chime for the win, ~1.5 s.
 Samples Win();
-/// A small wet splat, ~0.2 s.
-Samples Splat();
+/// A soft falling phrase for a lost level, ~1.5 s.
+Samples Lose();
 /// Trickling, bubbling water while the spout pours; a seamless 2 s loop.
 Samples Pour();
 

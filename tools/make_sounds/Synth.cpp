@@ -149,6 +149,20 @@ void NormalizePeak(Samples& x, float target) {
     for (float& s : x) s *= target / peak;
 }
 
+void NormalizePeak(Channels& x, float target) {
+    float peak = 0.0f;
+    for (const Samples& c : x) peak = std::max(peak, Peak(c));
+    if (peak <= 0.0f) return;
+    for (Samples& c : x)
+        for (float& s : c) s *= target / peak;
+}
+
+void MixPanned(Channels& stereo, const Samples& sound, std::size_t start, float gain, double pan) {
+    const double angle = (pan + 1.0) * std::numbers::pi / 4.0;  // 0 (left) .. pi/2 (right)
+    Mix(stereo[0], sound, start, gain * float(std::cos(angle)));
+    Mix(stereo[1], sound, start, gain * float(std::sin(angle)));
+}
+
 void FadeOutEnd(Samples& x, double seconds) {
     std::size_t n = std::min(x.size(), Frames(seconds));
     for (std::size_t i = 0; i < n; ++i) {

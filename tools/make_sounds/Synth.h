@@ -8,8 +8,10 @@
 
 namespace sounds {
 
-inline constexpr int kRate = 22050;  ///< samples per second of every file
+inline constexpr int kRate = 44100;  ///< samples per second of every file
 using Samples = std::vector<float>;
+/// One Samples per channel, all of one length: {mono} or {left, right}.
+using Channels = std::vector<Samples>;
 
 /// Whole samples in seconds.
 std::size_t Frames(double seconds);
@@ -69,6 +71,11 @@ void MixWrapped(Samples& out, const Samples& sound, std::size_t start, float gai
 float Peak(const Samples& x);
 /// Multiplies so the peak becomes target.
 void NormalizePeak(Samples& x, float target);
+/// Multiplies every channel alike so the peak over all of them becomes target.
+void NormalizePeak(Channels& x, float target);
+/// Adds sound into the left and right channels from sample start, placed at pan (-1 left,
+/// 0 centre, 1 right) with constant power.
+void MixPanned(Channels& stereo, const Samples& sound, std::size_t start, float gain, double pan);
 /// Cosine fade to zero over the last seconds (for one-shots only, never loops).
 void FadeOutEnd(Samples& x, double seconds);
 

@@ -5,8 +5,11 @@
 
 namespace sounds {
 
-/// Writes x as 16-bit mono PCM at kRate, through a temporary file renamed into place so
-/// a failed run never leaves half a file; returns the bytes written, throws on failure.
-std::size_t WriteWav(const std::string& path, const Samples& x);
+/// x as a 16-bit PCM WAVE file at kRate, one channel per Samples (interleaved).
+std::string EncodeWav(const Channels& x);
+
+/// Writes bytes through a temporary file renamed into place, so a failed run never
+/// leaves half a file; throws on failure.
+void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace sounds

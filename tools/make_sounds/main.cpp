@@ -1,9 +1,12 @@
 // make_sounds OUT_DIR
-// Synthesises the game's sounds into OUT_DIR as 16-bit mono WAV files and prints their
-// levels. The sound design asks for short, soft sounds with nothing louder than the
-// button click, so every sound is levelled against the click here, counting the boost
-// its mixer group gets in the game (music plays at +6 dB), and the run fails if any
-// rule is broken. Same input, same bytes: all randomness is seeded.
+// Synthesises the game's sounds into OUT_DIR and prints their levels as the game plays
+// them. The short effects are 16-bit mono WAV files, the long ones (and any whose WAV
+// would be much bigger) Ogg Vorbis; every Ogg file is decoded back here with the game's
+// decoder, so the levels and seams printed are those of what the game hears. The mix
+// rules of the sound design are checked and the run fails if one is broken: the break is
+// the loudest moment, at least 6 dB over a gate note; loops run on without a seam. Same
+// input, same bytes: all randomness is seeded and the Ogg streams have a fixed serial.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -12,6 +15,8 @@
 #include <vector>
 
 #include "tools/make_sounds/Levels.h"
+#include "tools/make_sounds/OggDecode.h"
+#include "tools/make_sounds/OggFile.h"
 #include "tools/make_sounds/Sounds.h"
 #include "tools/make_sounds/WavFile.h"
 
@@ -19,29 +24,51 @@ namespace {
 
 using namespace sounds;
 
+enum class Format { Wav, Ogg };
+
+// A mono recipe as one channel.
+template <Samples (*Make)()>
+Channels Mono() {
+    return {Make()};
+}
+
 struct Recipe {
     const char* file;
-    Samples (*make)();
+    Channels (*make)();
     bool loop;
-    float peak;         // target peak, full scale = 1
-    float inGameBoost;  // gain the game's mixer adds on top (music: +6 dB)
-    float headroom;     // most of the click's loudness it may reach, as heard in the game
+    Format format;
+    float peakDb;  // peak as heard in the game, dBFS
+    float inGame;  // volume the game plays it at (the source's or the catalogue row's)
 };
 
-constexpr float kClickPeak = 0.5f;  // -6 dBFS: the loudest thing in the game
-// Effects stay 1 dB under the click; beds that sound all the time (the pour loop, the
-// music) sit further down so the effects read over them.
-constexpr float kEffect = 0.9f, kBed = 0.7f, kMusic = 0.6f;
-const float kPlus6dB = float(std::pow(10.0, 6.0 / 20.0));
-
+// Ogg quality (libvorbis' 0..1 scale): 0.4 keeps the shards and shaker clean.
+constexpr float kOggQuality = 0.4f;
+// The mix: the break peaks near -1 dBFS and is the loudest moment; a gate note sits
+// 9 dB under it so a flood of them never rivals it; the music and the pour are beds that
+// the effects read over, the music still plainly heard. The spout's source plays the pour
+// at 0.45 (tools/make_levels); every other sound plays at volume 1 through a 0 dB group.
+// Levels are of the files; the tool prints them as they reach the two output channels:
+// OpenAL plays a mono sound 3 dB down in each, a stereo one (the break) as it stands.
 const Recipe kRecipes[] = {
-    {"button.wav", Button, false, kClickPeak, 1.0f, 1.0f},
-    {"positive.wav", Positive, false, 0.36f, 1.0f, kEffect},
-    {"break.wav", Break, false, 0.42f, 1.0f, kEffect},
-    {"win.wav", Win, false, 0.34f, 1.0f, kEffect},
-    {"splat.wav", Splat, false, 0.3f, 1.0f, kEffect},
-    {"pour.wav", Pour, true, 0.24f, 1.0f, kBed},
-    {"music.wav", Music, true, 0.2f, kPlus6dB, kMusic},
+    {"button.ogg", Mono<Button>, false, Format::Ogg, -6.0f, 1.0f},
+    {"positive.ogg", Mono<Positive>, false, Format::Ogg, -9.0f, 1.0f},
+    {"break.ogg", Break, false, Format::Ogg, -1.2f, 1.0f},
+    {"win.ogg", Mono<Win>, false, Format::Ogg, -4.0f, 1.0f},
+    {"lose.ogg", Mono<Lose>, false, Format::Ogg, -8.0f, 1.0f},
+    {"pour.ogg", Mono<Pour>, true, Format::Ogg, -19.0f, 0.45f},
+    {"music.ogg", Mono<Music>, true, Format::Ogg, -8.0f, 1.0f},
+};
+constexpr float kBreakOverGateDb = 6.0f;
+// What reaches each output channel of a mono sound panned to the middle (-3 dB).
+const float kMonoPan = float(1.0 / std::sqrt(2.0));
+
+float Gain(float dB) {
+    return float(std::pow(10.0, dB / 20.0));
+}
+
+struct Made {
+    const Recipe* recipe;
+    Levels heard;  // levels in the game (file levels x inGame)
 };
 
 }  // namespace
@@ -54,49 +81,72 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path dir = argv[1];
         std::filesystem::create_directories(dir);
-        Levels click;
         bool ok = true;
         std::size_t total = 0;
-        std::printf("%-13s %6s %9s %9s %12s %9s  %s\n", "file", "sec", "peak dB", "rms dB",
-                    "loud50ms dB", "bytes", "notes");
+        std::vector<Made> made;
+        std::printf("%-13s %5s %8s %8s %8s %9s %9s %9s  %s\n", "file", "sec", "peak dB", "rms dB",
+                    "loud dB", "bytes", "as wav", "as ogg", "notes (levels in game)");
         for (const Recipe& r : kRecipes) {
-            Samples x = r.make();
-            NormalizePeak(x, r.peak);
-            Levels l = Measure(x, r.loop);
-            if (r.make == Button) {
-                click = l;
-            } else {
-                // Quieter than the click where it feels loudest, as heard in the game.
-                float ceiling = r.headroom * click.loudest / r.inGameBoost;
-                if (l.loudest > ceiling) {
-                    for (float& s : x) s *= ceiling / l.loudest;
-                    l = Measure(x, r.loop);
-                }
-            }
-            std::string notes;
-            if (r.make != Button && (l.peak * r.inGameBoost > click.peak ||
-                                     l.loudest * r.inGameBoost > click.loudest)) {
-                notes += "LOUDER THAN THE CLICK ";
+            Channels x = r.make();
+            NormalizePeak(x, Gain(r.peakDb) / r.inGame);
+            const std::string wav = EncodeWav(x);
+            const std::string ogg = EncodeOgg(x, kOggQuality);
+            const std::string& bytes = r.format == Format::Ogg ? ogg : wav;
+            const Channels heard = r.format == Format::Ogg ? DecodeOgg(ogg) : x;
+            if (heard.size() != x.size() || heard.front().size() != x.front().size()) {
+                std::fprintf(stderr, "make_sounds: %s decodes to other channels or lengths\n",
+                             r.file);
                 ok = false;
             }
-            if (r.inGameBoost != 1.0f) notes += "(+6 dB in game) ";
+            Levels l;  // in the loudest output channel
+            const float gain = r.inGame * (heard.size() == 1 ? kMonoPan : 1.0f);
+            for (const Samples& channel : heard) {
+                const Levels c = Measure(channel, r.loop);
+                l.peak = std::max(l.peak, c.peak * gain);
+                l.rms = std::max(l.rms, c.rms * gain);
+                l.loudest = std::max(l.loudest, c.loudest * gain);
+            }
+            made.push_back({&r, l});
+
+            std::string notes = heard.size() == 2 ? "stereo " : "";
             if (r.loop) {
-                Seam seam = MeasureSeam(x);
+                Seam seam = MeasureSeam(heard.front());
                 char buf[96];
                 std::snprintf(buf, sizeof buf, "seam step %.4f, largest inside %.4f", seam.atSeam,
                               seam.largestInside);
                 notes += buf;
-                if (seam.atSeam > seam.largestInside) ok = false;
+                if (seam.atSeam > seam.largestInside) {
+                    notes += " SEAM";
+                    ok = false;
+                }
             }
-            std::size_t bytes = WriteWav((dir / r.file).string(), x);
-            total += bytes;
-            std::printf("%-13s %6.2f %9.1f %9.1f %12.1f %9zu  %s\n", r.file,
-                        double(x.size()) / kRate, Dbfs(l.peak), Dbfs(l.rms), Dbfs(l.loudest), bytes,
-                        notes.c_str());
+            WriteFileAtomically((dir / r.file).string(), bytes);
+            total += bytes.size();
+            std::printf("%-13s %5.2f %8.1f %8.1f %8.1f %9zu %9zu %9zu  %s\n", r.file,
+                        double(x.front().size()) / kRate, Dbfs(l.peak), Dbfs(l.rms),
+                        Dbfs(l.loudest), bytes.size(), wav.size(), ogg.size(), notes.c_str());
         }
         std::printf("total %zu bytes\n", total);
+
+        const Made* brk = nullptr;
+        const Made* gate = nullptr;
+        for (const Made& m : made) {
+            if (m.recipe->make == Break) brk = &m;
+            if (m.recipe->make == Mono<Positive>) gate = &m;
+        }
+        const double overGate = Dbfs(brk->heard.peak) - Dbfs(gate->heard.peak);
+        std::printf("break over gate note: %+.1f dB peak (at least %+.1f)\n", overGate,
+                    double(kBreakOverGateDb));
+        if (overGate < kBreakOverGateDb) ok = false;
+        for (const Made& m : made) {
+            if (&m != brk && m.heard.loudest >= brk->heard.loudest) {
+                std::fprintf(stderr, "make_sounds: %s feels louder than the break\n",
+                             m.recipe->file);
+                ok = false;
+            }
+        }
         if (!ok) {
-            std::fprintf(stderr, "make_sounds: a sound breaks the level or loop rules\n");
+            std::fprintf(stderr, "make_sounds: a sound breaks the mix or loop rules\n");
             return 1;
         }
     } catch (const std::exception& e) {
