@@ -26,7 +26,7 @@ constexpr float kEdgeMargin = 0.05f;  // metres kept off the steering band's end
 constexpr float kSampleStep = 0.1f;   // metres between the places the best strategy weighs
 constexpr float kStreamHalf = 0.35f;  // half the stream's width below the body's outlet
 constexpr float kOutletDrop = 0.75f;  // the outlet's mouth below the body's origin
-constexpr float kCatchMargin = 0.5f;  // metres of the body's rim kept off the pour
+constexpr float kCatchMargin = 0.3f;  // metres of the body's rim kept off the pour
 constexpr float kArrived = 0.05f;     // metres from its target the body counts as there
 constexpr double kSingleSeconds = 2;  // single: the longest its one drag may take
 
