@@ -34,7 +34,7 @@ const std::vector<Case>& Cases() {
          "object 'Level 1': field 'Level': the root carries no Level component"},
         {"SpoutPoursNothing", R"("EmissionCount": 80)", R"("EmissionCount": 0)",
          "object 'Spout': field 'EmissionCount': must be at least 1"},
-        {"SpoutNeverPours", R"("frequency": 0.19)", R"("frequency": 0)",
+        {"SpoutNeverPours", R"("frequency": 0.22)", R"("frequency": 0)",
          "object 'Spout': field 'frequency': must be above 0"},
         {"SpoutWithoutNozzle", R"("SpawnReferencePos": 8)", R"("SpawnReferencePos": null)",
          "object 'Spout' (id 4): field 'SpawnReferencePos': reference not set"},

@@ -387,7 +387,7 @@ def peg_field(x0, x1, y_top, rows, dx, dy, d=0.26):
 # the glass; slides and zig-zags carry the thin stream before the gates.
 COURSES = {
     # Ramps: a spout off centre over a wide 2x and a 4x beside it; one steer wins.
-    1: {"background": ["#8ecae6", "#e0f4ff"], "emission": 80, "frequency": 0.19,
+    1: {"background": ["#8ecae6", "#e0f4ff"], "emission": 80, "frequency": 0.22,
         "spout_x": -0.3,
         "stages": [{
             "parts": [("gate", -1.6, GATE_Y, 3.8, 2), ("gate", 2.5, GATE_Y, 2.0, 4),
@@ -396,7 +396,7 @@ COURSES = {
             "glass": (1.8, 2.6), "hopper_top": -3.4, "target": 205}]},
     # Two zig-zag channels, one down to a 2x, the other to a 5x; between them the stream
     # falls past both gates.
-    2: {"background": ["#95d5b2", "#e9f8ef"], "emission": 100, "frequency": 0.16,
+    2: {"background": ["#95d5b2", "#e9f8ef"], "emission": 100, "frequency": 0.18,
         "stages": [{
             "parts": [("slide", (0.5, 2.1), (3.9, 0.2)), ("slide", (4.85, -0.3), (1.5, -2.0)),
                       ("slide", (0.95, -1.5), (0.95, -2.3)),
@@ -416,15 +416,15 @@ COURSES = {
             {"parts": [("gate", -2.3, GATE_Y, 1.8, 5), ("eater", -2.6, -0.6, 2.4, 0.7),
                        ("gate", 2.3, GATE_Y, 1.8, 2), ("gate", 2.6, -1.0, 2.4, 4)],
              "glass": (4.3, 4.6), "hopper_top": -2.2, "target": 700}]},
-    # A sweeping spout over two 5x gates with a 2x between; under them an eater swings from
-    # one gate's fall to the other's.
-    4: {"background": ["#cdb4db", "#f5eefa"], "emission": 110, "frequency": 0.14,
+    # A sweeping spout over two 5x gates with a 2x between; an eater swings along the row of
+    # gates, over one and then the other, and swallows what it covers.
+    4: {"background": ["#cdb4db", "#f5eefa"], "emission": 110, "frequency": 0.18,
         "sweep": (18, 2.4), "speed": 2.0,
         "stages": [{
-            "parts": [("gate", -2.3, GATE_Y, 1.5, 5), ("gate", 2.3, GATE_Y, 1.5, 5),
-                      ("gate", 0.0, GATE_Y, 1.0, 2),
-                      ("eater", 0.0, -3.55, 3.0, 0.5, {"moving": (2.3, 6.0, 0.25)})],
-            "glass": (4.3, 2.7), "hopper_top": -4.0, "target": 260}]},
+            "parts": [("gate", -2.3, GATE_Y, 1.3, 5), ("gate", 2.3, GATE_Y, 1.3, 5),
+                      ("gate", 0.0, GATE_Y, 0.9, 2),
+                      ("eater", 0.0, GATE_Y, 1.8, 0.5, {"moving": (2.3, 8.0, 0.25)})],
+            "glass": (4.3, 2.7), "hopper_top": -4.0, "target": 375}]},
     # The pour changes side: a spout on the left runs dry and one on the right takes over,
     # each over a moving 5x it must be kept on. In the second stage a 3x crosses the stream
     # above a splitter that parts it over two 2x gates.
