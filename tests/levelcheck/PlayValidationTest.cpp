@@ -40,7 +40,7 @@ const std::vector<Case>& Cases() {
         // Clear of where the funnel starts, but in its way when it is dragged right.
         {"DraggedThroughAGate",
          {{R"("position": [2.5, 1.7, 0])", R"("position": [4.0, 3.3, 0])"}},
-         {"'Gate 3x': lies within the steered body's reach (it would pass through it)"}},
+         {"'Gate 4x': lies within the steered body's reach (it would pass through it)"}},
     };
     return cases;
 }
