@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/play/FluidEmitter.h"
 #include "app/play/Multiplier.h"
 #include "app/play/SwipeController.h"
 #include "app/startup/GameManager.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Shorthands.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics2d/Bodies2D.h"
 #include "platform/ui/Ui.h"
 
 namespace droplets {
@@ -21,6 +23,12 @@ constexpr double kStartDelay = 0.5;   // seconds before the first press, as a pl
 constexpr double kTapDelay = 0.8;     // seconds an end panel is up before it is tapped
 constexpr float kTierHeight = 1.0f;   // gates within this many metres form one tier
 constexpr float kEdgeMargin = 0.05f;  // metres kept off the steering band's ends
+constexpr float kSampleStep = 0.1f;   // metres between the places the best strategy weighs
+constexpr float kStreamHalf = 0.35f;  // half the stream's width below the body's outlet
+constexpr float kOutletDrop = 0.75f;  // the outlet's mouth below the body's origin
+constexpr float kCatchMargin = 0.3f;  // metres of the body's rim kept off the pour
+constexpr float kArrived = 0.05f;     // metres from its target the body counts as there
+constexpr double kSingleSeconds = 2;  // single: the longest its one drag may take
 
 engine::input::InputSystem& Input() {
     return *engine::input::Current();
@@ -36,12 +44,15 @@ const char* BotStrategyName(BotStrategy s) {
             return "still";
         case BotStrategy::Weakest:
             return "weakest";
+        case BotStrategy::Single:
+            return "single";
     }
     return "?";
 }
 
 std::optional<BotStrategy> ParseBotStrategy(std::string_view name) {
-    for (BotStrategy s : {BotStrategy::Best, BotStrategy::Still, BotStrategy::Weakest})
+    for (BotStrategy s :
+         {BotStrategy::Best, BotStrategy::Still, BotStrategy::Weakest, BotStrategy::Single})
         if (name == BotStrategyName(s)) return s;
     return std::nullopt;
 }
@@ -55,6 +66,12 @@ AutoPlayer& AutoPlayer::Install(engine::Engine& engine, BotStrategy strategy) {
 
 void AutoPlayer::Reset() {
     gates_.clear();
+    spouts_.clear();
+    course_ = CourseTrace{};
+    catchHalf_ = -1;
+    drags_ = DragCounter{};
+    singleDone_ = singleChosen_ = false;
+    singleSeconds_ = 0;
     fingerDown_ = false;
     tapPending_ = false;
     sceneSeconds_ = 0;
@@ -97,38 +114,112 @@ void AutoPlayer::Tap(const engine::ui::UIRect& button) {
     tapPending_ = true;
 }
 
-void AutoPlayer::Steer() {
-    SwipeController* swipe = engine::FindObjectOfType<SwipeController>();
-    if (!swipe || !swipe->ControllingObject) return;
-    const engine::Vec3 body = swipe->ControllingObject->transform().Position();
+std::optional<float> AutoPlayer::StreamX(float y) const {
+    for (FluidEmitter* f : spouts_) {
+        if (!f->StartEmit || f->Finished() || !f->SpawnReferencePos || !f->Fluid) continue;
+        const engine::Transform& nozzle = f->SpawnReferencePos->transform();
+        const engine::Vec3 p = nozzle.Position();
+        // The push acts over one physics step: the speed it gives a droplet of the template.
+        float mass = 1;
+        if (auto* c = f->Fluid->GetComponent<engine::physics2d::CircleCollider2D>())
+            mass = c->density * 3.14159265f * c->radius * c->radius;
+        const engine::Vec2 v = -engine::Vec2(nozzle.Up()) * (f->force / mass / 60.0f);
+        const float g = 9.81f, fall = p.y - y;
+        if (fall <= 0) return p.x;
+        const float t = (v.y + std::sqrt(v.y * v.y + 2 * g * fall)) / g;
+        return p.x + v.x * t;
+    }
+    return std::nullopt;
+}
 
-    // The best (or weakest) gate of the first tier below the steered body: the stream
-    // leaves the body straight down, so only that tier is the player's choice.
-    // The gates come with the level and stay till the scene goes: looked up once, not
-    // among thousands of droplets every frame.
-    if (gates_.empty()) gates_ = engine::Engine::Current().FindObjectsOfType<Multiplier>();
+float AutoPlayer::BestX(engine::Vec2 outlet, float half) const {
+    // Where the stream gains most; the place nearest the last choice among equals, so the
+    // finger does not hop between two equal gates.
+    const std::optional<float> stream = StreamX(outlet.y + kOutletDrop + 1.0f);
+    float best = lastDesired_, bestValue = -1;
+    for (float x = -half; x <= half + 1e-4f; x += kSampleStep) {
+        if (stream && catchHalf_ > 0 && std::abs(x - *stream) > catchHalf_) continue;
+        float v = course_.Value({x, outlet.y});
+        for (float side : {-kStreamHalf, kStreamHalf})
+            v = std::min(v, course_.Value({x + side, outlet.y}));
+        const bool nearer = std::abs(x - lastDesired_) < std::abs(best - lastDesired_);
+        if (v > bestValue + 1e-3f || (v > bestValue - 1e-3f && nearer)) {
+            bestValue = v;
+            best = x;
+        }
+    }
+    if (bestValue <= 0 && stream) return std::clamp(*stream, -half, half);  // at least catch it
+    return best;
+}
+
+float AutoPlayer::WeakestX(const engine::Vec3& body) const {
+    // The gate of the first tier below the body that gains least on its way down.
     float tierTop = -std::numeric_limits<float>::infinity();
     for (Multiplier* m : gates_) {
         const float y = m->transform().Position().y;
         if (y < body.y && y > tierTop) tierTop = y;
     }
-    const bool weakest = strategy_ == BotStrategy::Weakest;
-    float desired = body.x;
+    float desired = body.x, chosen = 0;
     bool found = false;
-    int chosen = 0;
     for (Multiplier* m : gates_) {
         const engine::Vec3 p = m->transform().Position();
-        if (p.y > body.y || p.y < tierTop - kTierHeight) continue;
-        const bool better = weakest ? m->multiplyCount < chosen : m->multiplyCount > chosen;
+        if (p.y > body.y || p.y < tierTop - kTierHeight || !m->isActiveAndEnabled()) continue;
+        const float v = course_.Value({p.x, body.y - kOutletDrop});
         const bool nearer = std::abs(p.x - body.x) < std::abs(desired - body.x);
-        if (!found || better || (m->multiplyCount == chosen && nearer)) {
+        if (!found || v < chosen || (v == chosen && nearer)) {
             found = true;
-            chosen = m->multiplyCount;
+            chosen = v;
             desired = p.x;
         }
     }
+    return desired;
+}
+
+float AutoPlayer::Desired(const engine::GameObject& body, float half) {
+    const engine::Vec3 at = body.transform().Position();
+    if (strategy_ == BotStrategy::Weakest) return WeakestX(at);
+    if (strategy_ == BotStrategy::Single && singleChosen_) return singleX_;
+    const float x = BestX({at.x, at.y - kOutletDrop}, half);
+    if (strategy_ == BotStrategy::Single) {
+        singleChosen_ = true;
+        singleX_ = x;
+    }
+    return x;
+}
+
+void AutoPlayer::Steer() {
+    SwipeController* swipe = engine::FindObjectOfType<SwipeController>();
+    if (!swipe || !swipe->ControllingObject) return;
+    engine::GameObject& body = *swipe->ControllingObject;
+    engine::Engine& engine = engine::Engine::Current();
+    // The level's parts come with it and stay till the scene goes: looked up once, not
+    // among thousands of droplets every frame.
+    if (gates_.empty()) gates_ = engine.FindObjectsOfType<Multiplier>(true);
+    if (spouts_.empty()) spouts_ = engine.FindObjectsOfType<FluidEmitter>(true);
+    if (course_.empty()) course_.Gather(engine, &body);
+    if (catchHalf_ < 0) {
+        float reach = 0;
+        const float x0 = body.transform().Position().x;
+        std::vector<engine::physics2d::Collider2D*> colliders;
+        body.GetComponents(colliders);
+        for (auto* c : colliders) {
+            const engine::physics2d::AABB b = c->bounds();
+            reach = std::max({reach, std::abs(b.lower.x - x0), std::abs(b.upper.x - x0)});
+        }
+        catchHalf_ = std::max(0.0f, reach - kCatchMargin);
+    }
     const float half = std::max(0.0f, swipe->BoundX * 0.5f - kEdgeMargin);
-    desired = std::clamp(desired, -half, half);
+    const float desired = std::clamp(Desired(body, half), -half, half);
+    lastDesired_ = desired;
+    if (!drags_.started()) drags_.Track(body.transform().Position().x);  // drags start there
+    drags_.Track(desired);
+    if (strategy_ == BotStrategy::Single &&
+        (std::abs(body.transform().Position().x - desired) < kArrived ||
+         singleSeconds_ >= kSingleSeconds)) {
+        singleDone_ = true;  // there: the finger lifts and stays off
+        Release();
+        return;
+    }
 
     const float w = static_cast<float>(engine::Screen::width());
     if (swipe->Sensivity == 0) return;
@@ -174,7 +265,8 @@ void AutoPlayer::EarlyUpdate(engine::Engine& engine) {
         if (sceneSeconds_ >= kStartDelay && !fingerDown_) Press(FreePressPoint());
         return;
     }
-    if (strategy_ == BotStrategy::Still) {
+    if (strategy_ == BotStrategy::Single) singleSeconds_ += dt;
+    if (strategy_ == BotStrategy::Still || singleDone_) {
         Release();  // the starting press was all: never steer
         return;
     }

@@ -2,25 +2,32 @@
 // The autoplay bot: plays the game the way a player's finger would, through the input
 // layer only. It presses to start and taps the next (or retry) button when a panel offers
 // it; between the two its strategy decides how it steers:
-//   best     holds and drags so the steered body sits over the best gate of the tier below
+//   best     holds and drags so the steered body lets the stream go where it gains most on
+//            its way to a glass (CourseTrace), among the places where the body still catches
+//            the pour; it follows moving parts and gates that open and close
 //   still    lifts the finger after the starting press and never steers
-//   weakest  like best, but over the weakest gate of the tier
-// It reads the scene to decide, but acts only by queuing pointer events.
+//   weakest  like best, but over the gate of the tier below that gains least
+//   single   one drag at the press to where best steers first, then still
+// It reads the scene to decide, but acts only by queuing pointer events. It counts its drags
+// (runs of the steering target in one direction).
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "app/bot/CourseTrace.h"
+#include "app/bot/DragCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Fwd.h"
 
+class FluidEmitter;
 class Multiplier;
 
 namespace droplets {
 
-enum class BotStrategy { Best, Still, Weakest };
+enum class BotStrategy { Best, Still, Weakest, Single };
 
-/// "best", "still" or "weakest".
+/// "best", "still", "weakest" or "single".
 const char* BotStrategyName(BotStrategy s);
 /// The strategy called `name`, or nothing for an unknown name.
 std::optional<BotStrategy> ParseBotStrategy(std::string_view name);
@@ -39,10 +46,18 @@ class AutoPlayer final : public engine::System {
     /// Adds the bot to `engine`.
     static AutoPlayer& Install(engine::Engine& engine, BotStrategy strategy = BotStrategy::Best);
     BotStrategy strategy() const { return strategy_; }
+    /// Drags since the scene was loaded: how often the steering target turned.
+    int drags() const { return drags_.drags(); }
 
   private:
     void Reset();
     void Steer();
+    /// Where the steered body should let the stream go now (world x), by the strategy.
+    float Desired(const engine::GameObject& body, float half);
+    float BestX(engine::Vec2 outlet, float half) const;
+    float WeakestX(const engine::Vec3& body) const;
+    /// Where the pour now falls at height y (world x), or nothing when no spout pours.
+    std::optional<float> StreamX(float y) const;
     /// The rect of the active, enabled button called `name`, or null.
     engine::ui::UIRect* ShownButton(const char* name) const;
     void Tap(const engine::ui::UIRect& button);
@@ -53,7 +68,16 @@ class AutoPlayer final : public engine::System {
 
     static constexpr int kFinger = 0;
     BotStrategy strategy_;
-    std::vector<Multiplier*> gates_;  // the level's gates, found once a scene
+    std::vector<Multiplier*> gates_;     // the level's gates, found once a scene
+    std::vector<FluidEmitter*> spouts_;  // the level's spouts, found once a scene
+    CourseTrace course_;                 // the level's parts, found once a scene
+    float catchHalf_ = -1;               // how far off its middle the body catches the pour
+    DragCounter drags_;
+    float lastDesired_ = 0;
+    bool singleDone_ = false;    // single: its one drag is over
+    bool singleChosen_ = false;  // single: the place of its one drag is fixed
+    float singleX_ = 0;
+    double singleSeconds_ = 0;
     bool fingerDown_ = false;
     engine::Vec2 finger_{0, 0};
     double sceneSeconds_ = 0;  // unscaled time since the scene was loaded

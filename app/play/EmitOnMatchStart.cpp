@@ -2,16 +2,25 @@
 
 #include "app/play/FluidEmitter.h"
 #include "app/startup/GameManager.h"
+#include "platform/core/Time.h"
 
 void EmitOnMatchStart::Start() {
     if (!Emitter || !GameManager) return;
     if (GameManager->isStarted) {
-        Emitter->StartEmit = true;
+        matchStarted_ = true;
+        Update();
         return;
     }
-    FluidEmitter* emitter = Emitter;
     // A destroyed component is freed at the end of the frame: until then it stays quiet.
-    matchStart_ = GameManager->OnGameStart().Subscribe([this, emitter] {
-        if (!IsDestroyed()) emitter->StartEmit = true;
+    matchStart_ = GameManager->OnGameStart().Subscribe([this] {
+        if (IsDestroyed()) return;
+        matchStarted_ = true;
+        if (Delay <= 0) Emitter->StartEmit = true;
     });
+}
+
+void EmitOnMatchStart::Update() {
+    if (!matchStarted_ || !Emitter || Emitter->StartEmit) return;
+    if (waited_ >= Delay) Emitter->StartEmit = true;
+    waited_ += engine::Time::deltaTime();
 }

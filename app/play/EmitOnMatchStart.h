@@ -11,11 +11,16 @@ class EmitOnMatchStart : public engine::Component {
   public:
     /// Authored: the spout to switch on.
     FluidEmitter* Emitter = nullptr;
+    /// Authored: seconds of game time between the match start and the pour.
+    float Delay = 0.0f;
     /// Injected: the match owner.
     ::GameManager* GameManager = nullptr;
 
     void Start() override;
+    void Update() override;
 
   private:
+    bool matchStarted_ = false;
+    double waited_ = 0;
     engine::Connection matchStart_;
 };

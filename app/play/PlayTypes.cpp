@@ -14,6 +14,7 @@
 #include "app/play/FluidTypes.h"
 #include "app/play/FreeSpotPlacer.h"
 #include "app/play/GateChime.h"
+#include "app/play/GateShutter.h"
 #include "app/play/LevelBackground.h"
 #include "app/play/LiquidLeveller.h"
 #include "app/play/NozzleSweep.h"
@@ -51,6 +52,7 @@ void RegisterPlayTypes() {
     RegisterFluidTypes();
     assets::Register<EmitOnMatchStart>("EmitOnMatchStart")
         .Field("Emitter", &EmitOnMatchStart::Emitter)
+        .Field("Delay", &EmitOnMatchStart::Delay)
         .Injected("GameManager", &EmitOnMatchStart::GameManager);
     assets::Register<PingPongMover>("PingPongMover")
         .Field("Range", &PingPongMover::Range)
@@ -60,6 +62,11 @@ void RegisterPlayTypes() {
         .Field("Angle", &NozzleSweep::Angle)
         .Field("Period", &NozzleSweep::Period)
         .Field("Phase", &NozzleSweep::Phase);
+    assets::Register<GateShutter>("GateShutter")
+        .Field("Gate", &GateShutter::Gate)
+        .Field("OpenSeconds", &GateShutter::OpenSeconds)
+        .Field("ClosedSeconds", &GateShutter::ClosedSeconds)
+        .Field("Phase", &GateShutter::Phase);
     assets::Register<DropletEater>("DropletEater");
     assets::Register<LiquidLeveller>("LiquidLeveller")
         .Field("Column", &LiquidLeveller::Column)

@@ -1,10 +1,11 @@
 // The moving parts of the authored levels: a spout head that sweeps, obstacles that eat
-// droplets.
+// droplets, gates that open and close.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "app/play/DropletEater.h"
+#include "app/play/GateShutter.h"
 #include "app/play/NozzleSweep.h"
 #include "platform/core/Time.h"
 #include "tests/play/PlayFixture.h"
@@ -139,6 +140,48 @@ TEST_F(DropletEaterTest, EachDropletTakesItsOwnSizeWhenSpawned) {
         changed = again->GetComponent<p2::CircleCollider2D>()->radius != before;
     }
     EXPECT_TRUE(changed);
+}
+
+class GateShutterTest : public PlayTest {
+  protected:
+    GateShutterTest() {
+        gate->transform().SetParent(&slot->transform(), false);
+        shutter = slot->AddComponent<GateShutter>();
+        shutter->Gate = gate;
+        shutter->OpenSeconds = 2;
+        shutter->ClosedSeconds = 1;
+    }
+    GameObject* slot = Object("Slot", Vec3(0, 2, 0));
+    GameObject* gate = Object("Gate");
+    GateShutter* shutter = nullptr;
+};
+
+TEST_F(GateShutterTest, OpensAndClosesOnItsClockFromItsPhase) {
+    shutter->Phase = 1.5f;  // half a second of the open time left
+    struct Case {
+        float seconds;
+        bool open;
+    };
+    float at = 0;
+    for (const Case c : {Case{0.25f, true}, Case{0.75f, false}, Case{1.25f, false},
+                         Case{1.75f, true}, Case{3.25f, true}, Case{3.75f, false}}) {
+        SCOPED_TRACE(c.seconds);
+        TickSeconds(c.seconds - at);
+        at = c.seconds;
+        EXPECT_EQ(gate->activeSelf(), c.open);
+        EXPECT_EQ(shutter->IsOpen(), c.open);
+    }
+}
+
+TEST_F(GateShutterTest, APauseHoldsTheGateAsItIs) {
+    TickSeconds(2.5f);
+    ASSERT_FALSE(gate->activeSelf());
+    engine::Time::SetTimeScale(0);
+    TickSeconds(5);
+    EXPECT_FALSE(gate->activeSelf());
+    engine::Time::SetTimeScale(1);
+    TickSeconds(1);
+    EXPECT_TRUE(gate->activeSelf());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ GATE_Y = 1.7             # the first tier of gates, right under the funnel's rea
 GATE_H = 1.0
 SIDE_WALL_TOP = 2.3      # the side walls start under the funnel's reach
 WALL_X = 4.9
+OUTER_X = 5.35            # just past the steered funnel's reach
 BAR_Y = -7.3             # the bar's middle, above the phone's home bar
 BAR_BEND = 0.8
 BAR_POINTS = 17
@@ -89,7 +90,19 @@ def mover(moving):
 
 # ---- Parts -------------------------------------------------------------------------------
 
-def gate(b, parent, x, y, width, factor, moving=None):
+def gate(b, parent, x, y, width, factor, moving=None, shutter=None):
+    """shutter: (open seconds, closed seconds, phase seconds): the gate opens and closes on
+    that clock; its slot, a faint outline, stays to show where it comes back."""
+    if shutter:
+        slot = b.obj(f"Gate slot {factor}x", parent, (x, y, 0), [
+            {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [width, GATE_H],
+             "cornerRadius": 0.3, "color": "#ffffff30", "outlineColor": "#ffffff90",
+             "outlineWidth": 0.05}])
+        g = gate(b, slot["id"], 0, 0, width, factor, moving)
+        slot["components"].append({"type": "GateShutter", "id": b.id(), "Gate": g["id"],
+                                   "OpenSeconds": shutter[0], "ClosedSeconds": shutter[1],
+                                   "Phase": shutter[2]})
+        return slot
     comps = [
         {"type": "BoxCollider2D", "isTrigger": True, "size": [width, GATE_H]},
         {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [width, GATE_H],
@@ -244,18 +257,27 @@ def stage(b, root, index, spec, level_end):
         # Sides above the chute keep the splash of the falling block in it.
         wall(b, sid, "Chute side L", (-WALL_X, 10.8), (-WALL_X, 8.5))
         wall(b, sid, "Chute side R", (WALL_X, 10.8), (WALL_X, 8.5))
+        # What spills over the funnel's rim when the block comes faster than it drains stays
+        # in the course: walls just past the funnel's reach lead it onto the side walls.
+        for side, name in ((-1, "L"), (1, "R")):
+            wall(b, sid, f"Spill wall {name}", (side * OUTER_X, 8.5), (side * OUTER_X, SIDE_WALL_TOP))
+            # Over the side wall's top and down inside it.
+            wall(b, sid, f"Spill ramp {name}", (side * OUTER_X, SIDE_WALL_TOP),
+                 (side * (WALL_X - 0.2), SIDE_WALL_TOP - 0.55))
     hopper_top = spec.get("hopper_top", -2.6)
-    wall(b, sid, "Wall L", (-WALL_X, SIDE_WALL_TOP), (-WALL_X, hopper_top))
-    wall(b, sid, "Wall R", (WALL_X, SIDE_WALL_TOP), (WALL_X, hopper_top))
+    wall_top = SIDE_WALL_TOP if index == 0 else SIDE_WALL_TOP - 0.4
+    wall(b, sid, "Wall L", (-WALL_X, wall_top), (-WALL_X, hopper_top))
+    wall(b, sid, "Wall R", (WALL_X, wall_top), (WALL_X, hopper_top))
     half_w, height = spec["glass"]
     stick = glass(b, sid, half_w, height, spec["target"], hopper_top)
     stick["isLevelEnd"] = level_end
     return s
 
 
-def spout(b, root, course):
-    x = course.get("spout_x", 0.0)
-    body = b.obj("Spout", root, (x, SPOUT_Y, 0), [
+def spout(b, root, course, x=None, emission=None, delay=0.0, name="Spout"):
+    x = course.get("spout_x", 0.0) if x is None else x
+    emission = course["emission"] if emission is None else emission
+    body = b.obj(name, root, (x, SPOUT_Y, 0), [
         {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [1.5, 0.9], "cornerRadius": 0.25,
          "color": "#34495e", "outlineColor": "#22313f", "outlineWidth": 0.06,
          "sortingOrder": 5}])
@@ -268,19 +290,21 @@ def spout(b, root, course):
     # The head turns about its top, where it meets the spout; the nozzle is at its mouth.
     head = b.obj("Head", sid, (0, -0.45, 0), head_comps)
     nozzle = b.obj("Nozzle", head["id"], (0, -0.25, 0))
-    text = b.obj("Spout label", sid, (0, 0.02, -0.1), [label(str(course["emission"]), 0.55)])
+    text = b.obj("Spout label", sid, (0, 0.02, -0.1), [label(str(emission), 0.55)])
     # Off until the spout switches it on; switching it on starts the loop, off stops it.
     pour = {"type": "AudioSource", "id": b.id(), "enabled": False, "clip": "sounds/pour.ogg",
             "loop": True, "volume": 0.45, "playOnWake": True, "outputAudioMixerGroup": "Effects"}
     # The push over the first physics step that gives a droplet `speed` m/s.
     speed = course.get("speed", 0.0)
     emitter = {"type": "FluidEmitter", "id": b.id(), "Fluid": {"resource": "Templates/Droplet"},
-               "StartEmit": False, "EmissionCount": course["emission"],
+               "StartEmit": False, "EmissionCount": emission,
                "SpawnReferencePos": nozzle["id"], "frequency": course.get("frequency", 0.05),
                "force": round(speed * DROPLET_MASS * 60, 4), "tmp": b.comp_id(text, "TextLabel"),
                "source": pour["id"]}
-    body["components"] += [pour, emitter,
-                           {"type": "EmitOnMatchStart", "id": b.id(), "Emitter": emitter["id"]}]
+    start = {"type": "EmitOnMatchStart", "id": b.id(), "Emitter": emitter["id"]}
+    if delay:
+        start["Delay"] = delay
+    body["components"] += [pour, emitter, start]
 
 
 def build_level(n, course):
@@ -295,7 +319,16 @@ def build_level(n, course):
         root["components"].insert(0, {"type": "Level", "id": b.id(), "SecondCamPos": second["id"]})
     else:
         root["components"].insert(0, {"type": "Level", "id": b.id()})
-    spout(b, root=rid, course=course)
+    # A pour that changes side: spouts that take over from each other, (x, droplets) each,
+    # the next starting as the last runs dry.
+    relay = course.get("spouts")
+    if relay:
+        delay = 0.0
+        for k, (x, count) in enumerate(relay):
+            spout(b, rid, course, x, count, delay, "Spout" if k == 0 else f"Spout {k + 1}")
+            delay += count * course.get("frequency", 0.05) + course.get("pause", 0.0)
+    else:
+        spout(b, root=rid, course=course)
     for i, st in enumerate(stages):
         stage(b, rid, i, st, level_end=(i == len(stages) - 1))
     return {"objects": b.objects}
@@ -353,74 +386,74 @@ def peg_field(x0, x1, y_top, rows, dx, dy, d=0.26):
 # multiply late and let the flood fall freely (over pegs and splitters, steep slides) into
 # the glass; slides and zig-zags carry the thin stream before the gates.
 COURSES = {
-    # Ramps: a spout off centre over a wide 2x and a 3x beside it; one steer wins.
-    1: {"background": ["#8ecae6", "#e0f4ff"], "emission": 80, "frequency": 0.05,
+    # Ramps: a spout off centre over a wide 2x and a 4x beside it; one steer wins.
+    1: {"background": ["#8ecae6", "#e0f4ff"], "emission": 80, "frequency": 0.22,
         "spout_x": -0.3,
         "stages": [{
-            "parts": [("gate", -1.6, GATE_Y, 3.8, 2), ("gate", 2.5, GATE_Y, 2.0, 3),
+            "parts": [("gate", -1.6, GATE_Y, 3.8, 2), ("gate", 2.5, GATE_Y, 2.0, 4),
                       ("slide", (-WALL_X, 0.5), (-1.0, -1.3)),
                       ("slide", (WALL_X, 0.5), (1.0, -1.3))],
-            "glass": (1.8, 2.3), "hopper_top": -3.4, "target": 185}]},
+            "glass": (1.8, 2.6), "hopper_top": -3.4, "target": 205}]},
     # Two zig-zag channels, one down to a 2x, the other to a 5x; between them the stream
     # falls past both gates.
-    2: {"background": ["#95d5b2", "#e9f8ef"], "emission": 100, "frequency": 0.045,
+    2: {"background": ["#95d5b2", "#e9f8ef"], "emission": 100, "frequency": 0.18,
         "stages": [{
             "parts": [("slide", (0.5, 2.1), (3.9, 0.2)), ("slide", (4.85, -0.3), (1.5, -2.0)),
                       ("slide", (0.95, -1.5), (0.95, -2.3)),
                       ("slide", (-0.5, 2.1), (-3.9, 0.2)), ("slide", (-4.85, -0.3), (-1.5, -2.0)),
                       ("slide", (-0.95, -1.5), (-0.95, -2.3)),
                       ("gate", 1.9, -2.9, 1.8, 5), ("gate", -1.9, -2.9, 1.8, 2)],
-            "glass": (3.0, 3.0), "hopper_top": -3.6, "target": 390}]},
-    # Pegs spread the stream; in the second stage a 2x feeds a 5x lower down.
-    3: {"background": ["#ffb4a2", "#fff1e6"], "emission": 52, "frequency": 0.06,
+            "glass": (3.0, 3.0), "hopper_top": -3.6, "target": 360}]},
+    # Shutters: two 4x gates that take turns to open, a 2x between them; pegs spread the
+    # stream. In the second stage the 5x pours into a mouth, the 2x into a 4x below it.
+    3: {"background": ["#ffb4a2", "#fff1e6"], "emission": 60, "frequency": 0.24,
         "stages": [
-            {"parts": [("gate", -2.5, GATE_Y, 2.2, 2), ("gate", 2.3, GATE_Y, 2.0, 3)]
-                      + peg_field(-3.6, 3.6, 0.6, 5, 0.9, 0.75),
-             "glass": (1.5, 1.9), "hopper_top": -3.2, "target": 120},
-            {"parts": [("gate", 2.4, GATE_Y, 2.4, 2),
-                       ("slide", (WALL_X, 0.8), (-1.1, -1.6)),
-                       ("gate", -2.6, -2.2, 2.2, 5)],
-             "glass": (4.3, 3.9), "hopper_top": -2.8, "target": 680}]},
-    # A sweeping spout over a narrow 10x between droplet eaters; pegs spread the flood.
-    4: {"background": ["#cdb4db", "#f5eefa"], "emission": 250, "frequency": 0.025,
-        "sweep": (32, 2.4), "speed": 2.5,
+            {"parts": [("gate", -2.3, GATE_Y, 1.6, 4, {"shutter": (4.0, 4.0, 1.5)}),
+                       ("gate", 2.3, GATE_Y, 1.6, 4, {"shutter": (4.0, 4.0, 5.5)}),
+                       ("gate", 0.0, GATE_Y, 1.0, 2)]
+                      + peg_field(-3.6, 3.6, 0.4, 3, 1.1, 0.8),
+             "glass": (2.0, 2.4), "hopper_top": -3.2, "target": 160},
+            {"parts": [("gate", -2.3, GATE_Y, 1.8, 5), ("eater", -2.6, -0.6, 2.4, 0.7),
+                       ("gate", 2.3, GATE_Y, 1.8, 2), ("gate", 2.6, -1.0, 2.4, 4)],
+             "glass": (4.3, 4.6), "hopper_top": -2.2, "target": 700}]},
+    # A sweeping spout over two 5x gates with a 2x between; an eater swings along the row of
+    # gates, over one and then the other, and swallows what it covers.
+    4: {"background": ["#cdb4db", "#f5eefa"], "emission": 110, "frequency": 0.18,
+        "sweep": (18, 2.4), "speed": 2.0,
         "stages": [{
-            # The 10x sits in a slot whose walls hold its burst of clones; what misses the
-            # slot's mouth falls on the eaters either side of it.
-            "parts": [("gate", -2.6, GATE_Y, 2.6, 2), ("gate", 2.2, GATE_Y, 1.1, 10),
-                      ("slide", (1.58, 2.2), (1.58, 0.3)), ("slide", (2.82, 2.2), (2.82, 0.3)),
-                      ("eater", 1.05, 1.95, 0.6, 0.5), ("eater", 3.35, 1.95, 0.6, 0.5)]
-                     + peg_field(-3.6, 4.2, -0.4, 2, 0.8, 0.7),
-            "glass": (4.3, 5.2), "hopper_top": -1.6, "target": 1040}]},
-    # Keep the stream on the moving 5x; in the second stage a splitter parts it over two
-    # gates.
-    5: {"background": ["#ffd6a5", "#fffaf0"], "emission": 120, "frequency": 0.035,
+            "parts": [("gate", -2.3, GATE_Y, 1.3, 5), ("gate", 2.3, GATE_Y, 1.3, 5),
+                      ("gate", 0.0, GATE_Y, 0.9, 2),
+                      ("eater", 0.0, GATE_Y, 1.8, 0.5, {"moving": (2.3, 8.0, 0.25)})],
+            "glass": (4.3, 2.7), "hopper_top": -4.0, "target": 375}]},
+    # The pour changes side: a spout on the left runs dry and one on the right takes over,
+    # each over a moving 5x it must be kept on. In the second stage a 3x crosses the stream
+    # above a splitter that parts it over two 2x gates.
+    5: {"background": ["#ffd6a5", "#fffaf0"], "frequency": 0.13,
+        "spouts": [(-1.3, 50), (1.3, 50)], "emission": 100,
         "stages": [
-            {"parts": [("gate", -3.4, GATE_Y, 1.8, 2),
-                       ("gate", 2.0, GATE_Y, 1.6, 5, {"moving": (1.2, 5.0)})]
-                      + peg_field(-3.4, 3.4, 0.2, 3, 1.0, 0.75),
-             "glass": (3.0, 2.8), "hopper_top": -3.1, "target": 350},
-            {"parts": [("gate", 0.0, 8.9, 9.6, 2),
-                       ("gate", -2.6, GATE_Y, 2.0, 2), ("gate", 1.6, GATE_Y, 2.0, 3),
-                       ("splitter", 1.6, 0.2, 1.2, 0.9),
-                       ("gate", 0.3, -1.4, 1.6, 2), ("gate", 2.9, -1.4, 1.6, 2)],
-             "glass": (4.3, 5.0), "hopper_top": -2.2, "target": 1050}]},
-    # Everything: a sweeping spout, a moving gate between eaters, pegs; a second stage
-    # with its own chain.
-    6: {"background": ["#a0c4ff", "#eef4ff"], "emission": 135, "frequency": 0.035,
-        "sweep": (30, 3.0), "speed": 2.5,
+            {"parts": [("gate", -2.2, GATE_Y, 0.8, 5, {"moving": (0.3, 4.0)}),
+                       ("gate", 2.2, GATE_Y, 0.8, 5, {"moving": (0.3, 4.0, 0.5)}),
+                       ("gate", 0.0, GATE_Y, 0.9, 2)],
+             "glass": (3.0, 3.0), "hopper_top": -3.1, "target": 260},
+            {"parts": [("gate", 0.0, GATE_Y, 1.4, 3, {"moving": (2.0, 7.0)}),
+                       ("splitter", 0.0, -0.6, 1.4, 1.0),
+                       ("gate", -2.4, -2.2, 2.2, 2), ("gate", 2.4, -2.2, 2.2, 2)],
+             "glass": (4.3, 4.6), "hopper_top": -2.9, "target": 820}]},
+    # Everything: a sweeping spout over a moving 6x and a 4x that opens and closes; in the
+    # second stage a 5x that pours into a mouth and a 2x that feeds a chain of two more.
+    6: {"background": ["#a0c4ff", "#eef4ff"], "emission": 90, "frequency": 0.15,
+        "sweep": (14, 3.0), "speed": 2.0,
         "stages": [
-            {"parts": [("gate", -3.2, GATE_Y, 2.0, 2),
-                       ("gate", 1.8, GATE_Y, 1.6, 4, {"moving": (1.0, 6.0)}),
-                       ("eater", -0.9, GATE_Y, 0.8, 0.8),
-                       ("eater", 4.3, -0.6, 0.9, 0.8)]
-                      + peg_field(-3.0, 3.0, 0.5, 4, 1.0, 0.8),
-             "glass": (3.6, 3.6), "hopper_top": -3.0, "target": 350},
-            {"parts": [("gate", 0.0, 8.9, 9.6, 3),
-                       ("gate", -2.4, GATE_Y, 2.4, 3), ("gate", 2.6, GATE_Y, 1.8, 2),
-                       ("slide", (-WALL_X, 0.8), (0.9, -1.5)),
-                       ("gate", 2.5, -2.2, 2.6, 2)],
-             "glass": (4.3, 5.2), "hopper_top": -2.8, "target": 1050}]},
+            {"parts": [("gate", -2.3, GATE_Y, 1.4, 4, {"shutter": (3.0, 3.0, 1.0)}),
+                       ("gate", 2.1, GATE_Y, 1.0, 6, {"moving": (0.45, 4.0)}),
+                       ("gate", 0.0, GATE_Y, 0.9, 2)]
+                      + peg_field(-3.0, 3.0, 0.5, 2, 1.2, 0.9),
+             "glass": (3.6, 3.0), "hopper_top": -3.0, "target": 270},
+            {"parts": [("gate", 2.3, GATE_Y, 1.8, 5), ("eater", 2.6, -0.4, 2.4, 0.7),
+                       ("gate", -2.3, GATE_Y, 1.8, 2),
+                       ("slide", (-WALL_X, -0.2), (-0.6, -1.6)),
+                       ("gate", 1.4, -2.2, 2.6, 3, {"moving": (1.0, 5.0)})],
+             "glass": (4.3, 4.6), "hopper_top": -2.6, "target": 790}]},
 }
 
 

@@ -1,0 +1,125 @@
+#include "app/bot/CourseTrace.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/play/DropletEater.h"
+#include "app/play/LevelEndDropletCounter.h"
+#include "app/play/Multiplier.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics2d/Bodies2D.h"
+
+namespace droplets {
+namespace {
+
+namespace p2 = engine::physics2d;
+using engine::Vec2;
+
+constexpr int kMaxSteps = 32;        // parts a stream meets on its way down, at most
+constexpr float kFlatSlope = 0.09f;  // a slide flatter than ~5 degrees holds a pile
+constexpr float kSteepDx = 0.05f;    // a slide narrower than this is a wall to fall past
+constexpr float kPastEnd = 0.15f;    // metres a stream leaves a slide's low end beyond it
+
+bool Live(const p2::Collider2D* c) {
+    return c && c->isActiveAndEnabled();
+}
+
+bool Under(const engine::GameObject& o, const engine::GameObject* root) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->Parent())
+        if (&t->gameObject() == root) return true;
+    return false;
+}
+
+/// The top of `c`'s box when the vertical line at x meets it below y, else -infinity.
+float TopBelow(const p2::Collider2D& c, Vec2 at) {
+    const p2::AABB b = c.bounds();
+    if (at.x < b.lower.x || at.x > b.upper.x || b.lower.y >= at.y) return -INFINITY;
+    return std::min(b.upper.y, at.y);
+}
+
+}  // namespace
+
+void CourseTrace::Gather(engine::Engine& engine, const engine::GameObject* steered) {
+    gates_.clear();
+    eaters_.clear();
+    glasses_.clear();
+    slides_.clear();
+    auto mine = [&](const engine::Component& c) {
+        return !steered || !Under(c.gameObject(), steered);
+    };
+    for (Multiplier* m : engine.FindObjectsOfType<Multiplier>(true))
+        if (auto* area = m->gameObject().GetComponent<p2::Collider2D>())
+            gates_.push_back({m, area});
+    for (DropletEater* e : engine.FindObjectsOfType<DropletEater>(true))
+        if (auto* area = e->gameObject().GetComponent<p2::Collider2D>()) eaters_.push_back(area);
+    for (LevelEndDropletCounter* c : engine.FindObjectsOfType<LevelEndDropletCounter>(true))
+        if (auto* area = c->gameObject().GetComponent<p2::Collider2D>()) glasses_.push_back(area);
+    for (p2::EdgeCollider2D* e : engine.FindObjectsOfType<p2::EdgeCollider2D>(true))
+        if (!e->isTrigger && mine(*e)) slides_.push_back(e);
+}
+
+float CourseTrace::Value(Vec2 at) const {
+    float value = 1;
+    std::vector<const Multiplier*> passed;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        enum class Hit { None, Gate, Eater, Glass, Slide } hit = Hit::None;
+        float top = -INFINITY;
+        const Gate* gate = nullptr;
+        Vec2 low{0};  // the slide's low end
+        float lowSide = 0;
+        auto consider = [&](float y, Hit what) {
+            if (y <= top) return false;
+            top = y;
+            hit = what;
+            return true;
+        };
+        for (const Gate& g : gates_) {
+            if (!g.gate->isActiveAndEnabled() || !Live(g.area)) continue;
+            if (std::find(passed.begin(), passed.end(), g.gate) != passed.end()) continue;
+            if (consider(TopBelow(*g.area, at), Hit::Gate)) gate = &g;
+        }
+        for (const p2::Collider2D* e : eaters_)
+            if (Live(e)) consider(TopBelow(*e, at), Hit::Eater);
+        for (const p2::Collider2D* g : glasses_)
+            if (Live(g)) consider(TopBelow(*g, at), Hit::Glass);
+        for (const p2::EdgeCollider2D* s : slides_) {
+            if (!Live(s)) continue;
+            const engine::Transform& t = s->transform();
+            for (std::size_t k = 1; k < s->points.size(); ++k) {
+                const engine::Vec3 a3 =
+                    t.TransformPoint(engine::Vec3(s->points[k - 1] + s->offset, 0));
+                const engine::Vec3 b3 = t.TransformPoint(engine::Vec3(s->points[k] + s->offset, 0));
+                Vec2 a(a3), b(b3);
+                if (a.x > b.x) std::swap(a, b);
+                if (b.x - a.x < kSteepDx || at.x < a.x || at.x > b.x) continue;
+                const float y = a.y + (b.y - a.y) * (at.x - a.x) / (b.x - a.x);
+                if (y >= at.y) continue;
+                if (!consider(y, Hit::Slide)) continue;
+                const bool flat = std::abs(b.y - a.y) < kFlatSlope * (b.x - a.x);
+                low = a.y < b.y ? a : b;
+                lowSide = flat ? 0.0f : (a.y < b.y ? -1.0f : 1.0f);
+            }
+        }
+        switch (hit) {
+            case Hit::None:
+            case Hit::Eater:
+                return 0;
+            case Hit::Glass:
+                return value;
+            case Hit::Gate:
+                value *= static_cast<float>(std::max(1, gate->gate->multiplyCount));
+                passed.push_back(gate->gate);
+                at.y = top;  // falls on through the gate
+                break;
+            case Hit::Slide:
+                if (lowSide == 0) return 0;  // a shelf: the water stays on it
+                at = {low.x + lowSide * kPastEnd, low.y};
+                break;
+        }
+    }
+    return value;
+}
+
+}  // namespace droplets
