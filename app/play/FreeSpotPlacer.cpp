@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "app/play/PlayArea.h"
@@ -77,7 +76,7 @@ void FreeSpotPlacer::LateUpdate() {
     const engine::ui::Canvas* canvas = rect->canvas();
     if (!parentRect || !canvas) return;
     const Key key{camera->transform().Position(), engine::ui::Canvas::CurrentScreen(),
-                  Below ? Below->CanvasRect().center() : Vec2(0)};
+                  Avoid ? Avoid->CanvasRect().center() : Vec2(0)};
     if (placed_ && key == key_) return;
     placed_ = true;
     key_ = key;
@@ -100,12 +99,11 @@ void FreeSpotPlacer::LateUpdate() {
         quads.push_back(q);
     }
 
-    // Clear of the element above, if any.
-    std::optional<engine::ui::Rect> above;
-    if (Below) {
-        above = Below->CanvasRect();
-        quads.push_back({above->min, Vec2(above->max().x, above->min.y), above->max(),
-                         Vec2(above->min.x, above->max().y)});
+    // Clear of the avoided element, by Gap, if any.
+    if (Avoid) {
+        const engine::ui::Rect a = Avoid->CanvasRect();
+        const Vec2 lo = a.min - Vec2(Gap), hi = a.max() + Vec2(Gap);
+        quads.push_back({lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)});
     }
 
     // The rect at its largest about its pivot (the pulse scales it there), tried at every
@@ -117,8 +115,7 @@ void FreeSpotPlacer::LateUpdate() {
         Band ? Band->CanvasRect() : engine::ui::Rect{{0, 0}, canvas->Size()};
     const Vec2 low = band.min + Vec2(Gap) + half;
     const Vec2 high = glm::max(low, band.max() - Vec2(Gap) - half);
-    const Vec2 prefer =
-        above ? Vec2(above->center().x, above->min.y - Gap - half.y) : band.center();
+    const Vec2 prefer = band.center();
     struct Spot {
         Vec2 at;
         float cost;

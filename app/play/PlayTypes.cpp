@@ -86,7 +86,7 @@ void RegisterPlayTypes() {
         .Field("Blend", &CameraFraming::Blend);
     assets::Register<FreeSpotPlacer>("FreeSpotPlacer")
         .Field("Band", &FreeSpotPlacer::Band)
-        .OptionalField("Below", &FreeSpotPlacer::Below)
+        .OptionalField("Avoid", &FreeSpotPlacer::Avoid)
         .Field("Gap", &FreeSpotPlacer::Gap)
         .Field("Grow", &FreeSpotPlacer::Grow);
     assets::Register<StalledLevelWatcher>("StalledLevelWatcher")
