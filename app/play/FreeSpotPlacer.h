@@ -4,8 +4,10 @@
 // rect (grown by Grow, for a pulsing element) covers nothing the stage draws on screen (see
 // PlayArea.h) and not the element Avoid either (the hint, which has a place of its own). It
 // would rather be in the middle of Band (the safe area); it stays inside Band, Gap from its
-// edges. Where no height is free it takes the one it covers least of. The place is found
-// again only when the camera, the screen or the avoided element moves.
+// edges. Where no place is free at its full size it tries smaller, down to LeastScale (a
+// tablet's course fills the screen); where none is free even so it takes, at full size,
+// the place it covers least of. The place is found again only when the camera, the screen
+// or the avoided element moves.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Fwd.h"
@@ -20,6 +22,8 @@ class FreeSpotPlacer : public engine::Component {
     float Gap = 16;
     /// Authored: how much larger than its rect the element may be drawn (a pulse).
     float Grow = 1;
+    /// Authored: the smallest scale the element may be drawn at to find a free place.
+    float LeastScale = 1;
 
     /// True when the element's rect covers nothing the stage draws.
     bool Clear() const { return clear_; }

@@ -88,7 +88,8 @@ void RegisterPlayTypes() {
         .Field("Band", &FreeSpotPlacer::Band)
         .OptionalField("Avoid", &FreeSpotPlacer::Avoid)
         .Field("Gap", &FreeSpotPlacer::Gap)
-        .Field("Grow", &FreeSpotPlacer::Grow);
+        .Field("Grow", &FreeSpotPlacer::Grow)
+        .Field("LeastScale", &FreeSpotPlacer::LeastScale);
     assets::Register<StalledLevelWatcher>("StalledLevelWatcher")
         .Field("StallSeconds", &StalledLevelWatcher::StallSeconds)
         .Field("GiveUpSeconds", &StalledLevelWatcher::GiveUpSeconds)

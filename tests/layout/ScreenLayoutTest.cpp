@@ -83,12 +83,13 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenShape> {
         engine::log::ClearSinks();
     }
 
-    /// The element's box on screen at its rest scale (a pulsing hint counts at rest).
+    /// The element's box on screen; the pulsing hint counts at its rest scale.
     Box BoxOf(const engine::ui::UIRect& r) const {
         const engine::ui::Canvas& canvas = *r.canvas();
         const engine::ui::Rect now = r.CanvasRect();
         const Vec2 c = now.center() * canvas.ScaleFactor();
-        const Vec2 half = 0.5f * r.Size() * canvas.ScaleFactor();
+        const Vec2 size = r.gameObject().name() == "TutText" ? r.Size() : now.size;
+        const Vec2 half = 0.5f * size * canvas.ScaleFactor();
         const int h = GetParam().height;
         return {static_cast<int>(c.x - half.x), h - static_cast<int>(c.y + half.y),
                 static_cast<int>(c.x + half.x), h - static_cast<int>(c.y - half.y)};
