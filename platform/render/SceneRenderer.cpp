@@ -23,10 +23,10 @@ DepthTest ToDepthTest(graphics::CompareFunction f) {
     return v >= 0 && v <= 8 ? static_cast<DepthTest>(v) : DepthTest::LessEqual;
 }
 
-// A droplet's streak: its velocity times this, half ahead of it and half behind, at most
+// A droplet's streak: its velocity times this, ahead of it and behind it each, at most
 // kLongestStreak. A falling stream's droplets part by their speed times the spout's period
 // (0.03-0.06 s); the streak closes most of that gap, and the field the rest.
-constexpr float kStreakSeconds = 0.025f;
+constexpr float kStreakSeconds = 0.035f;
 constexpr float kLongestStreak = 0.4f;
 // Faster than this between two frames is a jump (a pooled droplet poured again), not flight.
 constexpr float kFastest = 30.0f;
