@@ -29,10 +29,10 @@ using engine::render::Image;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr float kSpoutY = 6.0f;
-constexpr float kFall = 3.0f;            // metres of the stream that are checked
-constexpr double kDt = 1.0 / 60.0;       // the game's physics step
-constexpr double kPourSeconds = 1.2;     // long enough for the stream to reach past 3 m
-constexpr double kWantedRibbon = 0.9;    // share of rows the one region must reach
+constexpr float kFall = 3.0f;          // metres of the stream that are checked
+constexpr double kDt = 1.0 / 60.0;     // the game's physics step
+constexpr double kPourSeconds = 1.2;   // long enough for the stream to reach past 3 m
+constexpr double kWantedRibbon = 0.9;  // share of rows the one region must reach
 
 /// One stream of the table: where it falls and how often a droplet leaves the spout.
 struct Stream {
@@ -130,7 +130,8 @@ StreamRun Pour() {
     run.fallRow = static_cast<int>(ToPixel(*camera, {0, kSpoutY - kFall}).y);
     for (const Stream& s : kStreams)
         run.columns.push_back(static_cast<int>(ToPixel(*camera, {s.x, 0}).x));
-    run.halfWidth = static_cast<int>(0.5f * (ToPixel(*camera, {1, 0}).x - ToPixel(*camera, {0, 0}).x));
+    run.halfWidth =
+        static_cast<int>(0.5f * (ToPixel(*camera, {1, 0}).x - ToPixel(*camera, {0, 0}).x));
     fs::remove_all(dir);
     return run;
 }
@@ -142,13 +143,11 @@ const StreamRun& TheRun() {
 
 /// The share of the rows [top, bottom) that the largest 8-connected region of liquid
 /// pixels in columns [left, right) reaches.
-double RibbonShare(const Image& image, glm::vec3 liquid, int left, int top, int right,
-                   int bottom) {
+double RibbonShare(const Image& image, glm::vec3 liquid, int left, int top, int right, int bottom) {
     const int w = right - left, h = bottom - top;
     std::vector<int> region(static_cast<std::size_t>(w * h), -1);
     auto isLiquid = [&](int x, int y) {
-        const std::uint8_t* px =
-            &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        const std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
         return test_support::PaletteDistance(glm::vec3(px[0], px[1], px[2]), liquid) < 12.0f;
     };
     double best = 0;
@@ -177,7 +176,8 @@ double RibbonShare(const Image& image, glm::vec3 liquid, int left, int top, int 
                     }
             }
             ++label;
-            best = std::max(best, static_cast<double>(std::count(rows.begin(), rows.end(), true)) / h);
+            best =
+                std::max(best, static_cast<double>(std::count(rows.begin(), rows.end(), true)) / h);
         }
     return best;
 }
@@ -203,12 +203,10 @@ TEST_P(StreamFrameTest, AFallingStreamIsOneRibbon) {
                                     << " of its first " << kFall << " m";
 }
 
-INSTANTIATE_TEST_SUITE_P(Spouts, StreamFrameTest, ::testing::Values(0u, 1u, 2u),
-                         [](const auto& info) {
-                             return "Every" +
-                                    std::to_string(std::lround(kStreams[info.param].period * 1000)) +
-                                    "ms";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Spouts, StreamFrameTest, ::testing::Values(0u, 1u, 2u), [](const auto& info) {
+        return "Every" + std::to_string(std::lround(kStreams[info.param].period * 1000)) + "ms";
+    });
 
 }  // namespace
 }  // namespace gamerender_test
