@@ -7,6 +7,7 @@
 #include "app/startup/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ScreenSpace.h"
 #include "platform/core/Shorthands.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -65,7 +66,11 @@ engine::Vec3 CameraFraming::FrameFor(int stage, engine::Vec2 screen) const {
 
     const engine::Vec2 lo = area.min - engine::Vec2(Margin);
     const engine::Vec2 hi = area.max + engine::Vec2(Margin);
-    const float aspect = screen.x / screen.y;
+    // A landscape or desktop screen frames the stage as its portrait play area would (the
+    // panels' matched area), the backdrop filling the screen round it.
+    const engine::ui::Canvas* canvas = Hud ? Hud->canvas() : nullptr;
+    const engine::Vec2 play = canvas ? engine::MatchedScreen(screen, canvas->widestAspect) : screen;
+    const float aspect = play.x / play.y;
     // Half the view's height on the content's plane, so that the width fits and the height
     // fits in the screen's share between the reserved bands.
     const float halfHigh =

@@ -4,7 +4,8 @@
 // PlayArea.h), with Margin round it, fits between the bottom edge of the top bar (Hud) and
 // the bottom of the safe area (SafeArea), as wide as the screen allows. On a tall phone
 // the camera steps back until the walls are in view; on a tablet it comes closer until
-// the course fills the height.
+// the course fills the height. A screen wider than the panels' canvas is matched to
+// (landscape, square, desktop) is framed as that portrait play area, centred.
 //
 // It moves the camera by the change of its own offset only, so a shake (which moves it the
 // same way) adds on top. A new screen size applies at once; a new stage (the rig going

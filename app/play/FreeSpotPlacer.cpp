@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "app/play/PlayArea.h"
@@ -21,7 +20,8 @@ namespace {
 using engine::Vec2;
 using Quad = std::array<Vec2, 4>;
 
-constexpr float kStep = 8.0f;  // canvas units between the heights tried
+constexpr float kStep = 8.0f;       // canvas units between the heights tried
+constexpr float kScaleStep = 0.1f;  // between the sizes tried
 
 /// Whether the projections of `r` and `q` on `axis` overlap.
 bool OverlapOn(const engine::ui::Rect& r, const Quad& q, Vec2 axis) {
@@ -65,6 +65,46 @@ float Covered(const engine::ui::Rect& r, const std::vector<Quad>& quads) {
     return area;
 }
 
+struct Spot {
+    Vec2 at{0, 0};
+    bool clear = false;
+};
+
+/// The place for a rect of `size` inside `band` (`gap` from its edges) nearest the band's
+/// middle (moving sideways costs double) that covers none of `quads`; else the one that
+/// covers least of them.
+Spot FindSpot(const engine::ui::Rect& band, float gap, Vec2 size, const std::vector<Quad>& quads) {
+    const Vec2 half = 0.5f * size;
+    const Vec2 low = band.min + Vec2(gap) + half;
+    const Vec2 high = glm::max(low, band.max() - Vec2(gap) - half);
+    const Vec2 prefer = band.center();
+    struct Tried {
+        Vec2 at;
+        float cost;
+    };
+    std::vector<Tried> tries;
+    for (float y = low.y; y <= high.y + 0.5f * kStep; y += kStep)
+        for (float x = low.x; x <= high.x + kStep; x += 2 * kStep) {
+            const Vec2 at(std::min(x, high.x), std::min(y, high.y));
+            tries.push_back({at, std::abs(at.y - prefer.y) + 2 * std::abs(at.x - prefer.x)});
+        }
+    std::stable_sort(tries.begin(), tries.end(),
+                     [](const Tried& a, const Tried& b) { return a.cost < b.cost; });
+    Spot best{glm::clamp(prefer, low, high), false};
+    float leastCovered = std::numeric_limits<float>::infinity();
+    for (const Tried& t : tries) {
+        const engine::ui::Rect r{t.at - half, size};
+        if (std::none_of(quads.begin(), quads.end(), [&](const Quad& q) { return Overlaps(r, q); }))
+            return {t.at, true};
+        const float covered = Covered(r, quads);
+        if (covered < leastCovered) {
+            leastCovered = covered;
+            best.at = t.at;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void FreeSpotPlacer::LateUpdate() {
@@ -77,7 +117,7 @@ void FreeSpotPlacer::LateUpdate() {
     const engine::ui::Canvas* canvas = rect->canvas();
     if (!parentRect || !canvas) return;
     const Key key{camera->transform().Position(), engine::ui::Canvas::CurrentScreen(),
-                  Below ? Below->CanvasRect().center() : Vec2(0)};
+                  Avoid ? Avoid->CanvasRect().center() : Vec2(0)};
     if (placed_ && key == key_) return;
     placed_ = true;
     key_ = key;
@@ -100,53 +140,31 @@ void FreeSpotPlacer::LateUpdate() {
         quads.push_back(q);
     }
 
-    // Clear of the element above, if any.
-    std::optional<engine::ui::Rect> above;
-    if (Below) {
-        above = Below->CanvasRect();
-        quads.push_back({above->min, Vec2(above->max().x, above->min.y), above->max(),
-                         Vec2(above->min.x, above->max().y)});
+    // Clear of the avoided element, by Gap, if any.
+    if (Avoid) {
+        const engine::ui::Rect a = Avoid->CanvasRect();
+        const Vec2 lo = a.min - Vec2(Gap), hi = a.max() + Vec2(Gap);
+        quads.push_back({lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)});
     }
 
-    // The rect at its largest about its pivot (the pulse scales it there), tried at every
-    // place of the band, nearest the preferred one first (moving sideways costs double).
+    // The rect at its largest about its pivot (the pulse scales it there), at full size
+    // and then smaller, tried at every place of the band.
     const engine::ui::Rect now = rect->CanvasRect();
-    const Vec2 size = rect->Size() * std::max(Grow, 1.0f);
-    const Vec2 half = 0.5f * size;
     const engine::ui::Rect band =
         Band ? Band->CanvasRect() : engine::ui::Rect{{0, 0}, canvas->Size()};
-    const Vec2 low = band.min + Vec2(Gap) + half;
-    const Vec2 high = glm::max(low, band.max() - Vec2(Gap) - half);
-    const Vec2 prefer =
-        above ? Vec2(above->center().x, above->min.y - Gap - half.y) : band.center();
-    struct Spot {
-        Vec2 at;
-        float cost;
-    };
-    std::vector<Spot> spots;
-    for (float y = low.y; y <= high.y + 0.5f * kStep; y += kStep)
-        for (float x = low.x; x <= high.x + kStep; x += 2 * kStep) {
-            const Vec2 at(std::min(x, high.x), std::min(y, high.y));
-            spots.push_back({at, std::abs(at.y - prefer.y) + 2 * std::abs(at.x - prefer.x)});
+    const float least = std::clamp(LeastScale, 0.1f, 1.0f);
+    Spot best;
+    float scale = 1;
+    for (float s = 1; s >= least - 1e-4f; s -= kScaleStep) {
+        const Spot found = FindSpot(band, Gap, rect->Size() * s * std::max(Grow, 1.0f), quads);
+        if (s == 1 || found.clear) {
+            best = found;
+            scale = s;
         }
-    std::stable_sort(spots.begin(), spots.end(),
-                     [](const Spot& a, const Spot& b) { return a.cost < b.cost; });
-    Vec2 best = glm::clamp(prefer, low, high);
-    float leastCovered = std::numeric_limits<float>::infinity();
-    clear_ = false;
-    for (const Spot& spot : spots) {
-        const engine::ui::Rect tried{spot.at - half, size};
-        if (std::none_of(quads.begin(), quads.end(),
-                         [&](const Quad& q) { return Overlaps(tried, q); })) {
-            best = spot.at;
-            clear_ = true;
-            break;
-        }
-        const float covered = Covered(tried, quads);
-        if (covered < leastCovered) {
-            leastCovered = covered;
-            best = spot.at;
-        }
+        if (found.clear) break;
     }
-    rect->anchoredPosition += best - now.center();
+    clear_ = best.clear;
+    transform().SetLocalScale(engine::Vec3(scale, scale, 1));
+    // The rect's centre at the scale it was drawn with, moved to the spot.
+    rect->anchoredPosition += best.at - now.center();
 }

@@ -97,9 +97,10 @@ void RegisterPlayTypes() {
         .Field("Blend", &CameraFraming::Blend);
     assets::Register<FreeSpotPlacer>("FreeSpotPlacer")
         .Field("Band", &FreeSpotPlacer::Band)
-        .OptionalField("Below", &FreeSpotPlacer::Below)
+        .OptionalField("Avoid", &FreeSpotPlacer::Avoid)
         .Field("Gap", &FreeSpotPlacer::Gap)
-        .Field("Grow", &FreeSpotPlacer::Grow);
+        .Field("Grow", &FreeSpotPlacer::Grow)
+        .Field("LeastScale", &FreeSpotPlacer::LeastScale);
     assets::Register<StalledLevelWatcher>("StalledLevelWatcher")
         .Field("StallSeconds", &StalledLevelWatcher::StallSeconds)
         .Field("GiveUpSeconds", &StalledLevelWatcher::GiveUpSeconds)

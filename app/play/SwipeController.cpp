@@ -7,9 +7,25 @@
 #include "app/startup/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
+
+namespace {
+
+template <class Visit>
+void VisitRenderers(const engine::Transform& t, Visit&& visit) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    for (const auto& c : t.gameObject().components())
+        if (const auto* r = dynamic_cast<const engine::graphics::Renderer*>(c.get());
+            r && r->enabled() && !r->IsDestroyed())
+            visit(*r);
+    for (const engine::Transform* child : t.Children()) VisitRenderers(*child, visit);
+}
+
+}  // namespace
 
 void SwipeController::OnEnable() {
     // A scene built without input (tools) has no gestures to follow.
@@ -53,9 +69,11 @@ void SwipeController::Update() {
     const float dx = pointerX - PosX_OnFingerDown;
     float target = InitialPlayerPosX + dx / static_cast<float>(engine::Screen::width()) * Sensivity;
 
-    const float halfBand = BoundX * 0.5f;
-    if (std::abs(target) >= std::abs(halfBand)) {
-        target = (target >= 0 ? 1.0f : -1.0f) * halfBand;
+    float low = -std::abs(BoundX * 0.5f), high = -low;
+    // Narrower still where the screen is: the whole body stays in view on every shape.
+    VisibleBand(low, high);
+    if (target <= low || target >= high) {
+        target = std::clamp(target, low, high);
         // Re-anchor at the edge, so a drag that turns back moves inward at once.
         PosX_OnFingerDown = pointerX;
         InitialPlayerPosX = target;
@@ -67,6 +85,36 @@ void SwipeController::Update() {
     TargetWorldPos = engine::Vec3(target, current.y, current.z);
     const float factor = std::clamp(engine::Time::deltaTime() * SpeedZ, 0.0f, 1.0f);
     body.SetPosition(glm::mix(current, TargetWorldPos, factor));
+}
+
+void SwipeController::VisibleBand(float& low, float& high) const {
+    const engine::graphics::Camera* camera = engine::graphics::Camera::main();
+    if (!camera) return;
+    // The body's extent either side of its x, from everything it draws.
+    const engine::Vec3 at = ControllingObject->transform().Position();
+    float left = 0, right = 0;
+    bool any = false;
+    VisitRenderers(ControllingObject->transform(), [&](const engine::graphics::Renderer& r) {
+        const engine::graphics::Bounds b = r.bounds();
+        left = std::max(left, at.x - (b.center.x - b.extents.x));
+        right = std::max(right, b.center.x + b.extents.x - at.x);
+        any = true;
+    });
+    if (!any) return;
+    const engine::Vec2 screen = engine::graphics::ScreenSize();
+    const float depth = camera->WorldToScreenPoint(at).z;
+    if (depth <= 0 || screen.x <= 0) return;
+    const float y = camera->WorldToScreenPoint(at).y;
+    const float viewLeft = camera->ScreenToWorldPoint({0, y, depth}).x;
+    const float viewRight = camera->ScreenToWorldPoint({screen.x, y, depth}).x;
+    const float lo = viewLeft + left, hi = viewRight - right;
+    if (lo > hi) {  // wider than the view: centred on it
+        low = high = 0.5f * (lo + hi);
+        return;
+    }
+    low = std::max(low, lo);
+    high = std::min(high, hi);
+    if (low > high) low = high = std::clamp(0.0f, lo, hi);
 }
 
 void SwipeController::OnCollisionBegin(const engine::physics2d::Collision2D& /*collision*/) {

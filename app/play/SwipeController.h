@@ -5,7 +5,8 @@
 // Steering is relative: a press anchors the finger's screen x and the body's world x; while
 // the pointer stays down the target x is the anchored body x plus the finger's travel, a
 // drag across the whole screen width moving it by `Sensivity` world units. The target stays
-// in a band `BoundX` wide centred on world x = 0; at the band's edge the drag re-anchors,
+// in a band `BoundX` wide centred on world x = 0, narrowed so that everything the body draws
+// stays in the camera's view; at the band's edge the drag re-anchors,
 // so turning back moves the body inward at once. The body eases towards the target at
 // `SpeedZ`; only its x changes. Every 2D collision that begins on this object fires a
 // success pulse.
@@ -55,6 +56,10 @@ class SwipeController : public engine::Component, public engine::physics2d::Coll
     void OnCollisionBegin(const engine::physics2d::Collision2D& collision) override;
 
   private:
+    /// Narrows [low, high] to the body x at which all it draws stays in the main camera's
+    /// view (at the body's own depth).
+    void VisibleBand(float& low, float& high) const;
+
     // The global gestures, followed while enabled.
     engine::Connection fingerDown_;
     engine::Connection fingerUp_;

@@ -3,6 +3,7 @@
 // as plain data (mesh and placement, shape and size, text, particles) and a renderer system
 // elsewhere turns it into draw calls. A renderer is drawn while it is enabled and its object
 // is active; `enabled()` / `SetEnabled` is its switch.
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,16 @@ class Renderer : public Component {
     MaterialPtr material;     ///< shared with other renderers; null draws with the defaults
     Color color{1, 1, 1, 1};  ///< this renderer's own tint
     int sortingOrder = 0;     ///< within one render queue, higher draws later (on top)
+
+    /// Where the scene renderer last drew this (its frame number and world position) and
+    /// the velocity it saw then: droplets are drawn stretched along their motion. Only the
+    /// scene renderer reads and writes it.
+    struct DrawnMotion {
+        Vec3 position{0};
+        Vec3 velocity{0};
+        std::uint64_t frame = 0;
+    };
+    DrawnMotion drawnMotion;
 
     virtual RendererKind kind() const = 0;
     /// World-space box around what is drawn.

@@ -70,7 +70,7 @@ struct DrawList {
     std::vector<std::uint32_t> shapeIndices;
     std::vector<TexVertex> tex;
     std::vector<std::uint32_t> texIndices;
-    std::vector<glm::vec3> droplets;
+    std::vector<Droplet> droplets;
 
     void Clear();
     /// The command new indices of this state go to: the last one when it matches.

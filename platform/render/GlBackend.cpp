@@ -108,8 +108,10 @@ bool GlBackend::Init(const RendererDesc& desc, const FontAtlas& atlas, std::stri
     glGenBuffers(1, &dropletVbo_);
     glBindVertexArray(dropletVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dropletVbo_);
-    Attribute(0, 3, sizeof(glm::vec3), 0);
+    Attribute(0, 3, sizeof(Droplet), offsetof(Droplet, center));
+    Attribute(1, 2, sizeof(Droplet), offsetof(Droplet, streak));
     glVertexAttribDivisor(0, 1);
+    glVertexAttribDivisor(1, 1);
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
 
@@ -195,7 +197,7 @@ void GlBackend::Submit(const DrawList& list, glm::ivec2 size, bool depthTexture,
     Upload(shapeBuffer_, list.shapes, list.shapeIndices);
     Upload(texBuffer_, list.tex, list.texIndices);
     if (!list.droplets.empty()) {
-        const size_t bytes = list.droplets.size() * sizeof(glm::vec3);
+        const size_t bytes = list.droplets.size() * sizeof(Droplet);
         glBindBuffer(GL_ARRAY_BUFFER, dropletVbo_);
         if (bytes > dropletBytes_) {
             dropletBytes_ = std::max(dropletBytes_ * 2, std::max<size_t>(bytes, 4096));
@@ -309,8 +311,11 @@ void GlBackend::DrawDroplets(const DrawList& list, const Command& cmd, glm::ivec
     glBindVertexArray(dropletVao_);
     // No base instance in GLES 3.0: point the instance attribute at this command's centres.
     glBindBuffer(GL_ARRAY_BUFFER, dropletVbo_);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3),
-                          reinterpret_cast<const void*>(cmd.first * sizeof(glm::vec3)));
+    const std::size_t at = cmd.first * sizeof(Droplet);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Droplet),
+                          reinterpret_cast<const void*>(at + offsetof(Droplet, center)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Droplet),
+                          reinterpret_cast<const void*>(at + offsetof(Droplet, streak)));
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(cmd.count));
     ++stats.drawCalls;
     ++stats.instancedDrawCalls;

@@ -47,6 +47,13 @@ constexpr Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
 /// Perspective projection; vertical field of view in degrees, aspect = width / height.
 glm::mat4 Perspective(float fovYDegrees, float aspect, float nearZ, float farZ);
 
+/// One droplet of the liquid body: its centre and half the streak it draws along its
+/// motion (world units; zero for a droplet at rest, drawn round).
+struct Droplet {
+    glm::vec3 center{0.0f};
+    glm::vec2 streak{0.0f};
+};
+
 struct Ray {
     glm::vec3 origin;
     glm::vec3 direction;  ///< unit length
@@ -245,6 +252,9 @@ class Renderer {
     /// All droplets as one liquid body: one instanced draw into a field buffer, then a
     /// screen pass that thresholds the field into a surface with outline and highlight.
     void DrawDroplets(std::span<const glm::vec3> centers, float radius, Color color);
+    /// The same with droplets that may be stretched along their motion, so a fast stream
+    /// reads as one ribbon where its droplets fly a little apart.
+    void DrawDroplets(std::span<const Droplet> droplets, float radius, Color color);
 
     // Text (position and size in the units of `space`; size is the font's line height)
     /// Draws one or more lines of text ('\n' breaks lines).
@@ -255,8 +265,12 @@ class Renderer {
 
     // UI (canvas units of BeginUI, origin top left, y down; drawn without depth)
     /// Starts the UI layer: a reference canvas scaled to the frame, matching its width
-    /// (match 0), its height (1) or between.
-    void BeginUI(float referenceWidth, float referenceHeight, float match = 0.0f);
+    /// (match 0), its height (1) or between, on a frame no wider than `widestAspect` times
+    /// its height counts (0: no limit; see MatchScale in platform/core/ScreenSpace.h).
+    void BeginUI(float referenceWidth, float referenceHeight, float match = 0.0f,
+                 float widestAspect = 0.0f);
+    /// Starts the UI layer at `pixelsPerUnit` frame pixels per canvas unit.
+    void BeginUI(float pixelsPerUnit);
     /// Canvas extent in reference units after scaling (one side may exceed the reference).
     glm::vec2 UICanvasSize() const;
     /// Canvas point under a screen point (drawable pixels, bottom-left origin), for hit

@@ -225,18 +225,34 @@ void Renderer::DrawParticles(std::span<const Particle> particles, ParticleShape 
     }
 }
 
-void Renderer::DrawDroplets(std::span<const glm::vec3> centers, float radius, Color color) {
-    Impl& m = *impl_;
-    if (centers.empty() || radius <= 0.0f) return;
+namespace {
+// The command that draws the droplets from `first` to the end of the list as one body.
+void AddDropletCommand(Renderer::Impl& m, std::size_t first, float radius, Color color) {
     Command cmd;
     cmd.pipeline = Pipeline::Droplets;
     cmd.camera = m.worldCamera;
-    cmd.first = static_cast<std::uint32_t>(m.list.droplets.size());
-    cmd.count = static_cast<std::uint32_t>(centers.size());
+    cmd.first = static_cast<std::uint32_t>(first);
+    cmd.count = static_cast<std::uint32_t>(m.list.droplets.size() - first);
     cmd.radius = radius;
     cmd.color = color;
-    m.list.droplets.insert(m.list.droplets.end(), centers.begin(), centers.end());
     m.list.commands.push_back(cmd);
+}
+}  // namespace
+
+void Renderer::DrawDroplets(std::span<const glm::vec3> centers, float radius, Color color) {
+    Impl& m = *impl_;
+    if (centers.empty() || radius <= 0.0f) return;
+    const std::size_t first = m.list.droplets.size();
+    for (const glm::vec3& c : centers) m.list.droplets.push_back({c, glm::vec2(0.0f)});
+    AddDropletCommand(m, first, radius, color);
+}
+
+void Renderer::DrawDroplets(std::span<const Droplet> droplets, float radius, Color color) {
+    Impl& m = *impl_;
+    if (droplets.empty() || radius <= 0.0f) return;
+    const std::size_t first = m.list.droplets.size();
+    m.list.droplets.insert(m.list.droplets.end(), droplets.begin(), droplets.end());
+    AddDropletCommand(m, first, radius, color);
 }
 
 // ---- Textures and read-back -------------------------------------------------------------

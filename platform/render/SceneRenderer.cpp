@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ViewFrustum.h"
 
@@ -21,6 +22,14 @@ DepthTest ToDepthTest(graphics::CompareFunction f) {
     const int v = static_cast<int>(f);
     return v >= 0 && v <= 8 ? static_cast<DepthTest>(v) : DepthTest::LessEqual;
 }
+
+// A droplet's streak: its velocity times this, ahead of it and behind it each, at most
+// kLongestStreak. A falling stream's droplets part by their speed times the spout's period
+// (0.03-0.06 s); the streak closes most of that gap, and the field the rest.
+constexpr float kStreakSeconds = 0.035f;
+constexpr float kLongestStreak = 0.4f;
+// Faster than this between two frames is a jump (a pooled droplet poured again), not flight.
+constexpr float kFastest = 30.0f;
 
 glm::vec3 Mirror(glm::vec3 p) {
     return {p.x, p.y, -p.z};
@@ -74,7 +83,8 @@ void SceneRenderer::DrawWorld(Renderer& r, const graphics::Camera& camera) {
     visible_.clear();
     droplets_.clear();
     bool liquidPlaced = false;
-    for (const graphics::Renderer* renderer : order_) {
+    ++frame_;
+    for (graphics::Renderer* renderer : order_) {
         const graphics::Bounds b = CullBounds(*renderer);
         if (!frustum.Touches(b.center, b.extents)) {
             ++stats_.renderersCulled;
@@ -97,7 +107,8 @@ void SceneRenderer::DrawWorld(Renderer& r, const graphics::Camera& camera) {
                                      : 0.5f * std::min(shape.WorldSize().x, shape.WorldSize().y);
             }
         }
-        droplets_.push_back(Mirror(renderer->transform().Position()));
+        const glm::vec3 at = renderer->transform().Position();
+        droplets_.push_back({Mirror(at), StreakOf(*renderer, at)});
     }
     stats_.droplets = static_cast<int>(droplets_.size());
 
@@ -109,6 +120,22 @@ void SceneRenderer::DrawWorld(Renderer& r, const graphics::Camera& camera) {
             DrawLiquid(r);
         }
     }
+}
+
+glm::vec2 SceneRenderer::StreakOf(graphics::Renderer& droplet, glm::vec3 position) {
+    graphics::Renderer::DrawnMotion& m = droplet.drawnMotion;
+    const float dt = Time::deltaTime();
+    if (m.frame + 1 != frame_) {
+        m.velocity = glm::vec3(0.0f);  // new to the view
+    } else if (dt > 0.0f) {
+        m.velocity = (position - m.position) / dt;
+        if (glm::length(m.velocity) > kFastest) m.velocity = glm::vec3(0.0f);
+    }  // a paused frame keeps the motion it had
+    m.position = position;
+    m.frame = frame_;
+    const glm::vec2 streak = glm::vec2(m.velocity) * kStreakSeconds;
+    const float length = glm::length(streak);
+    return length > kLongestStreak ? streak * (kLongestStreak / length) : streak;
 }
 
 void SceneRenderer::DrawLiquid(Renderer& r) {

@@ -19,7 +19,8 @@
 //     drawn with one instanced call plus the metaball surface pass, at the place in the
 //     order of the first of them (so the Liquid material's queue and sortingOrder place
 //     the liquid among the rest). Size from the first droplet (a circle's radius, or half
-//     a shape's shorter side), colour from its DrawColor().
+//     a shape's shorter side), colour from its DrawColor(). A droplet in flight is drawn
+//     stretched along its velocity (measured between frames), so a stream is one ribbon.
 //  4. Canvases back to front, each scaled from its reference resolution to the frame:
 //     ui::Image (colour, corner radius, fill amount, outline, or its icon fit to the rect)
 //     and ui::Text (font size, alignment, bold, outline).
@@ -59,17 +60,21 @@ class SceneRenderer {
     void DrawWorld(Renderer& r, const graphics::Camera& camera);
     void DrawRenderer(Renderer& r, const graphics::Renderer& renderer);
     void DrawLiquid(Renderer& r);
+    /// Half the streak `droplet` draws now at `position`, from its motion since the last
+    /// frame (none for a droplet new to the view, or one that jumped).
+    glm::vec2 StreakOf(graphics::Renderer& droplet, glm::vec3 position);
     void DrawCanvases(Renderer& r);
 
     SceneStats stats_;
     // Scratch kept between frames so a steady frame allocates nothing.
     std::vector<graphics::Renderer*> order_;
     std::vector<const graphics::Renderer*> visible_;
-    std::vector<glm::vec3> droplets_;
+    std::vector<Droplet> droplets_;
     std::vector<glm::vec2> points_;
     std::vector<graphics::ParticleVisual> visuals_;
     std::vector<Particle> particles_;
     std::vector<ui::DrawItem> uiItems_;
+    std::uint64_t frame_ = 0;  // frames drawn, for the droplets' motion memory
     float dropletRadius_ = 0.0f;
     Color dropletColor_{1.0f};
 };

@@ -98,8 +98,7 @@ void SceneRenderer::DrawCanvases(Renderer& r) {
     for (const ui::DrawItem& item : uiItems_) {
         if (item.canvas != current) {
             current = item.canvas;
-            r.BeginUI(current->referenceResolution.x, current->referenceResolution.y,
-                      current->matchWidthOrHeight);
+            r.BeginUI(current->ScaleFactor(glm::vec2(r.FrameSize())));
             canvasSize = r.UICanvasSize();
         }
         const ui::Rect topDown = ui::ToTopDown(item.rect, canvasSize);

@@ -202,9 +202,12 @@ void main() {
 }
 )";
 
-// Each droplet adds a smooth bump (1 - r^2)^2 of its influence radius to the field.
+// Each droplet adds a smooth bump (1 - r^2)^2 of its influence radius to the field,
+// lengthened along its streak (half of it each way), so droplets flying apart in a fast
+// stream still meet in the field and the stream stays one ribbon.
 const char* const kDropletVertex = R"(#version 300 es
 layout(location = 0) in vec3 aCenter;
+layout(location = 1) in vec2 aStreak;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform float uInfluence;
@@ -212,8 +215,12 @@ out vec2 vLocal;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
     vLocal = corner;
+    vec2 streak = (uView * vec4(aStreak, 0.0, 0.0)).xy;
+    float length_ = length(streak);
+    vec2 along = length_ > 1e-5 ? streak / length_ : vec2(1.0, 0.0);
+    vec2 across = vec2(-along.y, along.x);
     vec4 v = uView * vec4(aCenter, 1.0);
-    v.xy += corner * uInfluence;
+    v.xy += along * corner.x * (uInfluence + length_) + across * corner.y * uInfluence;
     gl_Position = uProjection * v;
 }
 )";

@@ -1,7 +1,6 @@
 // The UI layer: a portrait reference canvas scaled to the frame, drawn over the world
 // without depth. Canvas units run right and down from the top-left corner.
 #include <algorithm>
-#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/ScreenSpace.h"
@@ -9,17 +8,16 @@
 
 namespace engine::render {
 
-void Renderer::BeginUI(float referenceWidth, float referenceHeight, float match) {
+void Renderer::BeginUI(float referenceWidth, float referenceHeight, float match,
+                       float widestAspect) {
+    BeginUI(MatchScale(glm::vec2(impl_->frameSize), {referenceWidth, referenceHeight}, match,
+                       widestAspect));
+}
+
+void Renderer::BeginUI(float pixelsPerUnit) {
     Impl& m = *impl_;
-    const glm::vec2 frame(m.frameSize);
-    referenceWidth = std::max(referenceWidth, 1.0f);
-    referenceHeight = std::max(referenceHeight, 1.0f);
-    // Blend the width and height ratios in log space so a match of 0.5 treats a canvas
-    // twice too wide and one twice too tall alike.
-    const float t = std::clamp(match, 0.0f, 1.0f);
-    m.uiScale = std::exp((1.0f - t) * std::log(frame.x / referenceWidth) +
-                         t * std::log(frame.y / referenceHeight));
-    const glm::vec2 canvas = frame / m.uiScale;
+    m.uiScale = std::max(pixelsPerUnit, 1e-6f);
+    const glm::vec2 canvas = glm::vec2(m.frameSize) / m.uiScale;
     m.uiCamera = m.AddCamera(glm::mat4(1.0f), glm::ortho(0.0f, canvas.x, canvas.y, 0.0f));
 }
 

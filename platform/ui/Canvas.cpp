@@ -1,6 +1,7 @@
 // Canvas scaling and the list of canvases that are shown.
 #include <algorithm>
-#include <cmath>
+
+#include "platform/core/ScreenSpace.h"
 
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
@@ -16,12 +17,7 @@ std::vector<Canvas*>& Registry() {
 }  // namespace
 
 float Canvas::ScaleFactor(Vec2 screen) const {
-    const Vec2 ref = glm::max(referenceResolution, Vec2(1, 1));
-    screen = glm::max(screen, Vec2(1, 1));
-    // Blend the width and height ratios in log space, so that a match of 0.5 treats a
-    // screen twice too wide and one twice too tall alike (as the renderer's UI layer does).
-    const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp((1 - t) * std::log(screen.x / ref.x) + t * std::log(screen.y / ref.y));
+    return MatchScale(screen, referenceResolution, matchWidthOrHeight, widestAspect);
 }
 
 Vec2 Canvas::CurrentScreen() {

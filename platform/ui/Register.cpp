@@ -11,6 +11,7 @@ void RegisterUiTypes() {
     assets::Register<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("widestAspect", &Canvas::widestAspect)
         .Field("sortOrder", &Canvas::sortOrder);
     assets::Register<UIRect>("UIRect")
         .Field("anchorMin", &UIRect::anchorMin)

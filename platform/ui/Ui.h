@@ -62,7 +62,11 @@ class Canvas : public Component {
   public:
     Vec2 referenceResolution{1080, 1920};  ///< canvas units the layout is authored for
     float matchWidthOrHeight = 0;          ///< 0 match the width, 1 the height, between blends
-    int sortOrder = 0;                     ///< higher is drawn on top
+    /// The widest screen (width : height) the layout is matched to; a wider one (landscape,
+    /// desktop) scales it as a screen that wide and as tall would, so the panels keep
+    /// their phone size against the play area. 0: no limit, the width always counts.
+    float widestAspect = 0;
+    int sortOrder = 0;  ///< higher is drawn on top
 
     /// Screen pixels per canvas unit for a `screen` of that size in pixels.
     float ScaleFactor(Vec2 screen) const;

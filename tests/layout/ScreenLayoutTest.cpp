@@ -1,7 +1,10 @@
 // Every level on every screen shape, rendered in an offscreen window: the camera keeps the
 // stage in view, the top bar sits in the safe area over nothing but sky, and the start
 // panel's text lies over empty space. Checked from the rects of the laid-out scene and from
-// the pixels of a frame drawn with the panels switched off.
+// the pixels of a frame drawn with the panels switched off. Landscape, square and desktop
+// windows keep the portrait play area: the stage fills the height, the panels stay whole
+// and keep their phone size against the play area. The hint stays in one place on every
+// level, on a backing dark enough for its white text.
 //
 // 390x844 is today's common phone in points; its screen has three pixels a point, and the
 // game draws into the full 1170x2532 pixels there, so that is the size rendered: the
@@ -10,8 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/App.h"
@@ -25,6 +30,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScreenSpace.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
@@ -53,7 +59,23 @@ void PrintTo(const ScreenShape& s, std::ostream* os) {
 /// Pixel box, top-left origin, [x0, x1) x [y0, y1).
 struct Box {
     int x0, y0, x1, y1;
+    bool operator==(const Box&) const = default;
 };
+
+// At 540x960 a corner button is 150 of the canvas's 1080 units across: its share of the
+// play area's width that no other shape may exceed.
+constexpr double kPhoneButtonShare = 150.0 / 1080.0;
+
+/// Relative luminance of an sRGB pixel, 0 to 1.
+double Luminance(const std::uint8_t* px) {
+    double l = 0;
+    const double weight[3] = {0.2126, 0.7152, 0.0722};
+    for (int c = 0; c < 3; ++c) {
+        const double v = px[c] / 255.0;
+        l += weight[c] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return l;
+}
 
 class ScreenLayoutTest : public ::testing::TestWithParam<ScreenShape> {
   protected:
@@ -62,12 +84,13 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenShape> {
         engine::log::ClearSinks();
     }
 
-    /// The element's box on screen at its rest scale (a pulsing hint counts at rest).
+    /// The element's box on screen; the pulsing hint counts at its rest scale.
     Box BoxOf(const engine::ui::UIRect& r) const {
         const engine::ui::Canvas& canvas = *r.canvas();
         const engine::ui::Rect now = r.CanvasRect();
         const Vec2 c = now.center() * canvas.ScaleFactor();
-        const Vec2 half = 0.5f * r.Size() * canvas.ScaleFactor();
+        const Vec2 size = r.gameObject().name() == "TutText" ? r.Size() : now.size;
+        const Vec2 half = 0.5f * size * canvas.ScaleFactor();
         const int h = GetParam().height;
         return {static_cast<int>(c.x - half.x), h - static_cast<int>(c.y + half.y),
                 static_cast<int>(c.x + half.x), h - static_cast<int>(c.y - half.y)};
@@ -98,7 +121,20 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenShape> {
         return all ? static_cast<double>(sky) / static_cast<double>(all) : 0.0;
     }
 
+    /// Median luminance over the box.
+    double MedianLuminance(const Image& image, Box b) const {
+        std::vector<double> l;
+        for (int y = std::max(b.y0, 0); y < std::min(b.y1, image.height); ++y)
+            for (int x = std::max(b.x0, 0); x < std::min(b.x1, image.width); ++x)
+                l.push_back(
+                    Luminance(&image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4]));
+        if (l.empty()) return 1.0;
+        std::nth_element(l.begin(), l.begin() + static_cast<long>(l.size() / 2), l.end());
+        return l[l.size() / 2];
+    }
+
     void CheckLevel(droplets::App& app, int level);
+    std::optional<Box> hint_;  // where the hint stood on the first level
 };
 
 engine::ui::UIRect* RectNamed(engine::Engine& e, const std::string& name) {
@@ -219,8 +255,52 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
         EXPECT_GT(SkyShare(world, *camera, BoxOf(*text)), 0.995) << name << " covers the stage";
     }
 
-    // And the bar itself shows once the match runs.
+    // The play area fills the height where the screen is at least as wide as a tablet's:
+    // the stage reaches from under the top bar to the safe area's bottom (less the margin).
+    const Vec2 matched = engine::MatchedScreen(screen, 0.75f);
+    if (screen.x >= 0.75f * screen.y - 1) {
+        float top = screen.y, bottom = 0;
+        for (const droplets::PlayPiece& piece : area.pieces) {
+            Vec2 corners[4];
+            piece.Corners(corners);
+            for (const Vec2& c : corners) {
+                top = std::min(top, pixel(c + offset).y);
+                bottom = std::max(bottom, pixel(c + offset).y);
+            }
+        }
+        const Box safe = BoxOf(*RectNamed(e, "SafeArea"));
+        const float band = static_cast<float>(safe.y1 - bar.y1);
+        EXPECT_GT(bottom - top, 0.8f * band) << "the stage is a strip in the middle of the screen";
+    }
+
+    // The hint: in the same place on every level, and on a backing that gives its white
+    // text a contrast of at least 4.5:1 (luminance 0.18 or darker behind it).
     ui->StartUI->SetActive(true);
+    app.Step();
+    const Box hint = BoxOf(*RectNamed(e, "TutText"));
+    if (!hint_) hint_ = hint;
+    EXPECT_EQ(hint, *hint_) << "the hint moved from where it stood on level 1";
+    const Image start = draw->renderer().ReadPixels();
+    EXPECT_LT(MedianLuminance(start, hint), 0.18) << "the hint's text is hard to read";
+
+    // Every drawn element of every panel (shown or not) lies inside the screen, and the
+    // corner buttons keep their phone size against the play area.
+    for (auto* r : e.FindObjectsOfType<engine::ui::UIRect>(true)) {
+        const engine::GameObject& obj = r->gameObject();
+        if (!r->canvas() ||
+            (!obj.GetComponent<engine::ui::Image>() && !obj.GetComponent<engine::ui::Text>()))
+            continue;
+        const Box b = BoxOf(*r);
+        EXPECT_TRUE(b.x0 >= -1 && b.y0 >= -1 && b.x1 <= shape.width + 1 && b.y1 <= shape.height + 1)
+            << obj.name() << " lies outside the screen: " << b.x0 << "," << b.y0 << " to " << b.x1
+            << "," << b.y1;
+    }
+    for (const char* name : {"SettingsButton", "RetryButton"}) {
+        const Box b = BoxOf(*RectNamed(e, name));
+        EXPECT_LE((b.x1 - b.x0) / matched.x, kPhoneButtonShare + 2.0 / matched.x) << name;
+    }
+
+    // And the bar itself shows once the match runs.
     e.FindObjectOfType<GameManager>()->StartMatch();
     app.Step();
     const Image playing = draw->renderer().ReadPixels();
@@ -242,7 +322,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest,
                          ::testing::Values(ScreenShape{540, 960, "Phone9x16"},
                                            ScreenShape{1170, 2532, "Phone390x844At3x"},
                                            ScreenShape{720, 1600, "Phone9x20"},
-                                           ScreenShape{768, 1024, "Tablet3x4"}),
+                                           ScreenShape{768, 1024, "Tablet3x4"},
+                                           ScreenShape{1280, 720, "Desktop1280x720"},
+                                           ScreenShape{1920, 1080, "Desktop1920x1080"},
+                                           ScreenShape{1024, 1024, "Square1024"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

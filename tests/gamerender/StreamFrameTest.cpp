@@ -1,0 +1,212 @@
+// A stream in the air as the game draws it: the real app in an offscreen window at 540x960,
+// the shipped droplet template released from rest at a spout's pace, nothing in its way.
+// Over the first 3 m of its fall the stream must read as one ribbon of water: one connected
+// region of liquid pixels across at least 90 % of those rows, not a dotted line of beads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/core/Error.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Material.h"
+#include "platform/render/RenderSystem.h"
+#include "tests/support/LiquidPalette.h"
+#include "tests/support/TempDir.h"
+
+namespace gamerender_test {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::render::Image;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr float kSpoutY = 6.0f;
+constexpr float kFall = 3.0f;          // metres of the stream that are checked
+constexpr double kDt = 1.0 / 60.0;     // the game's physics step
+constexpr double kPourSeconds = 1.2;   // long enough for the stream to reach past 3 m
+constexpr double kWantedRibbon = 0.9;  // share of rows the one region must reach
+
+/// One stream of the table: where it falls and how often a droplet leaves the spout.
+struct Stream {
+    float x;
+    double period;  // seconds between droplets: the quickest and the slowest level spout
+};
+constexpr Stream kStreams[] = {{-2.0f, 0.025}, {0.0f, 0.045}, {2.0f, 0.06}};
+
+struct StreamRun {
+    std::string skipReason, failure;
+    Image frame;
+    glm::vec3 liquid{0};
+    int spoutRow = 0, fallRow = 0;  // rows of the spout and of 3 m below it
+    std::vector<int> columns;       // each stream's pixel column
+    int halfWidth = 0;              // pixels either side of a stream's column looked at
+};
+
+nlohmann::json CameraOnlyScene() {
+    return {{"objects",
+             {{{"id", 1},
+               {"name", "Main Camera"},
+               {"position", {0, 0, -16}},
+               {"components",
+                {{{"type", "Camera"},
+                  {"isMain", true},
+                  {"fieldOfView", 60},
+                  {"nearClipPlane", 0.3},
+                  {"farClipPlane", 200},
+                  {"clearFlags", "Gradient"},
+                  {"gradientTop", "#8ecae6"},
+                  {"gradientBottom", "#e0f4ff"}}}}}}}};
+}
+
+glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world) {
+    const engine::Vec3 p =
+        camera.WorldToScreenPoint(engine::Vec3(world, 0), engine::Vec2(kWidth, kHeight));
+    return {p.x, static_cast<float>(kHeight) - p.y};
+}
+
+StreamRun Pour() {
+    StreamRun run;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const fs::path dir = test_support::MakeTempDir("streamframe");
+    const fs::path assets = dir / "assets";
+    fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "scenes" / "StreamLook.json") << CameraOnlyScene().dump(1);
+    droplets::Options options;
+    options.dataDir = dir / "data";
+    fs::create_directories(options.dataDir);
+    options.assetsDir = assets;
+    options.scene = "StreamLook";
+    options.fixedDt = kDt;
+    options.seed = 3;
+    options.windowWidth = kWidth;
+    options.windowHeight = kHeight;
+    // Kept for the whole process (see GameRun.cpp): the GL driver's exit reads as leaks.
+    static droplets::App* kept = nullptr;
+    kept = new droplets::App(options);
+    try {
+        kept->Start();
+    } catch (const engine::FatalError& e) {
+        run.skipReason = e.what();
+        return run;
+    }
+    auto* draw = kept->engine().GetSystem<engine::render::RenderSystem>();
+    engine::GameObject* droplet = engine::Resources::Load("Templates/Droplet");
+    if (!draw || !droplet) {
+        run.failure = "no render system or no droplet template";
+        return run;
+    }
+    // Each stream releases on its own clock, from rest, as a spout with no push does.
+    const int frames = static_cast<int>(std::lround(kPourSeconds / kDt));
+    double next[std::size(kStreams)] = {};
+    for (int frame = 0; frame < frames; ++frame) {
+        const double now = frame * kDt;
+        for (std::size_t i = 0; i < std::size(kStreams); ++i)
+            for (; next[i] <= now; next[i] += kStreams[i].period)
+                (void)engine::Instantiate(droplet, engine::Vec3(kStreams[i].x, kSpoutY, 0),
+                                          engine::Quat(1, 0, 0, 0));
+        if (!kept->Step()) {
+            run.failure = "the app stopped";
+            return run;
+        }
+    }
+    run.frame = draw->renderer().ReadPixels();
+    if (const char* keep = std::getenv("STREAM_FRAME_PNG")) draw->renderer().SavePNG(keep);
+    const engine::graphics::Camera* camera = engine::graphics::Camera::main();
+    auto material = engine::graphics::FindMaterial("Liquid");
+    if (!camera || !material) {
+        run.failure = "no camera or no liquid material";
+        return run;
+    }
+    run.liquid = glm::vec3(material->color);
+    run.spoutRow = static_cast<int>(ToPixel(*camera, {0, kSpoutY}).y);
+    run.fallRow = static_cast<int>(ToPixel(*camera, {0, kSpoutY - kFall}).y);
+    for (const Stream& s : kStreams)
+        run.columns.push_back(static_cast<int>(ToPixel(*camera, {s.x, 0}).x));
+    run.halfWidth =
+        static_cast<int>(0.5f * (ToPixel(*camera, {1, 0}).x - ToPixel(*camera, {0, 0}).x));
+    fs::remove_all(dir);
+    return run;
+}
+
+const StreamRun& TheRun() {
+    static const StreamRun run = Pour();
+    return run;
+}
+
+/// The share of the rows [top, bottom) that the largest 8-connected region of liquid
+/// pixels in columns [left, right) reaches.
+double RibbonShare(const Image& image, glm::vec3 liquid, int left, int top, int right, int bottom) {
+    const int w = right - left, h = bottom - top;
+    std::vector<int> region(static_cast<std::size_t>(w * h), -1);
+    auto isLiquid = [&](int x, int y) {
+        const std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        return test_support::PaletteDistance(glm::vec3(px[0], px[1], px[2]), liquid) < 12.0f;
+    };
+    double best = 0;
+    std::vector<int> stack;
+    int label = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * w + x);
+            if (region[at] >= 0 || !isLiquid(left + x, top + y)) continue;
+            std::vector<bool> rows(static_cast<std::size_t>(h), false);
+            region[at] = label;
+            stack.assign(1, static_cast<int>(at));
+            while (!stack.empty()) {
+                const int i = stack.back();
+                stack.pop_back();
+                const int cx = i % w, cy = i / w;
+                rows[static_cast<std::size_t>(cy)] = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const std::size_t n = static_cast<std::size_t>(ny * w + nx);
+                        if (region[n] >= 0 || !isLiquid(left + nx, top + ny)) continue;
+                        region[n] = label;
+                        stack.push_back(static_cast<int>(n));
+                    }
+            }
+            ++label;
+            best =
+                std::max(best, static_cast<double>(std::count(rows.begin(), rows.end(), true)) / h);
+        }
+    return best;
+}
+
+class StreamFrameTest : public ::testing::TestWithParam<std::size_t> {
+  protected:
+    void SetUp() override {
+        if (!run.skipReason.empty()) GTEST_SKIP() << "no window with GL: " << run.skipReason;
+        ASSERT_TRUE(run.failure.empty()) << run.failure;
+        ASSERT_EQ(run.frame.width, kWidth);
+    }
+    const StreamRun& run = TheRun();
+};
+
+TEST_P(StreamFrameTest, AFallingStreamIsOneRibbon) {
+    const std::size_t i = GetParam();
+    const int column = run.columns[i];
+    const double share =
+        RibbonShare(run.frame, run.liquid, std::max(column - run.halfWidth, 0), run.spoutRow,
+                    std::min(column + run.halfWidth, kWidth), run.fallRow);
+    EXPECT_GE(share, kWantedRibbon) << "a stream poured every " << kStreams[i].period
+                                    << " s falls as beads: one region spans only " << share
+                                    << " of its first " << kFall << " m";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spouts, StreamFrameTest, ::testing::Values(0u, 1u, 2u), [](const auto& info) {
+        return "Every" + std::to_string(std::lround(kStreams[info.param].period * 1000)) + "ms";
+    });
+
+}  // namespace
+}  // namespace gamerender_test
