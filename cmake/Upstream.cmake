@@ -13,6 +13,16 @@ include(FetchContent)
 function(droplets_upstream name folder repository commit)
   string(TOUPPER "${name}" upper)
   get_filename_component(copy "${CMAKE_SOURCE_DIR}/../shared/deps/${folder}" ABSOLUTE)
+  # A build folder configured under an older pin keeps that pin's copy in its cache: when
+  # the cached folder is another copy beside this one, follow the pin to the new copy.
+  if(DEFINED FETCHCONTENT_SOURCE_DIR_${upper})
+    get_filename_component(cached_parent "${FETCHCONTENT_SOURCE_DIR_${upper}}" DIRECTORY)
+    get_filename_component(copy_parent "${copy}" DIRECTORY)
+    if(cached_parent STREQUAL copy_parent AND
+       NOT "${FETCHCONTENT_SOURCE_DIR_${upper}}" STREQUAL "${copy}")
+      unset(FETCHCONTENT_SOURCE_DIR_${upper} CACHE)
+    endif()
+  endif()
   if(NOT DEFINED FETCHCONTENT_SOURCE_DIR_${upper} AND EXISTS "${copy}/CMakeLists.txt")
     set(FETCHCONTENT_SOURCE_DIR_${upper} "${copy}" CACHE PATH
         "Local copy of ${name} (an unmodified upstream release)")
