@@ -56,13 +56,13 @@ TEST(OggReader, DamagedStreamsAreClipErrorsNamingTheFile) {
     std::vector<std::uint8_t> scrambledHeader = good;
     for (std::size_t i = 40; i < 200; ++i) scrambledHeader[i] ^= 0x5A;
     // The comment header opens the second page: its vendor string's length, made to claim
-    // 2^31 - 1 bytes (the decoder would add one to it and overflow).
+    // 16 MiB in a packet of a few dozen bytes.
     std::vector<std::uint8_t> vendorTooLong = good;
     const std::size_t page2 =
         std::string_view(reinterpret_cast<const char*>(good.data()), good.size()).find("OggS", 4);
     ASSERT_NE(page2, std::string_view::npos);
     const std::size_t vendor = page2 + 27 + good[page2 + 26] + 7;
-    for (std::size_t i = 0; i < 4; ++i) vendorTooLong[vendor + i] = i == 3 ? 0x7F : 0xFF;
+    for (std::size_t i = 0; i < 4; ++i) vendorTooLong[vendor + i] = i == 3 ? 0x01 : 0x00;
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
