@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -54,6 +55,14 @@ TEST(OggReader, DamagedStreamsAreClipErrorsNamingTheFile) {
     };
     std::vector<std::uint8_t> scrambledHeader = good;
     for (std::size_t i = 40; i < 200; ++i) scrambledHeader[i] ^= 0x5A;
+    // The comment header opens the second page: its vendor string's length, made to claim
+    // 16 MiB in a packet of a few dozen bytes.
+    std::vector<std::uint8_t> vendorTooLong = good;
+    const std::size_t page2 =
+        std::string_view(reinterpret_cast<const char*>(good.data()), good.size()).find("OggS", 4);
+    ASSERT_NE(page2, std::string_view::npos);
+    const std::size_t vendor = page2 + 27 + good[page2 + 26] + 7;
+    for (std::size_t i = 0; i < 4; ++i) vendorTooLong[vendor + i] = i == 3 ? 0x01 : 0x00;
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -65,6 +74,7 @@ TEST(OggReader, DamagedStreamsAreClipErrorsNamingTheFile) {
         {"cut in half", cut(good.size() / 2)},
         {"cut short of its end", cut(good.size() - 100)},
         {"scrambled headers", scrambledHeader},
+        {"a comment length past its packet", vendorTooLong},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

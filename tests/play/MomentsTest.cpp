@@ -2,6 +2,7 @@
 // along the bar, asks for the break sound and a success pulse, and sends its pieces down in
 // front of the glass; gate entries sound spaced notes.
 #include "app/audio/AudioGroups.h"
+#include "app/audio/AudioManager.h"
 #include "app/play/BreakMoment.h"
 #include "app/play/CameraShaker.h"
 #include "app/play/FallingPiece.h"
@@ -97,7 +98,14 @@ TEST_F(MomentsTest, GateEntriesSoundNotesSpacedAQuarterSecondApart) {
     Gate(3, Vec3(0, 2, 0));
     Gate(2, Vec3(0, -1, 0));
     Spout(12, 0.05f, Vec3(0, 4, 0));
+    auto* sound = Object("Sound")->AddComponent<Game::Audio::AudioManager>();
+    sound->AllAudioTypes.push_back(
+        {Game::Audio::AudioType::CollectGold,
+         std::make_shared<engine::audio::Clip>(std::vector<std::int16_t>(4410, 1000), 1, 44100),
+         1.0f,
+         {}});
     auto* chime = Object("Chime")->AddComponent<GateChime>();
+    chime->AudioManager = sound;
     std::vector<double> notes;
     double t = 0;
     for (int frame = 0; frame < 4 * 60; ++frame) {
@@ -105,6 +113,12 @@ TEST_F(MomentsTest, GateEntriesSoundNotesSpacedAQuarterSecondApart) {
         TickSeconds(1.0f / 60);
         t += 1.0 / 60;
         if (chime->Chimes() > before) notes.push_back(t);
+        if (notes.size() == 1 && chime->Chimes() > before) {
+            ASSERT_EQ(sound->_audioPool.size(), 1u);
+            EXPECT_FLOAT_EQ(sound->_audioPool[0]->Source->pitch(), GateChime::PitchFor(3))
+                << "the first note is the 3x gate's";
+            EXPECT_TRUE(sound->IsPlaying(Game::Audio::AudioType::CollectGold));
+        }
     }
     // Twelve droplets through the 3x, 36 through the 2x: 48 entries, a few notes.
     EXPECT_EQ(Droplets().size(), 72u);
