@@ -47,16 +47,6 @@ bool LooksLikeAssets(const fs::path& p) {
     return fs::is_directory(p / "scenes", ec);
 }
 
-// The rounded display face of labels and panels (every bold text); DejaVu Sans stays for
-// small print. Without the display face installed, DejaVu's bold stands in.
-std::string DisplayFont(const std::string& fallback) {
-    const fs::path display = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
-    std::error_code ec;
-    if (fs::is_regular_file(display, ec)) return display.string();
-    engine::log::Warning("no display font at " + display.string() + "; labels use " + fallback);
-    return fallback;
-}
-
 fs::path DefaultDataDir() {
     char* pref = SDL_GetPrefPath("Droplets", "Droplets");
     if (!pref) return fs::current_path() / "droplets-data";
@@ -138,28 +128,50 @@ void App::SetUpModules() {
 }
 
 void App::Start() {
-    if (started_) return;
-    started_ = true;
-    RunStats::Reset();
-    ResetStartupState();
-    engine::Engine::Config cfg;
-    cfg.fixedDt = options_.fixedDt;
-    cfg.pace = !options_.headless;
-    engine_ = std::make_unique<engine::Engine>(cfg);  // first: the paths are its state
-    SetUpPaths();
-    SetUpLog();
-    engine::log::Info(std::string("droplets ") + DROPLETS_VERSION + ", assets " +
-                      engine::assets::AssetsRoot().string());
-    engine::Random::InitState(options_.seed ? *options_.seed
-                                            : static_cast<std::uint32_t>(::time(nullptr)));
-    SetUpModules();
-    SetUpWindow();
-    if (!engine_->LoadSceneNow(options_.scene)) {
-        // The loader has said why, in one line; that line is the run's reason.
-        const std::string why = engine::log::LastError();
-        throw engine::FatalError(why.empty() ? "scene '" + options_.scene + "' could not be loaded"
-                                             : why);
+    while (StartStep()) {
     }
+}
+
+bool App::StartStep() {
+    switch (startStep_) {
+        case StartupStep::Engine: {
+            RunStats::Reset();
+            ResetStartupState();
+            engine::Engine::Config cfg;
+            cfg.fixedDt = options_.fixedDt;
+            cfg.pace = !options_.headless;
+            engine_ = std::make_unique<engine::Engine>(cfg);  // first: the paths are its state
+            SetUpPaths();
+            SetUpLog();
+            engine::log::Info(std::string("droplets ") + DROPLETS_VERSION + ", assets " +
+                              engine::assets::AssetsRoot().string());
+            engine::Random::InitState(options_.seed ? *options_.seed
+                                                    : static_cast<std::uint32_t>(::time(nullptr)));
+            SetUpModules();
+            startStep_ = StartupStep::Window;
+            return true;
+        }
+        case StartupStep::Window:
+            SetUpWindow();
+            startStep_ = StartupStep::Renderer;
+            return true;
+        case StartupStep::Renderer:
+            SetUpRenderer();
+            startStep_ = StartupStep::FirstScene;
+            return true;
+        case StartupStep::FirstScene:
+            startStep_ = StartupStep::Done;
+            if (!engine_->LoadSceneNow(options_.scene)) {
+                // The loader has said why, in one line; that line is the run's reason.
+                const std::string why = engine::log::LastError();
+                throw engine::FatalError(
+                    why.empty() ? "scene '" + options_.scene + "' could not be loaded" : why);
+            }
+            return false;
+        case StartupStep::Done:
+            break;
+    }
+    return false;
 }
 
 void App::SetUpWindow() {
@@ -181,9 +193,13 @@ void App::SetUpWindow() {
     std::string error;
     display_->window = render::Window::Open(desc, &error);
     if (!display_->window) throw engine::FatalError("cannot open a window: " + error);
-    render::RendererDesc look;
-    look.boldFontPath = DisplayFont(look.boldFontPath);
-    display_->renderer = render::Renderer::Create(*display_->window, look, &error);
+}
+
+void App::SetUpRenderer() {
+    if (!display_) return;
+    namespace render = engine::render;
+    std::string error;
+    display_->renderer = render::Renderer::Create(*display_->window, {}, &error);
     if (!display_->renderer) throw engine::FatalError("cannot set up rendering: " + error);
     display_->renderSystem =
         &render::Install(*engine_, {display_->renderer.get(), display_->window.get()});

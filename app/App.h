@@ -20,6 +20,10 @@ class App {
 
     /// Sets everything up and loads the first scene; throws engine::FatalError (one line).
     void Start();
+    /// Start, one step a call (engine and modules, window, renderer, first scene), for a
+    /// page that hands its thread back to the browser between them; true while steps
+    /// remain. Throws as Start does.
+    bool StartStep();
     /// Runs one frame; false once the run is over (frame limit, wins, window closed).
     bool Step();
     /// Start, then frames until the end; the process exit code.
@@ -40,6 +44,7 @@ class App {
     void SetUpModules();
     // The window, its renderer and their systems; nothing of it exists with --headless.
     void SetUpWindow();
+    void SetUpRenderer();
     /// After a frame: writes the --screenshot frame, notes a closed window; false to stop.
     bool FinishWindowFrame();
     struct Display;
@@ -50,7 +55,8 @@ class App {
     std::shared_ptr<void> logSink_;
     long long frame_ = 0;
     bool quit_ = false;
-    bool started_ = false;
+    enum class StartupStep { Engine, Window, Renderer, FirstScene, Done };
+    StartupStep startStep_ = StartupStep::Engine;
 };
 
 /// Registers every component type of the engine and the game with the asset registry.

@@ -11,7 +11,7 @@
 #  - Browser backends (platform/*/Web*.cpp) take the place of the SDL window and input.
 #  - No tests, benchmarks or tools: tests/web drives the page in a browser instead.
 set(DROPLETS_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH
-    "Folder scripts/web fills with Bullet's source, header links and fonts")
+    "Folder scripts/web fills with Bullet's source and header links")
 if(NOT EXISTS "${DROPLETS_WEB_DEPS}/bullet/.unpacked")
   message(FATAL_ERROR "no bullet source in ${DROPLETS_WEB_DEPS}/bullet: run scripts/web")
 endif()
@@ -118,15 +118,14 @@ endforeach()
 add_subdirectory(app EXCLUDE_FROM_ALL)
 
 # ---- The page ---------------------------------------------------------------------------
-# build/web/: index.html, droplets.js, droplets.wasm, droplets.data (assets and fonts).
+# build/web/: index.html, droplets.js, droplets.wasm, droplets.data (the assets).
 add_executable(droplets_web "${CMAKE_SOURCE_DIR}/web/WebMain.cpp"
                "${CMAKE_SOURCE_DIR}/web/PageProbe.cpp")
 set_target_properties(droplets_web PROPERTIES OUTPUT_NAME droplets SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 target_link_libraries(droplets_web PRIVATE droplets_game)
 droplets_warnings(droplets_web)
-file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*"
-     "${DROPLETS_WEB_DEPS}/fonts/*" "${DROPLETS_WEB_DEPS}/fonts-display/*")
+file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_property(TARGET droplets_web APPEND PROPERTY LINK_DEPENDS ${web_packed})
 target_link_options(droplets_web PRIVATE
   "-fexceptions"
@@ -138,10 +137,8 @@ target_link_options(droplets_web PRIVATE
   "-lhtml5"
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
   # SHELL: keeps CMake from folding the repeated --preload-file into one.
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  # The fonts where the renderer looks for them on Debian.
-  "SHELL:--preload-file ${DROPLETS_WEB_DEPS}/fonts@/usr/share/fonts/truetype/dejavu"
-  "SHELL:--preload-file ${DROPLETS_WEB_DEPS}/fonts-display@/usr/share/fonts/truetype/comfortaa")
+  # The assets, the glyph atlas among them (no font file: tools/make_glyphs baked them).
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
 
 add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/index.html"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html"
@@ -162,7 +159,10 @@ add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/sw.js"
           "${CMAKE_BINARY_DIR}/manifest.webmanifest"
   COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/web/make_worker.py"
           --template "${CMAKE_SOURCE_DIR}/web/sw.js" --directory "${CMAKE_BINARY_DIR}"
+  # Brotli and gzip copies beside every compressible file, for web/serve.py or any host.
+  COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/web/precompress.py" --directory "${CMAKE_BINARY_DIR}"
   DEPENDS droplets_web "${CMAKE_BINARY_DIR}/index.html" "${CMAKE_SOURCE_DIR}/web/sw.js"
+          "${CMAKE_SOURCE_DIR}/web/precompress.py"
           "${CMAKE_SOURCE_DIR}/web/make_worker.py" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
           ${web_icons} ${web_packed}
   VERBATIM)

@@ -1,8 +1,10 @@
 // The browser entry: the same App as the desktop game, one Step per animation frame.
 //
 // Start-up is asynchronous: the data folder is first loaded from IndexedDB (the save file
-// and settings of earlier visits), then the app starts and the browser's frame loop takes
-// over. The page (web/index.html) shows what goes wrong instead of a blank canvas.
+// and settings of earlier visits), then the app starts one step a task (engine, WebGL,
+// renderer, opening scene, sound), handing the thread back to the browser between them so
+// the page never stalls on one long task, and the browser's frame loop takes over. The
+// page (web/index.html) shows what goes wrong instead of a blank canvas.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include "app/App.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/WebAudio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/haptics/Vibration.h"
 #include "platform/log/Log.h"
 #include "platform/storage/WebSync.h"
@@ -34,16 +38,25 @@ EM_JS(void, ShowFatal, (const char* message), {
 // clang-format on
 
 // Module.dropletsFrames counts frames shown; the first one also notes its time since the
-// page started loading, which the browser test reads.
+// page started loading, and so does the first of the game scene (the start panel's),
+// which the browser tests read.
 // clang-format off
-EM_JS(void, NoteFrame, (), {
+EM_JS(void, NoteFrame, (int gameScene), {
     Module.dropletsFrames = (Module.dropletsFrames || 0) + 1;
     if (Module.dropletsFrames === 1) {
         Module.dropletsFirstFrameMs = performance.now();
         if (Module.onDropletsFirstFrame) Module.onDropletsFirstFrame();
     }
+    if (gameScene && Module.dropletsGameFrameMs === undefined)
+        Module.dropletsGameFrameMs = performance.now();
 });
 // clang-format on
+
+bool ShowsGameScene() {
+    if (!engine::Engine::HasCurrent()) return false;
+    const engine::Scene* scene = engine::Engine::Current().GetActiveScene();
+    return scene && scene->name() == "Game";
+}
 
 // The page's ?scene=NAME, for opening another scene than "Opening" (as --scene does).
 // clang-format off
@@ -75,12 +88,28 @@ void Fail(const std::string& what) {
 void Frame() {
     try {
         const bool more = app->Step();
-        NoteFrame();
+        NoteFrame(ShowsGameScene());
         if (!more) emscripten_cancel_main_loop();
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
         Fail(e.what());
     }
+}
+
+// One step of the start a task; the sound output last, then the frame loop.
+void StartStep(void*) {
+    try {
+        if (app->StartStep()) {
+            emscripten_async_call(StartStep, nullptr, 0);
+            return;
+        }
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return;
+    }
+    if (!engine::audio::IsInitialized()) engine::audio::Init(engine::audio::Backend::OpenAL);
+    engine::audio::ResumeAudioOnGesture();
+    emscripten_set_main_loop(Frame, 0, false);  // 0: on the display's refresh
 }
 
 void StartGame(bool /*dataKept*/) {
@@ -89,15 +118,7 @@ void StartGame(bool /*dataKept*/) {
     options.dataDir = kDataDir;
     if (std::string scene = SceneFromAddress(); !scene.empty()) options.scene = scene;
     app = new droplets::App(options);  // lives as long as the page
-    try {
-        app->Start();
-    } catch (const std::exception& e) {
-        Fail(e.what());
-        return;
-    }
-    if (!engine::audio::IsInitialized()) engine::audio::Init(engine::audio::Backend::OpenAL);
-    engine::audio::ResumeAudioOnGesture();
-    emscripten_set_main_loop(Frame, 0, false);  // 0: on the display's refresh
+    StartStep(nullptr);
 }
 
 }  // namespace

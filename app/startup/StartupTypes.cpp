@@ -3,6 +3,7 @@
 #include "app/startup/ContainerManager.h"
 #include "app/startup/DontDestroy.h"
 #include "app/startup/GameInstaller.h"
+#include "app/startup/GameScenePreloader.h"
 #include "app/startup/LoadingView.h"
 #include "app/startup/LoadingViewButton.h"
 #include "app/startup/OpeningInstaller.h"
@@ -25,6 +26,7 @@ void RegisterStartupTypes() {
 #endif
     GameInstaller::Register();
     assets::Register<Telvo::Utils::DontDestroy>("DontDestroy");
+    assets::Register<Game::Installers::GameScenePreloader>("GameScenePreloader");
     assets::Register<Timer::QuarroCouroutine>("QuarroCouroutine");
     assets::Register<LoadingView>("LoadingView")
         .Field("Fill", &LoadingView::Fill)

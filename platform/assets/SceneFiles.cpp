@@ -39,6 +39,19 @@ struct Content {
     std::string label;
 };
 
+// Scene files read ahead of their load (PrereadScene), by scene name.
+struct PrereadScenes {
+    std::unordered_map<std::string, std::shared_ptr<Content>> byName;
+};
+
+std::shared_ptr<Content> ReadContent(const std::string& name) {
+    auto p = ResolveAssetPath("scenes/" + name + ".json");
+    auto c = std::make_shared<Content>();
+    c->label = "assets/scenes/" + name + ".json";
+    c->doc = ReadJsonFile(p->string(), c->label);
+    return c;
+}
+
 class FileSceneSource : public SceneSource {
   public:
     bool Has(const std::string& name) const override {
@@ -48,11 +61,13 @@ class FileSceneSource : public SceneSource {
         return p && std::filesystem::is_regular_file(*p, ec);
     }
     std::shared_ptr<void> Read(const std::string& name) override {
-        auto p = ResolveAssetPath("scenes/" + name + ".json");
-        auto c = std::make_shared<Content>();
-        c->label = "assets/scenes/" + name + ".json";
-        c->doc = ReadJsonFile(p->string(), c->label);
-        return c;
+        auto& preread = Engine::Current().context().FindOrEmplace<PrereadScenes>().byName;
+        if (auto it = preread.find(name); it != preread.end()) {
+            std::shared_ptr<Content> c = std::move(it->second);
+            preread.erase(it);
+            return c;
+        }
+        return ReadContent(name);
     }
     void Build(const std::shared_ptr<void>& content, Scene& into) override {
         auto* c = static_cast<Content*>(content.get());
@@ -68,6 +83,20 @@ std::string SceneFileLabel(const Scene& scene) {
     // A handle of another engine's scene (tests make several) is no match.
     return it == SceneFiles().end() || it->second.first != scene.name() ? std::string()
                                                                         : it->second.second;
+}
+
+const nlohmann::json* PrereadScene(const std::string& name) {
+    if (!ValidSceneName(name)) return nullptr;
+    auto& preread = Engine::Current().context().FindOrEmplace<PrereadScenes>().byName;
+    if (auto it = preread.find(name); it != preread.end()) return &it->second->doc;
+    auto p = ResolveAssetPath("scenes/" + name + ".json");
+    std::error_code ec;
+    if (!p || !std::filesystem::is_regular_file(*p, ec)) return nullptr;
+    try {
+        return &preread.emplace(name, ReadContent(name)).first->second->doc;
+    } catch (const AssetError&) {
+        return nullptr;  // the load reads it again and reports the fault where it always has
+    }
 }
 
 void Install(Engine& engine, const AssetsDef&) {

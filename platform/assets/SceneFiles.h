@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 
 namespace engine::assets {
@@ -16,5 +18,9 @@ void Install(Engine& engine, const AssetsDef& def = {});
 /// The name error lines give the file a scene was built from ("assets/scenes/Game.json");
 /// empty for a scene built in code.
 std::string SceneFileLabel(const Scene& scene);
+/// Reads and parses a scene's file ahead of its load, which then takes it instead of
+/// reading it again. The parsed file, or nullptr where there is no readable scene file of
+/// that name (the load then reports why, as it would have).
+const nlohmann::json* PrereadScene(const std::string& name);
 
 }  // namespace engine::assets

@@ -1,13 +1,14 @@
 #pragma once
-// Internal: printable ASCII of the two DejaVu faces baked as signed-distance glyphs into
-// one single-channel atlas. Distance fields stay sharp at any scale and give outlines for
-// free, so one bake serves 20 px small print and 200 px titles alike.
+// Internal: the glyph atlas tools/make_glyphs bakes (platform/render/GlyphFormat.h), loaded
+// once per renderer. Distance fields stay sharp at any scale and give outlines for free, so
+// one atlas serves 20 px small print and 200 px titles alike.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/render/GlyphFormat.h"
 #include "platform/render/Render.h"
 
 namespace engine::render::detail {
@@ -18,8 +19,8 @@ struct Glyph {
     float advance = 0;                     ///< bake px
 };
 
-constexpr int kFirstChar = 32;
-constexpr int kCharCount = 95;  // ' ' .. '~'
+constexpr int kFirstChar = glyphs::kFirstChar;
+constexpr int kCharCount = glyphs::kCharCount;
 
 struct FontFace {
     std::array<Glyph, kCharCount> glyphs;
@@ -39,18 +40,19 @@ struct FontFace {
 
 class FontAtlas {
   public:
-    /// Height in pixels the glyphs are baked at (ascent - descent).
-    static constexpr float kBakePixels = 48.0f;
-    /// Distance field reach beyond the glyph edge, in bake px.
-    static constexpr int kPadding = 8;
+    static constexpr float kBakePixels = glyphs::kBakePixels;
+    static constexpr int kPadding = glyphs::kPadding;
     /// Distance-field value on the glyph edge (0..1).
-    static constexpr float kEdge = 128.0f / 255.0f;
+    static constexpr float kEdge = glyphs::kEdgeValue / 255.0f;
     /// Distance-field units per bake px.
-    static constexpr float kPerPixel = (128.0f / kPadding) / 255.0f;
+    static constexpr float kPerPixel = (float(glyphs::kEdgeValue) / kPadding) / 255.0f;
 
-    /// Bakes both faces; false and `error` set when a font file is missing or bad.
-    [[nodiscard]] bool Load(const std::string& boldPath, const std::string& regularPath,
-                            std::string* error);
+    /// Reads `path`.png and `path`.json; false and `error` (naming the file) set when
+    /// either is missing or does not describe a whole, consistent atlas.
+    [[nodiscard]] bool Load(const std::string& path, std::string* error);
+    /// The same from the two files' bytes; `name` goes into the error.
+    [[nodiscard]] bool Parse(const std::vector<std::uint8_t>& png, std::string_view metrics,
+                             const std::string& name, std::string* error);
     const FontFace& Face(Font font) const { return faces_[font == Font::Bold ? 0 : 1]; }
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -179,8 +179,9 @@ struct RendererDesc {
     /// GPU memory the offscreen targets may take (0: no limit); 45 MB fits a 1080 x 2340
     /// phone screen without multisampling.
     std::size_t targetBudgetBytes = 45'000'000;
-    std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    std::string regularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    /// The glyph atlas tools/make_glyphs bakes, without its .png / .json; empty: the one in
+    /// the assets folder ("fonts/glyphs").
+    std::string glyphAtlas;
 };
 
 // ---- Renderer -----------------------------------------------------------------------

@@ -2,8 +2,10 @@
 // list; GL work happens in EndFrame.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/assets/Instantiate.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/render/Window.h"
 
@@ -25,6 +27,16 @@ bool ShapeWritesDepth(const ShapeStyle& s, DepthTest depth) {
            (s.outlineWidth <= 0.0f || Opaque(s.outline));
 }
 
+/// The atlas in the assets folder unless the desc names one; the source tree's where no
+/// folder has been chosen (tests and tools that draw without a game).
+std::string GlyphAtlasPath(const RendererDesc& desc) {
+    if (!desc.glyphAtlas.empty()) return desc.glyphAtlas;
+    const std::filesystem::path& root = assets::AssetsRoot();
+    return ((root.empty() ? std::filesystem::path(DROPLETS_SOURCE_ASSETS) : root) / "fonts" /
+            "glyphs")
+        .string();
+}
+
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -33,7 +45,7 @@ Renderer::~Renderer() = default;
 std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererDesc& desc,
                                            std::string* error) {
     auto impl = std::make_unique<Impl>();
-    if (!impl->fonts.Load(desc.boldFontPath, desc.regularFontPath, error)) return nullptr;
+    if (!impl->fonts.Load(GlyphAtlasPath(desc), error)) return nullptr;
     impl->window = &window;
     impl->gl = std::make_unique<detail::GlBackend>();
     if (!impl->gl->Init(desc, impl->fonts, error)) return nullptr;
@@ -44,7 +56,7 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererDesc& d
 std::unique_ptr<Renderer> Renderer::CreateHeadless(glm::ivec2 size, const RendererDesc& desc,
                                                    std::string* error) {
     auto impl = std::make_unique<Impl>();
-    if (!impl->fonts.Load(desc.boldFontPath, desc.regularFontPath, error)) return nullptr;
+    if (!impl->fonts.Load(GlyphAtlasPath(desc), error)) return nullptr;
     impl->frameSize = glm::max(size, glm::ivec2(1));
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }

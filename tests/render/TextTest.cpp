@@ -108,17 +108,17 @@ TEST(TextMeasure, ScalesWithSizeAndLength) {
     EXPECT_GT(small.x, r->MeasureText("1", 10.0f).x * 4.0f);
     EXPECT_GT(r->MeasureText("12\n50", 10.0f).y, 1.9f * small.y);
     EXPECT_EQ(r->MeasureText("", 10.0f).x, 0.0f);
-    // Bold is wider than regular; a byte outside ASCII measures like '?'.
-    EXPECT_GT(small.x, r->MeasureText("12/50", 10.0f, Font::Regular).x);
+    // Bold is the display face, not the small print's; a byte outside ASCII measures like '?'.
+    EXPECT_NE(small.x, r->MeasureText("12/50", 10.0f, Font::Regular).x);
     EXPECT_EQ(r->MeasureText("\xC3\xA9", 10.0f).x, r->MeasureText("?", 10.0f).x);
 }
 
-TEST(TextFonts, MissingFontFileFailsWithItsName) {
+TEST(TextFonts, MissingAtlasFailsWithItsName) {
     RendererDesc desc;
-    desc.boldFontPath = "/nonexistent/Bold.ttf";
+    desc.glyphAtlas = "/nonexistent/glyphs";
     std::string error;
     EXPECT_FALSE(Renderer::CreateHeadless({10, 10}, desc, &error));
-    EXPECT_NE(error.find("/nonexistent/Bold.ttf"), std::string::npos) << error;
+    EXPECT_NE(error.find("/nonexistent/glyphs"), std::string::npos) << error;
 }
 
 }  // namespace

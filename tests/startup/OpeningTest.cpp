@@ -9,6 +9,7 @@
 #include "app/data/UserDataManager.h"
 #include "app/startup/ContainerManager.h"
 #include "app/startup/DontDestroy.h"
+#include "app/startup/Level.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneFiles.h"
 #include "platform/core/Time.h"
@@ -104,6 +105,23 @@ TEST_F(OpeningTest, ServicesAreProjectWideAndOutliveTheOpeningScene) {
     EXPECT_EQ(ContainerManager::MainContainer->Resolve<UserDataManager>(), service);
     // Made once, at composition: no second record was set up.
     EXPECT_EQ(CountLine("[Game.Managers.UserDataManager] => UserData Manager created!"), 1);
+}
+
+// The wait is used: the game scene's resources (its templates and the saved level) are
+// built before it ends, so the load after it builds none of its own.
+TEST_F(OpeningTest, TheGameSceneIsPreparedDuringTheWait) {
+    engine.SetFixedDt(1.0 / 60);
+    ASSERT_NE(engine.LoadSceneNow("Opening"), nullptr);
+    const int atStart = engine::Resources::UnloadUnusedAssets();
+    Tick(59);
+    ASSERT_FALSE(Logged("Loading Scene => Game"));
+    const int prepared = engine::Resources::UnloadUnusedAssets();
+    EXPECT_GE(prepared, atStart + 3);  // Templates/Splat, Levels/1 and its Templates/Droplet
+    TickUntil([&] { return engine.GetActiveScene()->name() == "Game"; });
+    Tick(5);
+    EXPECT_EQ(engine::Resources::UnloadUnusedAssets(), prepared);
+    EXPECT_NE(engine.FindObjectOfType<Level>(), nullptr);
+    EXPECT_EQ(CountLine("Loading Scene => Game"), 1);
 }
 
 TEST_F(OpeningTest, DontDestroyKeepsItsObjectFromItsFirstFrame) {
