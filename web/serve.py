@@ -7,7 +7,6 @@ a rebuilt game is what a reload gets (the service worker keeps its own copy for 
 play and checks sw.js for a new build on each visit).
 """
 import argparse
-import gzip
 import http.server
 import os
 import sys
@@ -25,25 +24,53 @@ PAGE_FILES = {
 }
 
 
-# Sent gzip-compressed to browsers that take it (a phone on Wi-Fi loads a third less);
-# images are compressed already.
+# Sent as the Brotli or gzip copy the build made beside the file (web/precompress.py),
+# whichever the browser takes, Brotli first: it is the smaller. Images are compressed
+# already.
 COMPRESSED_KINDS = ("text/", "application/wasm", "application/octet-stream",
                     "application/manifest+json")
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def accepted_encodings(header):
+    """The codings an Accept-Encoding header takes: those listed without q=0."""
+    taken = set()
+    for item in header.split(","):
+        name, _, params = item.strip().partition(";")
+        quality = 1.0
+        for param in params.split(";"):
+            key, _, value = param.strip().partition("=")
+            if key.strip() == "q":
+                try:
+                    quality = float(value)
+                except ValueError:
+                    quality = 0.0
+        if quality > 0 and name.strip():
+            taken.add(name.strip().lower())
+    return taken
+
+
+def pick_copy(full, kind, header):
+    """(file to send, Content-Encoding or None): a precompressed copy at least as new as
+    the file when the request takes its coding, else the file itself."""
+    if kind.startswith(COMPRESSED_KINDS):
+        taken = accepted_encodings(header)
+        try:
+            mtime = os.stat(full).st_mtime_ns
+        except OSError:
+            return full, None
+        for coding, suffix in ENCODINGS:
+            if coding not in taken and "*" not in taken:
+                continue
+            try:
+                if os.stat(full + suffix).st_mtime_ns >= mtime:
+                    return full + suffix, coding
+            except OSError:
+                pass
+    return full, None
 
 
 def make_handler(directory):
-    compressed = {}  # path -> (mtime, size, gzip body), made once per change of the file
-
-    def gzipped(path, full):
-        stat = os.stat(full)
-        key = (stat.st_mtime_ns, stat.st_size)
-        hit = compressed.get(path)
-        if hit is None or hit[0] != key:
-            with open(full, "rb") as f:
-                hit = (key, gzip.compress(f.read(), compresslevel=6, mtime=0))
-            compressed[path] = hit
-        return hit[1]
-
     class PageHandler(http.server.BaseHTTPRequestHandler):
         server_version = "droplets-web"
 
@@ -62,21 +89,17 @@ def make_handler(directory):
                 self.send_error(404)
                 return
             full = os.path.join(directory, path.lstrip("/"))
-            accepts = "gzip" in self.headers.get("Accept-Encoding", "")
-            encode = accepts and kind.startswith(COMPRESSED_KINDS)
+            sent, coding = pick_copy(full, kind, self.headers.get("Accept-Encoding", ""))
             try:
-                if encode:
-                    body = gzipped(path, full)
-                else:
-                    with open(full, "rb") as f:
-                        body = f.read()
+                with open(sent, "rb") as f:
+                    body = f.read()
             except OSError:
                 self.send_error(404)
                 return
             self.send_response(200)
             self.send_header("Content-Type", kind)
-            if encode:
-                self.send_header("Content-Encoding", "gzip")
+            if coding:
+                self.send_header("Content-Encoding", coding)
             self.send_header("Vary", "Accept-Encoding")
             self.send_header("Content-Length", str(len(body)))
             self.send_header("Cache-Control", "no-cache")

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""web/serve.py sends the Brotli or gzip copy web/precompress.py made, by Accept-Encoding.
+
+    serve_test.py WEB_DIR
+"""
+import gzip
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+import urllib.request
+
+sys.path.insert(0, sys.argv.pop(1) if len(sys.argv) > 1 else "web")
+import serve  # noqa: E402
+
+WASM = "application/wasm"
+
+
+class AcceptEncoding(unittest.TestCase):
+    def test_codings_taken(self):
+        cases = [
+            ("gzip, deflate, br", {"gzip", "deflate", "br"}),
+            ("br;q=0, gzip", {"gzip"}),
+            ("BR; q=0.5", {"br"}),
+            ("gzip;q=0.0", set()),
+            ("br;q=bogus, gzip", {"gzip"}),
+            ("*", {"*"}),
+            ("", set()),
+        ]
+        for header, taken in cases:
+            self.assertEqual(serve.accepted_encodings(header), taken, header)
+
+
+class Copies(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.page = os.path.join(self.dir.name, "droplets.wasm")
+        with open(self.page, "wb") as f:
+            f.write(b"\0asm" * 1000)
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(serve.__file__),
+                                                     "precompress.py"),
+                        "--directory", self.dir.name, "--only", "droplets.wasm"], check=True)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_each_request_gets_the_copy_it_takes(self):
+        cases = [
+            ("gzip, deflate, br", ".br", "br"),
+            ("gzip", ".gz", "gzip"),
+            ("br;q=0, gzip", ".gz", "gzip"),
+            ("identity", "", None),
+            ("", "", None),
+        ]
+        for header, suffix, coding in cases:
+            self.assertEqual(serve.pick_copy(self.page, WASM, header),
+                             (self.page + suffix, coding), header)
+
+    def test_a_copy_older_than_its_file_is_not_sent(self):
+        stat = os.stat(self.page)
+        os.utime(self.page + ".br", ns=(stat.st_atime_ns, stat.st_mtime_ns - 10**9))
+        self.assertEqual(serve.pick_copy(self.page, WASM, "br, gzip"), (self.page + ".gz", "gzip"))
+        os.remove(self.page + ".gz")
+        self.assertEqual(serve.pick_copy(self.page, WASM, "br, gzip"), (self.page, None))
+
+    def test_images_go_as_they_are(self):
+        self.assertEqual(serve.pick_copy(self.page, "image/png", "br, gzip"), (self.page, None))
+
+    def test_over_http_the_body_decodes_to_the_file(self):
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                 serve.make_handler(self.dir.name))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        url = "http://127.0.0.1:%d/droplets.wasm" % server.server_address[1]
+        with open(self.page, "rb") as f:
+            original = f.read()
+        decoders = {
+            "br": lambda b: subprocess.run(["brotli", "-d", "--stdout", "-"], input=b,
+                                           stdout=subprocess.PIPE, check=True).stdout,
+            "gzip": gzip.decompress,
+            None: lambda b: b,
+        }
+        for header, coding in [("br, gzip", "br"), ("gzip", "gzip"), ("identity", None)]:
+            request = urllib.request.Request(url, headers={"Accept-Encoding": header})
+            with urllib.request.urlopen(request) as response:
+                self.assertEqual(response.headers.get("Content-Encoding"), coding, header)
+                self.assertEqual(response.headers.get("Content-Type"), WASM)
+                self.assertIn("Accept-Encoding", response.headers.get("Vary"))
+                self.assertEqual(decoders[coding](response.read()), original, header)
+
+
+if __name__ == "__main__":
+    unittest.main()
