@@ -116,9 +116,17 @@ void App::SetUpModules() {
                                                    : engine::physics2d::DefaultWorkers()});
     engine::tween::Install(e);
     engine::anim::Install(e);
+}
+
+void App::SetUpSound() {
     // Without a sound device (CI) OpenAL falls back to the silent backend by itself.
-    engine::audio::Install(e, {.backend = options_.headless ? engine::audio::Backend::Null
-                                                            : engine::audio::Backend::OpenAL});
+    engine::audio::Install(*engine_,
+                           {.backend = options_.headless ? engine::audio::Backend::Null
+                                                         : engine::audio::Backend::OpenAL});
+}
+
+void App::SetUpGameModules() {
+    engine::Engine& e = *engine_;
     if (options_.autoplay)
         AutoPlayer::Install(
             e, ParseBotStrategy(options_.autoplayStrategy).value_or(BotStrategy::Best));
@@ -148,9 +156,17 @@ bool App::StartStep() {
             engine::Random::InitState(options_.seed ? *options_.seed
                                                     : static_cast<std::uint32_t>(::time(nullptr)));
             SetUpModules();
-            startStep_ = StartupStep::Window;
+            startStep_ = StartupStep::Sound;
             return true;
         }
+        case StartupStep::Sound:
+            SetUpSound();
+            startStep_ = StartupStep::GameModules;
+            return true;
+        case StartupStep::GameModules:
+            SetUpGameModules();
+            startStep_ = StartupStep::Window;
+            return true;
         case StartupStep::Window:
             SetUpWindow();
             startStep_ = StartupStep::Renderer;

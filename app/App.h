@@ -20,7 +20,7 @@ class App {
 
     /// Sets everything up and loads the first scene; throws engine::FatalError (one line).
     void Start();
-    /// Start, one step a call (engine and modules, window, renderer, first scene), for a
+    /// Start, one step a call (engine, sound, game modules, window, renderer, first scene), for a
     /// page that hands its thread back to the browser between them; true while steps
     /// remain. Throws as Start does.
     bool StartStep();
@@ -41,7 +41,11 @@ class App {
   private:
     void SetUpLog();
     void SetUpPaths();
+    // The engine's modules in three steps: the core ones, sound, then 3D physics, graphics
+    // and the game's component types.
     void SetUpModules();
+    void SetUpSound();
+    void SetUpGameModules();
     // The window, its renderer and their systems; nothing of it exists with --headless.
     void SetUpWindow();
     void SetUpRenderer();
@@ -55,7 +59,7 @@ class App {
     std::shared_ptr<void> logSink_;
     long long frame_ = 0;
     bool quit_ = false;
-    enum class StartupStep { Engine, Window, Renderer, FirstScene, Done };
+    enum class StartupStep { Engine, Sound, GameModules, Window, Renderer, FirstScene, Done };
     StartupStep startStep_ = StartupStep::Engine;
 };
 

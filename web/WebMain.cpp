@@ -52,6 +52,14 @@ EM_JS(void, NoteFrame, (int gameScene), {
 });
 // clang-format on
 
+// A User Timing mark ("droplets: ..."), so a trace or tests/web/startup shows where the
+// start's time goes.
+// clang-format off
+EM_JS(void, Mark, (const char* what), {
+    performance.mark("droplets: " + UTF8ToString(what));
+});
+// clang-format on
+
 bool ShowsGameScene() {
     if (!engine::Engine::HasCurrent()) return false;
     const engine::Scene* scene = engine::Engine::Current().GetActiveScene();
@@ -99,7 +107,9 @@ void Frame() {
 // One step of the start a task; the sound output last, then the frame loop.
 void StartStep(void*) {
     try {
-        if (app->StartStep()) {
+        const bool more = app->StartStep();
+        Mark("start step");
+        if (more) {
             emscripten_async_call(StartStep, nullptr, 0);
             return;
         }
@@ -109,6 +119,7 @@ void StartStep(void*) {
     }
     if (!engine::audio::IsInitialized()) engine::audio::Init(engine::audio::Backend::OpenAL);
     engine::audio::ResumeAudioOnGesture();
+    Mark("sound");
     emscripten_set_main_loop(Frame, 0, false);  // 0: on the display's refresh
 }
 
@@ -118,12 +129,14 @@ void StartGame(bool /*dataKept*/) {
     options.dataDir = kDataDir;
     if (std::string scene = SceneFromAddress(); !scene.empty()) options.scene = scene;
     app = new droplets::App(options);  // lives as long as the page
+    Mark("data folder mounted");
     StartStep(nullptr);
 }
 
 }  // namespace
 
 int main() {
+    Mark("runtime ready");
     // Warnings and errors to the browser console; every line to the log in the data dir.
     engine::log::ClearSinks();
     engine::log::AddSink(engine::log::MakeStderrSink(engine::log::Level::Warning));
