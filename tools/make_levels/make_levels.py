@@ -412,7 +412,7 @@ COURSES = {
                        ("gate", 2.3, GATE_Y, 1.6, 4, {"shutter": (4.0, 4.0, 5.5)}),
                        ("gate", 0.0, GATE_Y, 1.0, 2)]
                       + peg_field(-3.6, 3.6, 0.4, 3, 1.1, 0.8),
-             "glass": (2.0, 2.4), "hopper_top": -3.2, "target": 160},
+             "glass": (2.0, 2.4), "hopper_top": -3.2, "target": 156},
             {"parts": [("gate", -2.3, GATE_Y, 1.8, 5), ("eater", -2.6, -0.6, 2.4, 0.7),
                        ("gate", 2.3, GATE_Y, 1.8, 2), ("gate", 2.6, -1.0, 2.4, 4)],
              "glass": (4.3, 4.6), "hopper_top": -2.2, "target": 700}]},
