@@ -19,24 +19,33 @@ namespace {
 class ShippedLevel : public GameRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ShippedLevel, ThePourSoundPlaysWhileTheSpoutEmitsAndStopsAfter) {
+    // Every spout of the level on its own (a level may hand the pour from one to another);
+    // the run goes on past a win until every spout has run dry.
     const int level = GetParam();
     droplets::PrepareLevelDataDir(level, dir);
     droplets::Options o;
     o.autoplay = true;
-    o.quitAfterWins = 1;
-    o.frames = 60 * 30;
+    o.frames = 60 * 40;
     int emittingFrames = 0, playingWhileEmitting = 0, playingAfter = 0, framesAfter = 0;
-    inspect = [&](droplets::App&) {
-        FluidEmitter* spout = FluidEmitter::singleton;
-        if (!spout || !spout->source || droplets::RunStats::poured == 0) return;
-        const bool playing = spout->source->IsPlaying();
-        if (droplets::RunStats::poured < spout->EmissionCount) {
-            ++emittingFrames;
-            playingWhileEmitting += playing;
-        } else if (spout->tmp && spout->tmp->text == "0") {
-            ++framesAfter;
-            playingAfter += playing;
+    inspect = [&](droplets::App& app) {
+        const auto spouts = app.engine().FindObjectsOfType<FluidEmitter>();
+        if (spouts.empty() || droplets::RunStats::poured == 0) return;
+        bool allDone = true;
+        for (FluidEmitter* spout : spouts) {
+            if (!spout->source || !spout->StartEmit) {
+                allDone = false;
+                continue;
+            }
+            const bool playing = spout->source->IsPlaying();
+            if (!spout->Finished()) {
+                allDone = false;
+                ++emittingFrames;
+                playingWhileEmitting += playing;
+            } else {
+                playingAfter += playing;
+            }
         }
+        if (allDone && ++framesAfter >= 30) app.Quit();
     };
     Run(o);
     ASSERT_GT(emittingFrames, 30) << "level " << level << " hardly poured";

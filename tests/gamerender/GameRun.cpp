@@ -18,6 +18,7 @@
 #include "platform/core/Shorthands.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/physics2d/Bodies2D.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Ui.h"
@@ -160,11 +161,15 @@ class Recorder {
             run_.winCard = BoxOf(*card->GetComponent<engine::ui::UIRect>());
             cardColor_ = card->GetComponent<engine::ui::Image>()->color;
         }
-        // Rows from the spout down to the container's floor, the whole width.
+        // Rows from the spout down to the glass's rim, the whole width: the stream in the air,
+        // not the water the glass holds (drawn through the glass, in another tint).
         const engine::Vec2 screen(kWidth, kHeight);
+        spoutY_ = spout.transform().Position().y;
+        glassTopY_ = counter.transform().Parent()->Position().y;
+        if (auto* area = counter.gameObject().GetComponent<engine::physics2d::Collider2D>())
+            glassTopY_ = area->bounds().upper.y;
         const float top = camera.WorldToScreenPoint(spout.transform().Position(), screen).y;
-        const float bottom =
-            camera.WorldToScreenPoint(counter.transform().Parent()->Position(), screen).y;
+        const float bottom = camera.WorldToScreenPoint(engine::Vec3(0, glassTopY_, 0), screen).y;
         run_.pourBand =
             Clip({0, kHeight - static_cast<int>(top), kWidth, kHeight - static_cast<int>(bottom)});
         run_.winCardCoverageBefore = WinCardCoverage(image);
@@ -177,7 +182,11 @@ class Recorder {
         const int liquid = CountNear(image, run_.pourBand, run_.liquidColor, kLiquidTolerance);
         if (liquid > run_.mostLiquidPixels) {
             run_.mostLiquidPixels = liquid;
-            run_.dropletsOnThatFrame = static_cast<int>(droplets.size());
+            run_.dropletsOnThatFrame = 0;
+            for (const gfx::Renderer* d : droplets) {
+                const float y = d->bounds().center.y;
+                run_.dropletsOnThatFrame += y > glassTopY_ && y < spoutY_;
+            }
         }
     }
 
@@ -220,6 +229,7 @@ class Recorder {
     PixelBox labelBox_;
     int firstGame_ = 0;  // instance id of the first game scene's manager
     long long framesStarted_ = 0;
+    float spoutY_ = 0, glassTopY_ = 0;  // world heights of the pour band
     int winFrames_ = 0;
 };
 

@@ -29,9 +29,9 @@ class BalanceRunTest : public ::testing::Test {
     /// level_check --delivered on level 1 of `assets`.
     Run Check(const fs::path& assets) {
         const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-        const std::string command = "'" + std::string(LEVEL_CHECK_BIN) + "' --delivered --level 1 --assets '" +
-                                    assets.string() + "' >'" + out.string() + "' 2>'" +
-                                    err.string() + "'";
+        const std::string command = "'" + std::string(LEVEL_CHECK_BIN) +
+                                    "' --delivered --level 1 --assets '" + assets.string() +
+                                    "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         Run r;
         r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -48,7 +48,8 @@ class BalanceRunTest : public ::testing::Test {
         const std::string from = "\"max\": " + std::to_string(shipped);
         const auto at = text.find(from);
         EXPECT_NE(at, std::string::npos) << kLevel << " holds no " << from;
-        if (at != std::string::npos) text.replace(at, from.size(), "\"max\": " + std::to_string(target));
+        if (at != std::string::npos)
+            text.replace(at, from.size(), "\"max\": " + std::to_string(target));
         test_support::WriteBytes(assets / kLevel, text);
         return assets;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/play/DropletEater.h"
+#include "app/play/EmitOnMatchStart.h"
 #include "app/play/GateShutter.h"
 #include "app/play/NozzleSweep.h"
 #include "platform/core/Time.h"
@@ -182,6 +183,36 @@ TEST_F(GateShutterTest, APauseHoldsTheGateAsItIs) {
     engine::Time::SetTimeScale(1);
     TickSeconds(1);
     EXPECT_TRUE(gate->activeSelf());
+}
+
+TEST_F(PlayTest, ASecondSpoutTakesOverItsDelayAfterTheMatchStarts) {
+    // The pour changes side: the left spout starts with the match, the right one its
+    // delay later, counted in game time (a pause holds it).
+    auto* game = Object("Game")->AddComponent<GameManager>();
+    FluidEmitter* left = Spout(5, 0.1f, Vec3(-1, 7, 0), 0, false);
+    FluidEmitter* right = Spout(5, 0.1f, Vec3(1, 7, 0), 0, false);
+    auto wire = [&](FluidEmitter* spout, float delay) {
+        auto* start = spout->gameObject().AddComponent<EmitOnMatchStart>();
+        start->Emitter = spout;
+        start->GameManager = game;
+        start->Delay = delay;
+    };
+    wire(left, 0);
+    wire(right, 2);
+    Tick(30);
+    EXPECT_FALSE(left->StartEmit) << "nothing pours before the match";
+    game->StartMatch();
+    Tick();
+    EXPECT_TRUE(left->StartEmit);
+    TickSeconds(1);
+    engine::Time::SetTimeScale(0);
+    TickSeconds(3);
+    EXPECT_FALSE(right->StartEmit) << "the pause holds its wait";
+    engine::Time::SetTimeScale(1);
+    TickSeconds(0.9f);
+    EXPECT_FALSE(right->StartEmit);
+    TickSeconds(0.2f);
+    EXPECT_TRUE(right->StartEmit);
 }
 
 }  // namespace

@@ -405,15 +405,15 @@ COURSES = {
                       ("gate", 1.9, -2.9, 1.8, 5), ("gate", -1.9, -2.9, 1.8, 2)],
             "glass": (3.0, 3.0), "hopper_top": -3.6, "target": 360}]},
     # Shutters: two 4x gates that take turns to open, a 2x between them; pegs spread the
-    # stream. In the second stage the 5x pours into a mouth, the 2x into a 4x below it.
+    # stream. In the second stage the 10x pours into a mouth, the 2x into a 4x below it.
     3: {"background": ["#ffb4a2", "#fff1e6"], "emission": 60, "frequency": 0.24,
         "stages": [
             {"parts": [("gate", -2.3, GATE_Y, 1.6, 4, {"shutter": (4.0, 4.0, 1.5)}),
                        ("gate", 2.3, GATE_Y, 1.6, 4, {"shutter": (4.0, 4.0, 5.5)}),
                        ("gate", 0.0, GATE_Y, 1.0, 2)]
                       + peg_field(-3.6, 3.6, 0.4, 3, 1.1, 0.8),
-             "glass": (2.0, 2.4), "hopper_top": -3.2, "target": 160},
-            {"parts": [("gate", -2.3, GATE_Y, 1.8, 5), ("eater", -2.6, -0.6, 2.4, 0.7),
+             "glass": (2.0, 2.4), "hopper_top": -3.2, "target": 156},
+            {"parts": [("gate", -2.3, GATE_Y, 1.8, 10), ("eater", -2.6, -0.6, 2.4, 0.7),
                        ("gate", 2.3, GATE_Y, 1.8, 2), ("gate", 2.6, -1.0, 2.4, 4)],
              "glass": (4.3, 4.6), "hopper_top": -2.2, "target": 700}]},
     # A sweeping spout over two 5x gates with a 2x between; an eater swings along the row of
