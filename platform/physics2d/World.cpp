@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/physics2d/Box2DMemory.h"
@@ -27,6 +29,17 @@ int DefaultWorkers() {
 }
 
 namespace {
+#ifdef DROPLETS_BOX2D_AVX2
+// Box2D is compiled for AVX2 here: a CPU without it would die on the first step with an
+// illegal instruction. Before every other initialiser (Box2D's allocator set-up included).
+__attribute__((constructor(101))) void RefuseCpuWithoutAvx2() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return;
+    std::fputs("droplets: this build needs a CPU with AVX2 (x86-64 from about 2013 on)\n", stderr);
+    std::_Exit(1);
+}
+#endif
+
 // Before any world of the process, the benchmarks' bare ones included (see Box2DMemory.h).
 const bool g_engineMemory = (UseEngineMemoryForBox2D(), true);
 }  // namespace
@@ -47,6 +60,11 @@ World::Impl::Impl(const WorldDef& def)
     wd.workerCount = workers;
 #endif
     world = b2CreateWorld(&wd);
+    // Box2D reuses a contact's manifold while the pair moved less than this; at its default
+    // (ten times the slop, a quarter of a droplet's radius) a settled droplet stays in its
+    // dip between two below, and a pile poured from one side keeps its slope where the
+    // leveller would flatten it (tests/play SettledSurfaceTest).
+    b2World_SetContactRecycleDistance(world, kContactRecycleDistance);
     layerMasks.fill(kAllLayers);
     triggers.reserve(256);
     collisions.reserve(256);
