@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <thread>
 
+#ifdef DROPLETS_BOX2D_AVX2
+#include <cpuid.h>
+#endif
+
 #include "platform/physics2d/Box2DMemory.h"
 #include "platform/physics2d/WorldImpl.h"
 
@@ -32,9 +36,20 @@ namespace {
 #ifdef DROPLETS_BOX2D_AVX2
 // Box2D is compiled for AVX2 here: a CPU without it would die on the first step with an
 // illegal instruction. Before every other initialiser (Box2D's allocator set-up included).
+// Asked of the CPU itself (cpuid, and xgetbv for the system saving the wide registers): at
+// this point libgcc's own CPU model may not be filled in yet.
+bool CpuRunsAvx2() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+    unsigned lo = 0, hi = 0;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    if ((lo & 0x6u) != 0x6u) return false;  // the system keeps the SSE and AVX state
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return (b & bit_AVX2) != 0;
+}
+
 __attribute__((constructor(101))) void RefuseCpuWithoutAvx2() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return;
+    if (CpuRunsAvx2()) return;
     std::fputs("droplets: this build needs a CPU with AVX2 (x86-64 from about 2013 on)\n", stderr);
     std::_Exit(1);
 }
