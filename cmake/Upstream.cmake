@@ -12,16 +12,16 @@ include(FetchContent)
 # FETCHCONTENT_SOURCE_DIR_<NAME> at ../shared/deps/<folder> when that holds the release.
 function(droplets_upstream name folder repository commit)
   string(TOUPPER "${name}" upper)
-  get_filename_component(copy "${CMAKE_SOURCE_DIR}/../shared/deps/${folder}" ABSOLUTE)
-  # A build folder configured under an older pin keeps that pin's copy in its cache: when
-  # the cached folder is another copy beside this one, follow the pin to the new copy.
-  if(DEFINED FETCHCONTENT_SOURCE_DIR_${upper})
-    get_filename_component(cached_parent "${FETCHCONTENT_SOURCE_DIR_${upper}}" DIRECTORY)
-    get_filename_component(copy_parent "${copy}" DIRECTORY)
-    if(cached_parent STREQUAL copy_parent AND
-       NOT "${FETCHCONTENT_SOURCE_DIR_${upper}}" STREQUAL "${copy}")
-      unset(FETCHCONTENT_SOURCE_DIR_${upper} CACHE)
-    endif()
+  get_filename_component(deps "${CMAKE_SOURCE_DIR}/../shared/deps" ABSOLUTE)
+  set(copy "${deps}/${folder}")
+  # A build folder made when another release was pinned still names that release's copy:
+  # it follows the pin. A folder given by hand (outside ../shared/deps) stays.
+  set(given "${FETCHCONTENT_SOURCE_DIR_${upper}}")
+  string(FIND "${given}" "${deps}/" in_deps)
+  if(DEFINED FETCHCONTENT_SOURCE_DIR_${upper} AND in_deps EQUAL 0 AND NOT given STREQUAL copy
+     AND EXISTS "${copy}/CMakeLists.txt")
+    set(FETCHCONTENT_SOURCE_DIR_${upper} "${copy}" CACHE PATH
+        "Local copy of ${name} (an unmodified upstream release)" FORCE)
   endif()
   if(NOT DEFINED FETCHCONTENT_SOURCE_DIR_${upper} AND EXISTS "${copy}/CMakeLists.txt")
     set(FETCHCONTENT_SOURCE_DIR_${upper} "${copy}" CACHE PATH
@@ -43,6 +43,13 @@ endfunction()
 # only when it is the top-level project). It builds with its own warning set and none of
 # our -Werror: its code is not ours to fix.
 set(BOX2D_DOUBLE_PRECISION OFF CACHE BOOL "" FORCE)
+# On x86-64 desktops Box2D's solver runs on AVX2: 0.6 of the SSE2 step on a 5,000-droplet
+# pile (docs/physics-tuning.md). A CPU without it is refused in one line at start-up
+# (platform/physics2d/World.cpp) instead of dying on an illegal instruction.
+if(NOT EMSCRIPTEN AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  option(DROPLETS_BOX2D_AVX2 "Box2D's solver on AVX2 (x86-64 desktop builds)" ON)
+  set(BOX2D_AVX2 ${DROPLETS_BOX2D_AVX2} CACHE BOOL "" FORCE)
+endif()
 droplets_upstream(box2d box2d-main-617d32a https://github.com/erincatto/box2d.git
                   617d32ab02570930625bbcb8479f54be9bf8d045)
 FetchContent_MakeAvailable(box2d)

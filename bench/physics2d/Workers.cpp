@@ -6,8 +6,6 @@
 #include <cassert>
 #include <cstdint>
 
-#include "platform/physics2d/TaskPool.h"
-
 namespace bench2d {
 namespace {
 
@@ -19,52 +17,6 @@ class Box2DWorkers final : public Workers {
 
   private:
     int threads_;
-};
-
-// Box2D hands over one callback a task, run once; both go into a ring of records, which
-// holds every task in flight (Box2D has at most ~threads + 3, the pool 64).
-template <std::size_t N>
-struct TaskRing {
-    struct Task {
-        b2TaskCallback* fn = nullptr;
-        void* context = nullptr;
-    };
-    std::array<Task, N> tasks{};
-    std::size_t next = 0;
-    Task& Take(b2TaskCallback* fn, void* context) {
-        Task& t = tasks[next++ % N];
-        t = {fn, context};
-        return t;
-    }
-};
-
-class PoolWorkers final : public Workers {
-  public:
-    explicit PoolWorkers(int threads) : pool_(threads) {}
-    void Attach(b2WorldDef& def) override {
-        def.workerCount = pool_.Threads();
-        def.enqueueTask = &Enqueue;
-        def.finishTask = &Finish;
-        def.userTaskContext = this;
-    }
-    void BeginStep() override { pool_.BeginStep(); }
-    void EndStep() override { pool_.EndStep(); }
-
-  private:
-    static void Run(int, int, std::uint32_t, void* context) {
-        auto& t = *static_cast<TaskRing<64>::Task*>(context);
-        t.fn(t.context);
-    }
-    static void* Enqueue(b2TaskCallback* fn, void* context, void* user) {
-        auto& self = *static_cast<PoolWorkers*>(user);
-        return self.pool_.Enqueue(&Run, 1, 1, &self.ring_.Take(fn, context));
-    }
-    static void Finish(void* task, void* user) {
-        if (task) static_cast<PoolWorkers*>(user)->pool_.Finish(task);
-    }
-
-    engine::physics2d::TaskPool pool_;
-    TaskRing<64> ring_;
 };
 
 // As Box2D's samples plug enkiTS in: a task set per enqueue from a fixed array, reset after
@@ -119,8 +71,6 @@ std::unique_ptr<Workers> Workers::Make(TaskSystem kind, int threads) {
     switch (kind) {
         case TaskSystem::Enki:
             return std::make_unique<EnkiWorkers>(threads);
-        case TaskSystem::Pool:
-            return std::make_unique<PoolWorkers>(threads);
         case TaskSystem::Box2D:
             break;
     }

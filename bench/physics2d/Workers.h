@@ -1,16 +1,15 @@
 #pragma once
-// The task systems the physics workers were chosen between, behind Box2D's task callbacks,
-// for bare worlds in the benchmarks: Box2D's own scheduler (a worker count and no
-// callbacks), the engine's former pool (bench/physics2d/TaskPool, kept here to be measured
-// against it) and enkiTS, the scheduler Box2D's own samples use (an upstream release,
-// fetched like Box2D; linked into the benchmarks only).
+// The task systems the physics workers were chosen between, for bare worlds in the
+// benchmarks: Box2D's own scheduler (a worker count and no callbacks), which the game uses,
+// and enkiTS behind Box2D's task callbacks, the scheduler Box2D's own samples use (an
+// upstream release, fetched like Box2D; linked into the benchmarks only).
 #include <memory>
 
 #include <box2d/box2d.h>
 
 namespace bench2d {
 
-enum class TaskSystem { Box2D, Pool, Enki };
+enum class TaskSystem { Box2D, Enki };
 
 class Workers {
   public:

@@ -1,9 +1,10 @@
 // Box2D on worker threads: the same stream-fed pile stepped bare on one thread, and on
-// `threads` threads through Box2D's own scheduler, the engine's former pool and enkiTS, the
-// four worlds in lockstep (one step each in turn, the order rotating) so that the shared
-// machine's load falls on all alike; the simulations are identical (Box2D gives the same
-// result on any number of threads). Wall time a step, medians: one_ms, box2d_ms, pool_ms,
-// enki_ms, and the speed-ups.
+// `threads` threads through Box2D's own scheduler and through enkiTS, the three worlds in
+// lockstep (one step each in turn, the order rotating) so that the shared machine's load
+// falls on all alike; the simulations are identical (Box2D gives the same result on any
+// number of threads). Wall time a step, medians: one_ms, box2d_ms, enki_ms, and the
+// speed-ups. (The engine's own pool was measured here against Box2D's scheduler on this
+// commit and removed: docs/bench-physics2d-main-617d32a.log.)
 //   bench_physics2d --benchmark_filter='Workers'
 #include <array>
 #include <string>
@@ -19,11 +20,11 @@ void Workers(benchmark::State& state) {
     s.radius = 0.22f;  // the droplet template's
     const int threads = static_cast<int>(state.range(1));
     const Layout layout = ContainerLayout(s.count, s.radius, true);
-    constexpr std::size_t kWorlds = 4;  // one thread, Box2D's scheduler, the pool, enkiTS
+    constexpr std::size_t kWorlds = 3;  // one thread, Box2D's scheduler, enkiTS
     std::array<Settings, kWorlds> settings;
     settings.fill(s);
     const std::array<TaskSystem, kWorlds> systems = {TaskSystem::Box2D, TaskSystem::Box2D,
-                                                     TaskSystem::Pool, TaskSystem::Enki};
+                                                     TaskSystem::Enki};
     std::array<std::unique_ptr<BareScene>, kWorlds> scenes;
     for (std::size_t i = 0; i < kWorlds; ++i) {
         settings[i].workers = i == 0 ? 1 : threads;
@@ -50,7 +51,7 @@ void Workers(benchmark::State& state) {
     };
     for (int i = 0; i < kSettleSteps + kStreamWarmSteps; ++i) all(false);
     for (auto _ : state) all(true);
-    const char* names[kWorlds] = {"one", "box2d", "pool", "enki"};
+    const char* names[kWorlds] = {"one", "box2d", "enki"};
     const double oneMs = 1e3 * Median(times[0]);
     bool same = true;
     for (std::size_t i = 0; i < kWorlds; ++i) {

@@ -70,10 +70,11 @@ int main(int argc, char** argv) {
         b2World_Step(world, 1.0f / 60.0f, kSubSteps);
         ms.push_back(WallMs() - t0);
     }
-    std::printf("%d droplets, one thread, %d steps after %d: median %.3f ms, p90 %.3f ms, "
-                "%d awake\n",
-                count, kMeasured, kSettle, Quantile(ms, 0.5), Quantile(ms, 0.9),
-                b2World_GetAwakeBodyCount(world));
+    std::printf(
+        "%d droplets, one thread, %d steps after %d: median %.3f ms, p90 %.3f ms, "
+        "%d awake\n",
+        count, kMeasured, kSettle, Quantile(ms, 0.5), Quantile(ms, 0.9),
+        b2World_GetAwakeBodyCount(world));
     std::printf("@wasm_step_ms %d %.3f %.3f\n", count, Quantile(ms, 0.5), Quantile(ms, 0.9));
     b2DestroyWorld(world);
     return 0;

@@ -2,7 +2,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
+
+#ifdef DROPLETS_BOX2D_AVX2
+#include <cpuid.h>
+#endif
 
 #include "platform/physics2d/Box2DMemory.h"
 #include "platform/physics2d/WorldImpl.h"
@@ -27,6 +33,28 @@ int DefaultWorkers() {
 }
 
 namespace {
+#ifdef DROPLETS_BOX2D_AVX2
+// Box2D is compiled for AVX2 here: a CPU without it would die on the first step with an
+// illegal instruction. Before every other initialiser (Box2D's allocator set-up included).
+// Asked of the CPU itself (cpuid, and xgetbv for the system saving the wide registers): at
+// this point libgcc's own CPU model may not be filled in yet.
+bool CpuRunsAvx2() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+    unsigned lo = 0, hi = 0;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    if ((lo & 0x6u) != 0x6u) return false;  // the system keeps the SSE and AVX state
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return (b & bit_AVX2) != 0;
+}
+
+__attribute__((constructor(101))) void RefuseCpuWithoutAvx2() {
+    if (CpuRunsAvx2()) return;
+    std::fputs("droplets: this build needs a CPU with AVX2 (x86-64 from about 2013 on)\n", stderr);
+    std::_Exit(1);
+}
+#endif
+
 // Before any world of the process, the benchmarks' bare ones included (see Box2DMemory.h).
 const bool g_engineMemory = (UseEngineMemoryForBox2D(), true);
 }  // namespace
@@ -47,6 +75,11 @@ World::Impl::Impl(const WorldDef& def)
     wd.workerCount = workers;
 #endif
     world = b2CreateWorld(&wd);
+    // Box2D reuses a contact's manifold while the pair moved less than this; at its default
+    // (ten times the slop, a quarter of a droplet's radius) a settled droplet stays in its
+    // dip between two below, and a pile poured from one side keeps its slope where the
+    // leveller would flatten it (tests/play SettledSurfaceTest).
+    b2World_SetContactRecycleDistance(world, kContactRecycleDistance);
     layerMasks.fill(kAllLayers);
     triggers.reserve(256);
     collisions.reserve(256);

@@ -16,6 +16,8 @@ namespace engine::physics2d {
 inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 /// Box2D's B2_LINEAR_SLOP (an internal constant of its build): the contact tolerance, m.
 inline constexpr float kLinearSlop = 0.005f;
+/// How far a touching pair may move before Box2D computes its contact again, m.
+inline constexpr float kContactRecycleDistance = kLinearSlop;
 /// Filter bit that every enabled shape accepts and no shape carries as a category: queries
 /// ask with it, so they find enabled shapes whatever layers those collide with.
 inline constexpr std::uint64_t kQueryBit = std::uint64_t{1} << 63;
