@@ -6,24 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "platform/core/Error.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneRenderer.h"
+#include "tests/gamerender/SceneApp.h"
 #include "tests/support/LiquidPalette.h"
-#include "tests/support/TempDir.h"
 
 namespace gamerender_test {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::render::Image;
 
 constexpr int kWidth = 540;
@@ -114,29 +110,9 @@ glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world) {
 
 LiquidRun Play() {
     LiquidRun run;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const fs::path dir = test_support::MakeTempDir("liquidframe");
-    const fs::path assets = dir / "assets";
-    fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
-    std::ofstream(assets / "scenes" / "LiquidLook.json") << LiquidScene().dump(1);
-    droplets::Options options;
-    options.dataDir = dir / "data";
-    fs::create_directories(options.dataDir);
-    options.assetsDir = assets;
-    options.scene = "LiquidLook";
-    options.fixedDt = 1.0 / 60.0;
-    options.seed = 5;
-    options.windowWidth = kWidth;
-    options.windowHeight = kHeight;
-    // Kept for the whole process (see GameRun.cpp): the GL driver's exit reads as leaks.
-    static droplets::App* kept = nullptr;
-    kept = new droplets::App(options);
-    try {
-        kept->Start();
-    } catch (const engine::FatalError& e) {
-        run.skipReason = e.what();
-        return run;
-    }
+    static droplets::App* kept = nullptr;  // to the end of the process (see SceneApp.h)
+    kept = StartSceneApp(LiquidScene(), "LiquidLook", {.seed = 5}, run.skipReason).release();
+    if (!kept) return run;
     auto* draw = kept->engine().GetSystem<engine::render::RenderSystem>();
     if (!draw) {
         run.failure = "no render system";
@@ -160,7 +136,7 @@ LiquidRun Play() {
     run.glassRight = static_cast<int>(ToPixel(*camera, {kGlassHalf, 0}).x);
     run.glassTopRow = static_cast<int>(ToPixel(*camera, {0, kGlassTop}).y);
     run.glassFloorRow = static_cast<int>(ToPixel(*camera, {0, kGlassFloor}).y);
-    fs::remove_all(dir);
+    RemoveSceneFolders();
     return run;
 }
 

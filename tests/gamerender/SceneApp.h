@@ -1,0 +1,33 @@
+#pragma once
+// The real game's app on a scene written by a test: the shipped assets copied to a fresh
+// folder with the scene beside them, so a test builds the one picture it looks at from the
+// game's own templates, materials and camera.
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/App.h"
+
+namespace gamerender_test {
+
+/// How the scene is run.
+struct SceneAppOptions {
+    double fixedDt = 1.0 / 60.0;
+    unsigned seed = 1;
+    int width = 540, height = 960;
+    bool headless = false;
+};
+
+/// The app started on `scene` (named `name`), its assets in a temp folder that
+/// RemoveSceneFolders removes; null with `skip` set when no window with GL could be opened.
+/// Keep a windowed app to the end of the process (release it; see GameRun.cpp): the GL
+/// driver's exit reads as leaks.
+std::unique_ptr<droplets::App> StartSceneApp(const nlohmann::json& scene,
+                                             const std::string& name,
+                                             const SceneAppOptions& options, std::string& skip);
+
+/// Removes the temp folders of every scene app started so far.
+void RemoveSceneFolders();
+
+}  // namespace gamerender_test
