@@ -49,18 +49,7 @@ nlohmann::json Edge(int id, const char* name, engine::Vec2 a, engine::Vec2 b) {
 /// falling into the glass from a block above its left side.
 nlohmann::json LiquidScene() {
     nlohmann::json objects = nlohmann::json::array();
-    objects.push_back({{"id", 1},
-                       {"name", "Main Camera"},
-                       {"position", {0, 0, -16}},
-                       {"components",
-                        {{{"type", "Camera"},
-                          {"isMain", true},
-                          {"fieldOfView", 60},
-                          {"nearClipPlane", 0.3},
-                          {"farClipPlane", 200},
-                          {"clearFlags", "Gradient"},
-                          {"gradientTop", "#95d5b2"},
-                          {"gradientBottom", "#e9f8ef"}}}}});
+    objects.push_back(GameCamera("#95d5b2", "#e9f8ef"));
     // The walls rise above the falling block, so no splash leaves the glass.
     objects.push_back(Edge(2, "Glass L", {-kGlassHalf, kWallTop}, {-kGlassHalf, kGlassFloor}));
     objects.push_back(

@@ -18,9 +18,23 @@ std::vector<fs::path>& Folders() {
 }
 }  // namespace
 
-std::unique_ptr<droplets::App> StartSceneApp(const nlohmann::json& scene,
-                                             const std::string& name, const SceneAppOptions& o,
-                                             std::string& skip) {
+nlohmann::json GameCamera(const char* top, const char* bottom) {
+    return {{"id", 1},
+            {"name", "Main Camera"},
+            {"position", {0, 0, -16}},
+            {"components",
+             {{{"type", "Camera"},
+               {"isMain", true},
+               {"fieldOfView", 60},
+               {"nearClipPlane", 0.3},
+               {"farClipPlane", 200},
+               {"clearFlags", "Gradient"},
+               {"gradientTop", top},
+               {"gradientBottom", bottom}}}}};
+}
+
+std::unique_ptr<droplets::App> StartSceneApp(const nlohmann::json& scene, const std::string& name,
+                                             const SceneAppOptions& o, std::string& skip) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const fs::path dir = test_support::MakeTempDir("scene-" + name);
     Folders().push_back(dir);

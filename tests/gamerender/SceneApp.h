@@ -19,12 +19,15 @@ struct SceneAppOptions {
     bool headless = false;
 };
 
+/// The game scene's camera (object id 1): 16 m back, 60 degrees, a `top` to `bottom`
+/// gradient behind everything.
+nlohmann::json GameCamera(const char* top, const char* bottom);
+
 /// The app started on `scene` (named `name`), its assets in a temp folder that
 /// RemoveSceneFolders removes; null with `skip` set when no window with GL could be opened.
 /// Keep a windowed app to the end of the process (release it; see GameRun.cpp): the GL
 /// driver's exit reads as leaks.
-std::unique_ptr<droplets::App> StartSceneApp(const nlohmann::json& scene,
-                                             const std::string& name,
+std::unique_ptr<droplets::App> StartSceneApp(const nlohmann::json& scene, const std::string& name,
                                              const SceneAppOptions& options, std::string& skip);
 
 /// Removes the temp folders of every scene app started so far.

@@ -47,19 +47,7 @@ struct StreamRun {
 };
 
 nlohmann::json CameraOnlyScene() {
-    return {{"objects",
-             {{{"id", 1},
-               {"name", "Main Camera"},
-               {"position", {0, 0, -16}},
-               {"components",
-                {{{"type", "Camera"},
-                  {"isMain", true},
-                  {"fieldOfView", 60},
-                  {"nearClipPlane", 0.3},
-                  {"farClipPlane", 200},
-                  {"clearFlags", "Gradient"},
-                  {"gradientTop", "#8ecae6"},
-                  {"gradientBottom", "#e0f4ff"}}}}}}}};
+    return {{"objects", {GameCamera("#8ecae6", "#e0f4ff")}}};
 }
 
 glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world) {
