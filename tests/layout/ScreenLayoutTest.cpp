@@ -319,6 +319,7 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
     engine::input::InputSystem* input = engine::input::Current();
     ASSERT_NE(input, nullptr);
     const Vec2 mid = 0.5f * screen;
+    const float startX = swipe->ControllingObject->transform().Position().x;
     for (const float toward : {-1.0f, 1.0f}) {
         input->PointerDown(0, mid);
         app.Step();
@@ -326,6 +327,8 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
             input->PointerMove(0, mid + Vec2(toward * static_cast<float>(step) * screen.x, 0));
             app.Step();
         }
+        const float x = swipe->ControllingObject->transform().Position().x;
+        EXPECT_GT(toward * (x - startX), 1.0f) << "the drag did not steer the body: x " << x;
         for (const engine::graphics::Renderer* r : engine::graphics::ActiveRenderers()) {
             if (!IsUnder(r->transform(), swipe->ControllingObject->transform())) continue;
             const engine::graphics::Bounds b = r->bounds();
