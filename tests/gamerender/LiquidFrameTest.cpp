@@ -91,12 +91,6 @@ struct LiquidRun {
     int glassLeft = 0, glassRight = 0, glassTopRow = 0, glassFloorRow = 0;
 };
 
-glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world) {
-    const engine::Vec3 p =
-        camera.WorldToScreenPoint(engine::Vec3(world, 0), engine::Vec2(kWidth, kHeight));
-    return {p.x, static_cast<float>(kHeight) - p.y};
-}
-
 LiquidRun Play() {
     LiquidRun run;
     static droplets::App* kept = nullptr;  // to the end of the process (see SceneApp.h)

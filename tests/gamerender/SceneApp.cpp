@@ -18,6 +18,11 @@ std::vector<fs::path>& Folders() {
 }
 }  // namespace
 
+glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world, engine::Vec2 screen) {
+    const engine::Vec3 p = camera.WorldToScreenPoint(engine::Vec3(world, 0), screen);
+    return {p.x, screen.y - p.y};
+}
+
 nlohmann::json GameCamera(const char* top, const char* bottom) {
     return {{"id", 1},
             {"name", "Main Camera"},

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "platform/graphics/Camera.h"
 
 namespace gamerender_test {
 
@@ -22,6 +23,11 @@ struct SceneAppOptions {
 /// The game scene's camera (object id 1): 16 m back, 60 degrees, a `top` to `bottom`
 /// gradient behind everything.
 nlohmann::json GameCamera(const char* top, const char* bottom);
+
+/// The pixel (top-left origin) of a world point on the plane z = 0, on a screen of the
+/// scene apps' default size.
+glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world,
+                  engine::Vec2 screen = {540, 960});
 
 /// The app started on `scene` (named `name`), its assets in a temp folder that
 /// RemoveSceneFolders removes; null with `skip` set when no window with GL could be opened.

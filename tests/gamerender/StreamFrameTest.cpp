@@ -50,12 +50,6 @@ nlohmann::json CameraOnlyScene() {
     return {{"objects", {GameCamera("#8ecae6", "#e0f4ff")}}};
 }
 
-glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world) {
-    const engine::Vec3 p =
-        camera.WorldToScreenPoint(engine::Vec3(world, 0), engine::Vec2(kWidth, kHeight));
-    return {p.x, static_cast<float>(kHeight) - p.y};
-}
-
 StreamRun Pour() {
     StreamRun run;
     static droplets::App* kept = nullptr;  // to the end of the process (see SceneApp.h)
