@@ -6,25 +6,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "platform/core/Error.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneRenderer.h"
+#include "tests/gamerender/SceneApp.h"
 #include "tests/support/LiquidPalette.h"
 #include "tests/support/Requirement.h"
-#include "tests/support/TempDir.h"
 
 namespace gamerender_test {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::render::Image;
 
 constexpr int kWidth = 540;
@@ -54,18 +50,7 @@ nlohmann::json Edge(int id, const char* name, engine::Vec2 a, engine::Vec2 b) {
 /// falling into the glass from a block above its left side.
 nlohmann::json LiquidScene() {
     nlohmann::json objects = nlohmann::json::array();
-    objects.push_back({{"id", 1},
-                       {"name", "Main Camera"},
-                       {"position", {0, 0, -16}},
-                       {"components",
-                        {{{"type", "Camera"},
-                          {"isMain", true},
-                          {"fieldOfView", 60},
-                          {"nearClipPlane", 0.3},
-                          {"farClipPlane", 200},
-                          {"clearFlags", "Gradient"},
-                          {"gradientTop", "#95d5b2"},
-                          {"gradientBottom", "#e9f8ef"}}}}});
+    objects.push_back(GameCamera("#95d5b2", "#e9f8ef"));
     // The walls rise above the falling block, so no splash leaves the glass.
     objects.push_back(Edge(2, "Glass L", {-kGlassHalf, kWallTop}, {-kGlassHalf, kGlassFloor}));
     objects.push_back(
@@ -107,37 +92,11 @@ struct LiquidRun {
     int glassLeft = 0, glassRight = 0, glassTopRow = 0, glassFloorRow = 0;
 };
 
-glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world) {
-    const engine::Vec3 p =
-        camera.WorldToScreenPoint(engine::Vec3(world, 0), engine::Vec2(kWidth, kHeight));
-    return {p.x, static_cast<float>(kHeight) - p.y};
-}
-
 LiquidRun Play() {
     LiquidRun run;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const fs::path dir = test_support::MakeTempDir("liquidframe");
-    const fs::path assets = dir / "assets";
-    fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
-    std::ofstream(assets / "scenes" / "LiquidLook.json") << LiquidScene().dump(1);
-    droplets::Options options;
-    options.dataDir = dir / "data";
-    fs::create_directories(options.dataDir);
-    options.assetsDir = assets;
-    options.scene = "LiquidLook";
-    options.fixedDt = 1.0 / 60.0;
-    options.seed = 5;
-    options.windowWidth = kWidth;
-    options.windowHeight = kHeight;
-    // Kept for the whole process (see GameRun.cpp): the GL driver's exit reads as leaks.
-    static droplets::App* kept = nullptr;
-    kept = new droplets::App(options);
-    try {
-        kept->Start();
-    } catch (const engine::FatalError& e) {
-        run.skipReason = e.what();
-        return run;
-    }
+    static droplets::App* kept = nullptr;  // to the end of the process (see SceneApp.h)
+    kept = StartSceneApp(LiquidScene(), "LiquidLook", {.seed = 5}, run.skipReason).release();
+    if (!kept) return run;
     auto* draw = kept->engine().GetSystem<engine::render::RenderSystem>();
     if (!draw) {
         run.failure = "no render system";
@@ -161,7 +120,7 @@ LiquidRun Play() {
     run.glassRight = static_cast<int>(ToPixel(*camera, {kGlassHalf, 0}).x);
     run.glassTopRow = static_cast<int>(ToPixel(*camera, {0, kGlassTop}).y);
     run.glassFloorRow = static_cast<int>(ToPixel(*camera, {0, kGlassFloor}).y);
-    fs::remove_all(dir);
+    RemoveSceneFolders();
     return run;
 }
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
@@ -14,12 +12,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics2d/Bodies2D.h"
-#include "tests/support/TempDir.h"
+#include "tests/gamerender/SceneApp.h"
 
 namespace gamerender_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kDt = 1.0 / 60.0;
 constexpr float kLength = 6.0f;  // metres along the ramp
@@ -52,21 +48,13 @@ nlohmann::json RampScene(const Ramp& ramp) {
 /// Droplets that rest on the ramp: above it, within two diameters, between its ends, and
 /// all but still.
 int RestingOnRamp(const Ramp& ramp) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const fs::path dir = test_support::MakeTempDir("rampdrain");
-    const fs::path assets = dir / "assets";
-    fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
-    std::ofstream(assets / "scenes" / "Ramp.json") << RampScene(ramp).dump(1);
-    droplets::Options options;
-    options.headless = true;
-    options.dataDir = dir / "data";
-    fs::create_directories(options.dataDir);
-    options.assetsDir = assets;
-    options.scene = "Ramp";
-    options.fixedDt = kDt;
-    options.seed = 2;
-    droplets::App app(options);
-    app.Start();
+    std::string skip;
+    const auto app =
+        StartSceneApp(RampScene(ramp), "Ramp", {.fixedDt = kDt, .seed = 2, .headless = true}, skip);
+    if (!app) {
+        ADD_FAILURE() << "the game did not start: " << skip;
+        return -1;
+    }
     engine::GameObject* droplet = engine::Resources::Load("Templates/Droplet");
     if (!droplet) return -1;
     // Poured from just above the ramp's high end, then 2 s to run off.
@@ -79,17 +67,17 @@ int RestingOnRamp(const Ramp& ramp) {
     for (int frame = 0; frame < pourFrames + static_cast<int>(2.0 / kDt); ++frame) {
         for (; poured < ramp.droplets && next <= frame * kDt; next += ramp.period, ++poured)
             (void)engine::Instantiate(droplet, engine::Vec3(spout, 0), engine::Quat(1, 0, 0, 0));
-        app.Step();
+        app->Step();
     }
     int resting = 0;
-    for (const DropletSize* d : app.engine().FindObjectsOfType<DropletSize>()) {
+    for (const DropletSize* d : app->engine().FindObjectsOfType<DropletSize>()) {
         const engine::Vec2 p(d->transform().Position());
         const float s = glm::dot(p - kTop, along), h = glm::dot(p - kTop, up);
         const auto* body = d->gameObject().GetComponent<engine::physics2d::Rigidbody2D>();
         const bool still = !body || glm::length(body->velocity()) < kResting;
         resting += s >= 0 && s <= kLength && h >= 0 && h <= 0.4f && still;
     }
-    fs::remove_all(dir);
+    RemoveSceneFolders();
     return resting;
 }
 

@@ -6,24 +6,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/App.h"
 #include "platform/assets/Instantiate.h"
-#include "platform/core/Error.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/render/RenderSystem.h"
+#include "tests/gamerender/SceneApp.h"
 #include "tests/support/LiquidPalette.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/Requirement.h"
 
 namespace gamerender_test {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::render::Image;
 
 constexpr int kWidth = 540;
@@ -51,52 +48,16 @@ struct StreamRun {
 };
 
 nlohmann::json CameraOnlyScene() {
-    return {{"objects",
-             {{{"id", 1},
-               {"name", "Main Camera"},
-               {"position", {0, 0, -16}},
-               {"components",
-                {{{"type", "Camera"},
-                  {"isMain", true},
-                  {"fieldOfView", 60},
-                  {"nearClipPlane", 0.3},
-                  {"farClipPlane", 200},
-                  {"clearFlags", "Gradient"},
-                  {"gradientTop", "#8ecae6"},
-                  {"gradientBottom", "#e0f4ff"}}}}}}}};
-}
-
-glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world) {
-    const engine::Vec3 p =
-        camera.WorldToScreenPoint(engine::Vec3(world, 0), engine::Vec2(kWidth, kHeight));
-    return {p.x, static_cast<float>(kHeight) - p.y};
+    return {{"objects", {GameCamera("#8ecae6", "#e0f4ff")}}};
 }
 
 StreamRun Pour() {
     StreamRun run;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const fs::path dir = test_support::MakeTempDir("streamframe");
-    const fs::path assets = dir / "assets";
-    fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
-    std::ofstream(assets / "scenes" / "StreamLook.json") << CameraOnlyScene().dump(1);
-    droplets::Options options;
-    options.dataDir = dir / "data";
-    fs::create_directories(options.dataDir);
-    options.assetsDir = assets;
-    options.scene = "StreamLook";
-    options.fixedDt = kDt;
-    options.seed = 3;
-    options.windowWidth = kWidth;
-    options.windowHeight = kHeight;
-    // Kept for the whole process (see GameRun.cpp): the GL driver's exit reads as leaks.
-    static droplets::App* kept = nullptr;
-    kept = new droplets::App(options);
-    try {
-        kept->Start();
-    } catch (const engine::FatalError& e) {
-        run.skipReason = e.what();
-        return run;
-    }
+    static droplets::App* kept = nullptr;  // to the end of the process (see SceneApp.h)
+    kept =
+        StartSceneApp(CameraOnlyScene(), "StreamLook", {.fixedDt = kDt, .seed = 3}, run.skipReason)
+            .release();
+    if (!kept) return run;
     auto* draw = kept->engine().GetSystem<engine::render::RenderSystem>();
     engine::GameObject* droplet = engine::Resources::Load("Templates/Droplet");
     if (!draw || !droplet) {
@@ -132,7 +93,7 @@ StreamRun Pour() {
         run.columns.push_back(static_cast<int>(ToPixel(*camera, {s.x, 0}).x));
     run.halfWidth =
         static_cast<int>(0.5f * (ToPixel(*camera, {1, 0}).x - ToPixel(*camera, {0, 0}).x));
-    fs::remove_all(dir);
+    RemoveSceneFolders();
     return run;
 }
 
@@ -185,7 +146,7 @@ double RibbonShare(const Image& image, glm::vec3 liquid, int left, int top, int 
 class StreamFrameTest : public ::testing::TestWithParam<std::size_t> {
   protected:
     void SetUp() override {
-        if (!run.skipReason.empty()) GTEST_SKIP() << "no window with GL: " << run.skipReason;
+        DROPLETS_REQUIRE(run.skipReason.empty(), "a window with GL: " + run.skipReason);
         ASSERT_TRUE(run.failure.empty()) << run.failure;
         ASSERT_EQ(run.frame.width, kWidth);
     }

@@ -23,6 +23,7 @@
 #include "app/data/UserDataManager.h"
 #include "app/play/FluidEmitter.h"
 #include "app/play/PlayArea.h"
+#include "app/play/SwipeController.h"
 #include "app/startup/ContainerManager.h"
 #include "app/startup/GameManager.h"
 #include "app/startup/Level.h"
@@ -34,6 +35,7 @@
 #include "platform/core/Transform.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Ui.h"
@@ -136,6 +138,12 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenShape> {
     void CheckLevel(droplets::App& app, int level);
     std::optional<Box> hint_;  // where the hint stood on the first level
 };
+
+bool IsUnder(const engine::Transform& t, const engine::Transform& root) {
+    for (const engine::Transform* p = &t; p; p = p->Parent())
+        if (p == &root) return true;
+    return false;
+}
 
 engine::ui::UIRect* RectNamed(engine::Engine& e, const std::string& name) {
     for (auto* r : e.FindObjectsOfType<engine::ui::UIRect>(true))
@@ -305,6 +313,36 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
     app.Step();
     const Image playing = draw->renderer().ReadPixels();
     EXPECT_LT(SkyShare(playing, *camera, BoxOf(*RectNamed(e, "SettingsButton"))), 0.5);
+
+    // The steered body stays whole in view, dragged as far as it goes either way.
+    const SwipeController* swipe = e.FindObjectOfType<SwipeController>();
+    ASSERT_TRUE(swipe && swipe->ControllingObject);
+    engine::input::InputSystem* input = engine::input::Current();
+    ASSERT_NE(input, nullptr);
+    const Vec2 mid = 0.5f * screen;
+    const float startX = swipe->ControllingObject->transform().Position().x;
+    for (const float toward : {-1.0f, 1.0f}) {
+        input->PointerDown(0, mid);
+        app.Step();
+        for (int step = 1; step <= 4; ++step) {
+            input->PointerMove(0, mid + Vec2(toward * static_cast<float>(step) * screen.x, 0));
+            app.Step();
+        }
+        const float x = swipe->ControllingObject->transform().Position().x;
+        EXPECT_GT(toward * (x - startX), 1.0f) << "the drag did not steer the body: x " << x;
+        for (const engine::graphics::Renderer* r : engine::graphics::ActiveRenderers()) {
+            if (!IsUnder(r->transform(), swipe->ControllingObject->transform())) continue;
+            const engine::graphics::Bounds b = r->bounds();
+            for (const float side : {-1.0f, 1.0f}) {
+                const Vec2 p = pixel(Vec2(b.center) + side * Vec2(b.extents));
+                EXPECT_TRUE(p.x >= -1 && p.x <= screen.x + 1)
+                    << r->gameObject().name() << " leaves the screen when steered "
+                    << (toward < 0 ? "left" : "right") << ": x " << p.x;
+            }
+        }
+        input->PointerUp(0, input->PointerPosition());
+        app.Step();
+    }
 }
 
 TEST_P(ScreenLayoutTest, EveryLevelFitsTheScreen) {

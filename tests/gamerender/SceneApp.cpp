@@ -1,0 +1,75 @@
+#include "tests/gamerender/SceneApp.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "platform/core/Error.h"
+#include "tests/support/TempDir.h"
+
+namespace gamerender_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<fs::path>& Folders() {
+    static std::vector<fs::path> folders;
+    return folders;
+}
+}  // namespace
+
+glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world, engine::Vec2 screen) {
+    const engine::Vec3 p = camera.WorldToScreenPoint(engine::Vec3(world, 0), screen);
+    return {p.x, screen.y - p.y};
+}
+
+nlohmann::json GameCamera(const char* top, const char* bottom) {
+    return {{"id", 1},
+            {"name", "Main Camera"},
+            {"position", {0, 0, -16}},
+            {"components",
+             {{{"type", "Camera"},
+               {"isMain", true},
+               {"fieldOfView", 60},
+               {"nearClipPlane", 0.3},
+               {"farClipPlane", 200},
+               {"clearFlags", "Gradient"},
+               {"gradientTop", top},
+               {"gradientBottom", bottom}}}}};
+}
+
+std::unique_ptr<droplets::App> StartSceneApp(const nlohmann::json& scene, const std::string& name,
+                                             const SceneAppOptions& o, std::string& skip) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const fs::path dir = test_support::MakeTempDir("scene-" + name);
+    Folders().push_back(dir);
+    const fs::path assets = dir / "assets";
+    fs::copy(DROPLETS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "scenes" / (name + ".json")) << scene.dump(1);
+    droplets::Options options;
+    options.headless = o.headless;
+    options.dataDir = dir / "data";
+    fs::create_directories(options.dataDir);
+    options.assetsDir = assets;
+    options.scene = name;
+    options.fixedDt = o.fixedDt;
+    options.seed = o.seed;
+    options.windowWidth = o.width;
+    options.windowHeight = o.height;
+    auto app = std::make_unique<droplets::App>(options);
+    try {
+        app->Start();
+    } catch (const engine::FatalError& e) {
+        skip = e.what();
+        (void)app.release();  // a half-opened window is kept, as a working one is
+        return nullptr;
+    }
+    return app;
+}
+
+void RemoveSceneFolders() {
+    for (const fs::path& dir : Folders()) fs::remove_all(dir);
+    Folders().clear();
+}
+
+}  // namespace gamerender_test
