@@ -5,13 +5,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/play/DeliveryTally.h"
 #include "app/play/Required.h"
 #include "app/play/StickBlend.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Shorthands.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/TextLabel.h"
+#include "platform/tween/ObjectTweens.h"
 
 void LevelEndDropletCounter::Start() {
     ShowCount();
@@ -45,6 +50,26 @@ void LevelEndDropletCounter::Update() {
     Required(bar.BendMesh, "StickBlend.BendMesh").SetBlendShapeWeight(0, blendValue);
     if (count < max) return;
     bar.Break();
+    PopFullCount();
+    auto* tally = gameObject().AddComponent<DeliveryTally>();
+    tally->delivered = count;
+    tally->target = max;
+    tally->order = engine::Time::frameCount();
     engine::Destroy(&tmp->gameObject());
     engine::Destroy(this);
+}
+
+void LevelEndDropletCounter::PopFullCount() {
+    engine::GameObject& label = tmp->gameObject();
+    ShowCount();
+    // Beside the label, placed as it is: it stands where the label stood.
+    engine::GameObject* copy = engine::Instantiate(&label, label.transform().Parent(), false);
+    copy->SetName("FullCount");
+    auto* text = copy->GetComponent<engine::graphics::TextLabel>();
+    engine::tween::PunchScale(copy, engine::Vec3(0.6f), 0.6f, 2, 0.4f);
+    // Held for most of its time, then faded out.
+    engine::tween::FloatTo([text] { return text->color.w; }, [text](float a) { text->color.w = a; },
+                           0.0f, kFullCountSeconds * 0.35f, text)
+        .SetDelay(kFullCountSeconds * 0.6f);
+    engine::Destroy(copy, kFullCountSeconds);
 }
