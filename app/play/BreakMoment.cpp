@@ -17,9 +17,10 @@
 #include "platform/physics2d/Bodies2D.h"
 
 namespace {
-// The liquid's azure and the gates' green beside the level's own colours.
+// The liquid's azure, the gates' green and the stars' gold beside the level's own colours.
 const engine::Color kLiquid{0.18f, 0.62f, 0.96f, 1.0f};
 const engine::Color kGate{0.16f, 0.78f, 0.45f, 1.0f};
+const engine::Color kGold{1.0f, 0.76f, 0.03f, 1.0f};
 constexpr float kFront = 1.2f;  // world units the burst flies nearer the camera
 }  // namespace
 
@@ -29,7 +30,7 @@ void BreakMoment::Start() {
 }
 
 void BreakMoment::FindColours() {
-    colours_ = {kLiquid, kGate, engine::Color(1.0f)};
+    colours_ = {kLiquid, kGate, kGold, engine::Color(1.0f)};
     if (const auto* bg = engine::Engine::Current().FindObjectOfType<LevelBackground>()) {
         colours_.push_back(BreakBurst::Vivid(bg->Top));
         colours_.push_back(BreakBurst::Vivid(bg->Bottom));

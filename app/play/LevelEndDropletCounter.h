@@ -36,6 +36,8 @@ class LevelEndDropletCounter : public engine::Component,
 
     /// Seconds the copy showing the full count stays before it is gone.
     static constexpr float kFullCountSeconds = 1.8f;
+    /// World units it stands nearer the camera than the label did.
+    static constexpr float kFullCountFront = 2.0f;
 
   private:
     void ShowCount();

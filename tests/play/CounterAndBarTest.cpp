@@ -98,7 +98,10 @@ TEST_F(CounterAndBarTest, ReachingTheTargetBreaksTheBarThatFrameWhateverTheBend)
     // The collected droplets fall through where the bar was.
     TickSeconds(1);
     for (GameObject* d : Droplets()) EXPECT_LT(d->transform().Position().y, -1.0f);
-    TickSeconds(LevelEndDropletCounter::kFullCountSeconds);
+    TickSeconds(LevelEndDropletCounter::kFullCountSeconds * 0.97f - 1);
+    EXPECT_LT(full->color.w, 0.1f) << "faded before it goes";
+    EXPECT_LT(full->outlineColor.w, 0.1f);
+    TickSeconds(0.1f);
     EXPECT_EQ(s.root->GetComponentInChildren<gfx::TextLabel>(), nullptr);
 }
 
