@@ -7,6 +7,7 @@
 #include "app/play/DeliveryTally.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/log/Log.h"
 #include "platform/tween/ObjectTweens.h"
 #include "platform/ui/Ui.h"
 
@@ -38,6 +39,9 @@ void EndPanelScore::OnEnable() {
     for (int k = 0; k < 3; ++k)
         if (engine::ui::Image* star = StarAt(k)) star->color = UnlitColor;
     Show(0);
+    if (Delivered && score.found)
+        engine::log::Info("Delivered " + CountText(delivered_, target_) + ", " +
+                          std::to_string(StarsFor(delivered_, target_)) + " of 3 stars");
 }
 
 void EndPanelScore::Update() {

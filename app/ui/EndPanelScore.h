@@ -3,7 +3,8 @@
 // up. On the win panel it is what the level's last container took in (its count at the
 // break and what poured in after), and one to three stars light as the count passes the
 // target and the margins above it; on the lose panel it is how close the stage came. The
-// stars are shown, never saved. Counts on unscaled time: the lose panel stops the game.
+// stars are shown, never saved (the log has a line of them: "Delivered 225 / 185, 2 of 3
+// stars"). Counts on unscaled time: the lose panel stops the game.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -24,8 +25,8 @@ class EndPanelScore : public engine::Component {
     /// Authored: seconds the count takes to climb.
     float CountUpSeconds = 0.7f;
     /// Authored: delivered / target at which the second and third stars light.
-    float TwoStars = 1.15f;
-    float ThreeStars = 1.35f;
+    float TwoStars = 1.1f;
+    float ThreeStars = 1.2f;
     /// Authored: colours of a lit and an unlit star.
     engine::Color LitColor{1.0f, 0.76f, 0.03f, 1.0f};
     engine::Color UnlitColor{0.85f, 0.87f, 0.9f, 1.0f};

@@ -4,12 +4,12 @@
 #include "app/ui/EndPanelScore.h"
 
 TEST(EndPanelScore, StarsGoByTheMarginOverTheTarget) {
-    EndPanelScore score;  // marks at 1.15 and 1.35 of the target
+    EndPanelScore score;  // marks at 1.1 and 1.2 of the target
     struct Case {
         int delivered, target, stars;
     };
-    for (const Case c : {Case{184, 185, 0}, Case{185, 185, 1}, Case{212, 185, 1}, Case{213, 185, 2},
-                         Case{249, 185, 2}, Case{250, 185, 3}, Case{1000, 185, 3}, Case{5, 0, 0}}) {
+    for (const Case c : {Case{184, 185, 0}, Case{185, 185, 1}, Case{109, 100, 1}, Case{110, 100, 2},
+                         Case{221, 185, 2}, Case{222, 185, 3}, Case{1000, 185, 3}, Case{5, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.delivered << " of " << c.target);
         EXPECT_EQ(score.StarsFor(c.delivered, c.target), c.stars);
     }
