@@ -1,15 +1,17 @@
 #pragma once
-// Makes a moment of every bar that breaks: the camera shakes (through the authored
-// shaker's Shake()), a burst of splats in the liquid's colour runs along the bar, the break
-// sound plays through the throttled break group and a success pulse is felt. The bars are
-// found at run time, so it sits in the game scene and serves every level; a bar's break is
-// its broken replacement switching on.
+// Makes the loudest, biggest moment of a level of every bar that breaks: the camera shakes
+// (through the authored shaker's Shake()), a burst of splats in the liquid's colour runs
+// along the bar, glass shards and confetti in the level's colours fly up from it, the
+// break sound plays through the throttled break group and the break's own double pulse is
+// felt. The bars are found at run time, so it sits in the game scene and serves every
+// level; a bar's break is its broken replacement switching on.
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 class AudioGroups;
+class BreakBurst;
 class CameraShaker;
 class ParticleManager;
 
@@ -23,6 +25,8 @@ class BreakMoment : public engine::Component {
     CameraShaker* Shaker = nullptr;
     /// Authored: splats in the burst, spread evenly along the bar.
     int Splats = 9;
+    /// Authored, may be empty: the shards and confetti.
+    ::BreakBurst* Burst = nullptr;
 
     /// How many breaks it has made a moment of.
     int Moments() const { return moments_; }
@@ -37,8 +41,10 @@ class BreakMoment : public engine::Component {
         bool done;
     };
     void FindBars();
+    void FindColours();
     void Celebrate(const Bar& bar);
 
     std::vector<Bar> bars_;
+    std::vector<engine::Color> colours_;  // the confetti's: the level's own, made vivid
     int moments_ = 0;
 };

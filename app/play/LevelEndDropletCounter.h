@@ -1,7 +1,8 @@
 #pragma once
 // The container at the end of a stage: counts the bodies inside its trigger, shows
 // "count/max", and eases the bar's bend toward the filled percentage. On the first frame the
-// count reaches max it breaks the bar and removes itself and its label.
+// count reaches max it breaks the bar and removes itself and its label; a copy of the label
+// showing the full count pops where it stood and fades, so the target is seen reached.
 //
 //   counting (from the first frame) -> broken (component and label gone)
 #include "platform/core/Component.h"
@@ -33,6 +34,12 @@ class LevelEndDropletCounter : public engine::Component,
     void OnTriggerEnter(engine::physics2d::Collider2D& other) override;
     void OnTriggerLeave(engine::physics2d::Collider2D& other) override;
 
+    /// Seconds the copy showing the full count stays before it is gone.
+    static constexpr float kFullCountSeconds = 1.8f;
+    /// World units it stands nearer the camera than the label did.
+    static constexpr float kFullCountFront = 2.0f;
+
   private:
     void ShowCount();
+    void PopFullCount();
 };

@@ -2,6 +2,7 @@
 
 #include "app/audio/AudioGroups.h"
 #include "app/audio/AudioManager.h"
+#include "app/fx/BreakBurst.h"
 #include "app/fx/ParticleManager.h"
 #include "app/play/BreakMoment.h"
 #include "app/play/CameraFraming.h"
@@ -84,6 +85,7 @@ void RegisterPlayTypes() {
     assets::Register<BreakMoment>("BreakMoment")
         .Field("Shaker", &BreakMoment::Shaker)
         .FieldAtLeast("Splats", &BreakMoment::Splats, 0)
+        .OptionalField("Burst", &BreakMoment::Burst)
         .Injected("AudioGroups", &BreakMoment::AudioGroups)
         .Injected("ParticleManager", &BreakMoment::ParticleManager);
     assets::Register<GateChime>("GateChime")

@@ -3,6 +3,7 @@
 #include "app/audio/AudioManager.h"
 #include "app/fx/EventExtensionMethods.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/tween/ObjectTweens.h"
 
@@ -19,8 +20,16 @@ void ButtonBase::Start() {
     _firstScale = 1.0f;
 }
 
+void ButtonBase::OnEnable() {
+    shownFrame_ = engine::Time::frameCount();
+}
+
+bool ButtonBase::JustShown() const {
+    return engine::Time::frameCount() == shownFrame_;
+}
+
 void ButtonBase::OnPointerEnter(const engine::ui::PointerEventData&) {
-    if (!Enable) return;
+    if (!Enable || JustShown()) return;
     _isPressed = true;
     _tween.Kill();
     if (AnimationObject)
@@ -37,10 +46,16 @@ void ButtonBase::OnPointerExit(const engine::ui::PointerEventData&) {
 }
 
 void ButtonBase::OnPointerDown(const engine::ui::PointerEventData&) {
+    refusedPress_ = JustShown();
+    if (refusedPress_) return;
     Telvo::Utils::EventExtensionMethods::SafeInvoke(onFingerDownEvent_);
 }
 
 void ButtonBase::OnPointerClick(const engine::ui::PointerEventData&) {
+    if (refusedPress_) {
+        refusedPress_ = false;
+        return;
+    }
     if (!Enable) return;
     const bool wasPressed = _isPressed;
     if (_isPressed) {

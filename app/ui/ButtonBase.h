@@ -7,6 +7,12 @@
 //
 // Enable (authored) gates enter and click only; the component's enabled flag takes the
 // button out of use altogether (a disabled component receives no pointer events).
+//
+// A button takes no press that landed in the frame it came on screen: the game hears a
+// press before the panels do, so a tap that shows a panel (the first tap starting the
+// match shows the in-game buttons) would otherwise press whatever appeared under it.
+#include <cstdint>
+
 #include "app/audio/AudioType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -37,6 +43,8 @@ class ButtonBase : public engine::Component,
     engine::Event<> onClickEvent_;
     engine::Event<> onFingerDownEvent_;
     bool _isPressed = false;
+    std::int64_t shownFrame_ = -1;           // the frame it last came on screen
+    bool refusedPress_ = false;              // the current press landed in that frame
     engine::tween::TweenHandle _tween;       // the press or release scale tween
     engine::tween::TweenHandle _pulseTween;  // the newest pulse
 
@@ -69,4 +77,9 @@ class ButtonBase : public engine::Component,
 
     /// First frame: starts the pulse (delay 0, ratio 10) when isPulse; rest scale 1.
     void Start() override;
+    void OnEnable() override;
+
+  private:
+    /// True for a pointer event in the frame the button came on screen.
+    bool JustShown() const;
 };

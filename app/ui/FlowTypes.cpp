@@ -7,6 +7,7 @@
 #include "app/startup/Level.h"
 #include "app/startup/SceneTransition.h"
 #include "app/ui/ButtonBase.h"
+#include "app/ui/EndPanelScore.h"
 #include "app/ui/HealthBarBehaviour.h"
 #include "app/ui/LevelLabel.h"
 #include "app/ui/UIManager.h"
@@ -95,6 +96,17 @@ void RegisterFlowTypes() {
         .Field("Enable", &ButtonBase::Enable)
         .Field("isPulse", &ButtonBase::isPulse)
         .Injected("AudioManager", &ButtonBase::AudioManager);
+    assets::Register<EndPanelScore>("EndPanelScore")
+        .Field("Count", &EndPanelScore::Count)
+        .OptionalField("Star1", &EndPanelScore::Star1)
+        .OptionalField("Star2", &EndPanelScore::Star2)
+        .OptionalField("Star3", &EndPanelScore::Star3)
+        .Field("Delivered", &EndPanelScore::Delivered)
+        .Field("CountUpSeconds", &EndPanelScore::CountUpSeconds)
+        .Field("TwoStars", &EndPanelScore::TwoStars)
+        .Field("ThreeStars", &EndPanelScore::ThreeStars)
+        .Field("LitColor", &EndPanelScore::LitColor)
+        .Field("UnlitColor", &EndPanelScore::UnlitColor);
     assets::Register<HealthBarBehaviour>("HealthBarBehaviour")
         .Field("gradient", &HealthBarBehaviour::gradient)
         .Field("fill", &HealthBarBehaviour::fill)

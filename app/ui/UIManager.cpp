@@ -77,6 +77,7 @@ engine::Routine UIManager::WinGame() {
     co_await engine::WaitForSeconds{kPanelDelaySeconds};
     InGameUI->SetActive(false);
     WinUI->SetActive(true);
+    engine::haptics::Play(engine::haptics::Pattern::Win);
 }
 
 engine::Routine UIManager::GameOver() {

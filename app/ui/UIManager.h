@@ -57,7 +57,8 @@ class UIManager : public engine::Component {
     /// Hooks the switches' clicks and applies the record's Music and Vibration to the
     /// icons, the haptics switch and the listener volume.
     void InitializeSettings();
-    /// Win routine: after 1 s of game time hides InGameUI and shows WinUI.
+    /// Win routine: after 1 s of game time hides InGameUI and shows WinUI with the win's
+    /// haptic pattern.
     engine::Routine WinGame();
     /// Game-over routine: after 1 s of game time hides InGameUI, shows LooseUI and sets the
     /// time scale to 0.

@@ -119,6 +119,8 @@ class ParticleSystem : public Renderer {
     // Over the lifetime (linear from the start values)
     float endSize = 1.0f;   ///< size multiplier reached at the end of life
     float endAlpha = 1.0f;  ///< alpha multiplier reached at the end of life
+    // Look
+    bool squares = false;  ///< drawn as squares turned by their rotation (confetti), not discs
 
     void Play();
     /// Ends emission; with `clear` the particles go too.

@@ -107,7 +107,8 @@ void RegisterGraphicsTypes() {
         .Field("radius", &ParticleSystem::radius)
         .Field("angle", &ParticleSystem::angle)
         .Field("endSize", &ParticleSystem::endSize)
-        .Field("endAlpha", &ParticleSystem::endAlpha);
+        .Field("endAlpha", &ParticleSystem::endAlpha)
+        .Field("squares", &ParticleSystem::squares);
 }
 
 }  // namespace engine::graphics

@@ -1,6 +1,8 @@
 #include "platform/haptics/Haptics.h"
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -8,26 +10,50 @@
 
 namespace engine::haptics {
 namespace {
-class LogBackend : public Backend {
-  public:
-    void Play(Pulse p) override { log::Info(std::string("haptic pulse: ") + PulseName(p)); }
-};
 double DefaultClock() {
     if (Engine::HasCurrent()) return Engine::Current().time().unscaledTime;
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+// "haptic pulse: Success at 12.350 s": the time lets a log be read for how often they came.
+void LogLine(const char* kind, const char* name) {
+    char at[32];
+    std::snprintf(at, sizeof at, " at %.3f s", DefaultClock());
+    log::Info(std::string("haptic ") + kind + ": " + name + at);
+}
+class LogBackend : public Backend {
+  public:
+    void Play(Pulse p) override { LogLine("pulse", PulseName(p)); }
+    void Play(Pattern p) override { LogLine("pattern", PatternName(p)); }
+};
 // The device's vibrator: one per program, like the log's sinks (platform/README.md).
 std::shared_ptr<Backend>& TheBackend() {
     static std::shared_ptr<Backend> backend = std::make_shared<LogBackend>();
     return backend;
 }
+constexpr std::size_t kPulseKinds = static_cast<std::size_t>(Pulse::SoftImpact) + 1;
 struct State {
     bool active = true;
     std::function<double()> clock;
-    bool played = false;  // whether `lastPlayed` holds the time of a pulse
-    double lastPlayed = 0;
+    // When each pulse kind last played, when any did, and when the last pattern did; all
+    // forgotten with a new backend or clock.
+    std::array<double, kPulseKinds> lastOfKind{};
+    std::array<bool, kPulseKinds> playedKind{};
+    double lastAny = 0;
+    bool playedAny = false;
+    double lastPattern = 0;
+    bool playedPattern = false;
+    void Forget() {
+        playedKind.fill(false);
+        playedAny = playedPattern = false;
+    }
+    double Now() const { return clock ? clock() : DefaultClock(); }
 };
+// Whether `now` is less than `spacing` after `then`; a clock gone back (a new engine's)
+// counts as long after.
+bool Within(double now, double then, double spacing) {
+    return now >= then && now - then < spacing;
+}
 // One State per engine, in its context.
 State& S() {
     return Engine::Current().context().FindOrEmplace<State>();
@@ -58,13 +84,23 @@ const char* PulseName(Pulse p) {
     return "?";
 }
 
+const char* PatternName(Pattern p) {
+    switch (p) {
+        case Pattern::Break:
+            return "Break";
+        case Pattern::Win:
+            return "Win";
+    }
+    return "?";
+}
+
 void SetBackend(std::shared_ptr<Backend> backend) {
     TheBackend() = backend ? std::move(backend) : std::make_shared<LogBackend>();
-    if (Engine::HasCurrent()) S().played = false;
+    if (Engine::HasCurrent()) S().Forget();
 }
 void SetClock(std::function<double()> seconds) {
     S().clock = std::move(seconds);
-    S().played = false;
+    S().Forget();
 }
 void SetHapticsActive(bool on) {
     S().active = on;
@@ -77,10 +113,22 @@ void Play(Pulse p, bool, bool) {
     if (!Engine::HasCurrent()) return;  // nothing runs to feel it
     State& s = S();
     if (!s.active || !TheBackend()) return;
-    const double now = s.clock ? s.clock() : DefaultClock();
-    if (s.played && now >= s.lastPlayed && now - s.lastPlayed < kMinPulseSpacing) return;
-    s.played = true;
-    s.lastPlayed = now;
+    const double now = s.Now();
+    const auto kind = static_cast<std::size_t>(p);
+    if (s.playedPattern && Within(now, s.lastPattern, kRepeatSpacing)) return;
+    if (s.playedAny && Within(now, s.lastAny, kMinPulseSpacing)) return;
+    if (s.playedKind[kind] && Within(now, s.lastOfKind[kind], kRepeatSpacing)) return;
+    s.playedAny = s.playedKind[kind] = true;
+    s.lastAny = s.lastOfKind[kind] = now;
+    TheBackend()->Play(p);
+}
+
+void Play(Pattern p) {
+    if (!Engine::HasCurrent()) return;
+    State& s = S();
+    if (!s.active || !TheBackend()) return;
+    s.playedPattern = true;
+    s.lastPattern = s.Now();
     TheBackend()->Play(p);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// Haptic pulses with one global on/off switch (the player's vibration setting). A pulse
-// asked for while haptics are off is dropped, and so is one asked for less than
-// kMinPulseSpacing after the last one played: one motor plays one pulse at a time, and a
-// stream of droplets striking the steered body would otherwise buzz without pause.
+// Haptic pulses and patterns with one global on/off switch (the player's vibration
+// setting). While haptics are off everything is dropped. Pulses are spaced: one motor
+// plays one pulse at a time (kMinPulseSpacing between any two), and the same pulse is not
+// repeated within kRepeatSpacing, so a stream of droplets striking the steered body taps
+// at most twice a second instead of buzzing without pause. Patterns mark the moments (a
+// break, a win): they always play, and hold every pulse back for kRepeatSpacing after
+// them so that they are felt alone.
 // Backends: a log line (desktop, which has no vibration motor), a recording one (tests), a
 // device one on phones.
 #include <functional>
@@ -23,17 +26,29 @@ enum class Pulse {
     SoftImpact
 };
 
+/// A sequence of buzzes a device plays as one, for the game's big moments.
+enum class Pattern {
+    Break,  ///< two heavy knocks, the second harder: something gave way
+    Win     ///< three rising taps and a long one: a flourish
+};
+
 /// Name of a pulse for logs ("SoftImpact").
 const char* PulseName(Pulse p);
+/// Name of a pattern for logs ("Break").
+const char* PatternName(Pattern p);
 
 class Backend {
   public:
     virtual ~Backend() = default;
     virtual void Play(Pulse p) = 0;
+    virtual void Play(Pattern p) = 0;
 };
 
-/// Seconds that must pass between two pulses played.
+/// Seconds that must pass between any two pulses played.
 inline constexpr double kMinPulseSpacing = 0.1;
+/// Seconds that must pass before the same pulse plays again, and after a pattern before
+/// any pulse plays.
+inline constexpr double kRepeatSpacing = 0.5;
 
 /// Replaces the backend (default: one log line per pulse); the new one has played nothing,
 /// so its first pulse is never held back by the spacing.
@@ -46,17 +61,20 @@ void SetClock(std::function<double()> seconds);
 /// The current engine's switch (haptics state is kept per engine); on in a new engine.
 void SetHapticsActive(bool on);
 bool HapticsActive();
-/// Plays a pulse unless haptics are off or the last one played is under kMinPulseSpacing
-/// ago. `fallbackVibrate` (a plain vibration where the
-/// device has no pulses) and `rumble` (gamepads) are accepted for the callers' sake; the
-/// desktop backends have neither.
+/// Plays a pulse unless haptics are off or the spacing holds it back. `fallbackVibrate` (a
+/// plain vibration where the device has no pulses) and `rumble` (gamepads) are accepted
+/// for the callers' sake; the desktop backends have neither.
 void Play(Pulse p, bool fallbackVibrate = false, bool rumble = false);
+/// Plays a pattern unless haptics are off; never held back by the spacing.
+void Play(Pattern p);
 
-/// Keeps every pulse played, for tests.
+/// Keeps every pulse and pattern played, for tests.
 class RecordingBackend : public Backend {
   public:
     void Play(Pulse p) override { played.push_back(p); }
+    void Play(Pattern p) override { patterns.push_back(p); }
     std::vector<Pulse> played;
+    std::vector<Pattern> patterns;
 };
 
 }  // namespace engine::haptics

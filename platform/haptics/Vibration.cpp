@@ -28,4 +28,16 @@ VibrationPattern PatternFor(Pulse p) {
     return {};
 }
 
+VibrationPattern PatternFor(Pattern p) {
+    switch (p) {
+        case Pattern::Break:
+            // Two knocks a beat apart, the second harder: felt as a double, not a buzz.
+            return {{40, 90, 60}, 3};
+        case Pattern::Win:
+            // Three quick rising taps, then a long one.
+            return {{12, 50, 16, 50, 20, 70, 70}, 7};
+    }
+    return {};
+}
+
 }  // namespace engine::haptics

@@ -18,8 +18,11 @@ EM_JS(void, Vibrate, (const int* ms, int count), {
 
 class BrowserVibration : public Backend {
   public:
-    void Play(Pulse p) override {
-        const VibrationPattern pattern = PatternFor(p);
+    void Play(Pulse p) override { Buzz(PatternFor(p)); }
+    void Play(Pattern p) override { Buzz(PatternFor(p)); }
+
+  private:
+    static void Buzz(const VibrationPattern& pattern) {
         if (pattern.count > 0) Vibrate(pattern.ms.data(), pattern.count);
     }
 };

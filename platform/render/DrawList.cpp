@@ -14,6 +14,7 @@ void DrawList::Clear() {
     tex.clear();
     texIndices.clear();
     droplets.clear();
+    clip = {0, 0, -1, -1};
 }
 
 namespace {
@@ -44,7 +45,8 @@ Command& DrawList::Batch(Pipeline pipeline, DepthTest depth, bool depthWrite, st
     if (!commands.empty()) {
         Command& last = commands.back();
         if (last.pipeline == pipeline && pipeline != Pipeline::Droplets && last.depth == depth &&
-            last.depthWrite == depthWrite && last.camera == camera && last.texture == texture)
+            last.depthWrite == depthWrite && last.camera == camera && last.texture == texture &&
+            last.clip == clip)
             return last;
     }
     Command cmd;
@@ -53,6 +55,7 @@ Command& DrawList::Batch(Pipeline pipeline, DepthTest depth, bool depthWrite, st
     cmd.depthWrite = depthWrite;
     cmd.camera = camera;
     cmd.texture = texture;
+    cmd.clip = clip;
     cmd.first = IndexCount(*this, pipeline);
     commands.push_back(cmd);
     return commands.back();

@@ -49,10 +49,11 @@ struct Command {
     bool depthWrite = false;
     std::uint16_t camera = 0;
     std::uint32_t texture = 0;
-    std::uint32_t first = 0;  ///< first index, or first droplet centre
-    std::uint32_t count = 0;  ///< index count, or droplet count
-    float radius = 0.0f;      ///< droplets only
-    Color color{0.0f};        ///< droplets only
+    std::uint32_t first = 0;        ///< first index, or first droplet centre
+    std::uint32_t count = 0;        ///< index count, or droplet count
+    float radius = 0.0f;            ///< droplets only
+    Color color{0.0f};              ///< droplets only
+    glm::ivec4 clip{0, 0, -1, -1};  ///< scissor x, y, width, height in pixels; width < 0: none
 };
 
 struct CameraState {
@@ -71,6 +72,7 @@ struct DrawList {
     std::vector<TexVertex> tex;
     std::vector<std::uint32_t> texIndices;
     std::vector<Droplet> droplets;
+    glm::ivec4 clip{0, 0, -1, -1};  ///< the scissor new commands get
 
     void Clear();
     /// The command new indices of this state go to: the last one when it matches.

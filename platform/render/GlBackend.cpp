@@ -236,6 +236,12 @@ void GlBackend::Submit(const DrawList& list, glm::ivec2 size, bool depthTexture,
             continue;
         }
         ApplyDepth(cmd);
+        if (cmd.clip.z >= 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(cmd.clip.x, cmd.clip.y, cmd.clip.z, cmd.clip.w);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         GLuint program = 0;
         switch (cmd.pipeline) {
             case Pipeline::Lit:
@@ -276,6 +282,7 @@ void GlBackend::Submit(const DrawList& list, glm::ivec2 size, bool depthTexture,
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
 
     const glm::ivec2 s = size;
     if (depthTexture && targets_.depthFbo) {

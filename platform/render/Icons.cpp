@@ -122,6 +122,16 @@ void Renderer::DrawUIIcon(Icon icon, glm::vec2 center, float size, Color color) 
             p.Box(0.12f, -0.5f, 0.38f, 0.36f, 0.2f);
             p.Box(-0.3f, -0.3f, 0.1f, 0.24f, 0.1f, 35.0f);
             break;
+        case Icon::Star:
+            // Five points round a filled middle; tips at radius 0.95, the points' bases on
+            // the inner pentagon.
+            for (int k = 0; k < 5; ++k) {
+                const float deg = 90.0f + 72.0f * static_cast<float>(k);
+                const float a = glm::radians(deg);
+                p.Arrowhead(0.62f * std::cos(a), 0.62f * std::sin(a), 0.66f, 0.43f, deg);
+            }
+            p.Arc(0.0f, 0.0f, 0.16f, 0.32f, 90.0f, 360.0f);
+            break;
     }
 }
 

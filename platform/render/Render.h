@@ -131,7 +131,17 @@ struct Particle {
 };
 enum class ParticleShape { Circle, Square };
 
-enum class Icon { SpeakerOn, SpeakerOff, VibrationOn, VibrationOff, Gear, Retry, Next, TapHand };
+enum class Icon {
+    SpeakerOn,
+    SpeakerOff,
+    VibrationOn,
+    VibrationOff,
+    Gear,
+    Retry,
+    Next,
+    TapHand,
+    Star
+};
 
 /// A texture made by CreateTexture; id 0 is plain white.
 struct TextureId {
@@ -285,6 +295,11 @@ class Renderer {
     void DrawUIText(std::string_view text, glm::vec2 position, float size, const TextStyle& style);
     /// Vector icon centred on `center`, `size` canvas units across.
     void DrawUIIcon(Icon icon, glm::vec2 center, float size, Color color);
+    /// Draws that follow, UI or not, show only inside `rect` (until UnclipUI or the next
+    /// frame); an empty rect hides them.
+    void ClipUI(const Rect& rect);
+    /// Ends ClipUI.
+    void UnclipUI();
 
     // Textures and read-back
     /// RGBA8 texture from `width` * `height` * 4 bytes, top row first.

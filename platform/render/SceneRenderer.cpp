@@ -203,7 +203,7 @@ void SceneRenderer::DrawRenderer(Renderer& r, const graphics::Renderer& renderer
             particles_.clear();
             for (const graphics::ParticleVisual& v : visuals_)
                 particles_.push_back({Mirror(v.position), v.size, v.color, v.rotation});
-            r.DrawParticles(particles_, ParticleShape::Circle);
+            r.DrawParticles(particles_, ps.squares ? ParticleShape::Square : ParticleShape::Circle);
             return;
         }
     }

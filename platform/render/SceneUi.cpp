@@ -35,6 +35,9 @@ bool ToIcon(ui::IconKind kind, Icon& out) {
         case ui::IconKind::TapHand:
             out = Icon::TapHand;
             return true;
+        case ui::IconKind::Star:
+            out = Icon::Star;
+            return true;
     }
     return false;
 }
@@ -52,7 +55,7 @@ void DrawImage(Renderer& r, const ui::Image& image, const Rect& rect) {
                  image.cornerRadius, image.fillAmount);
 }
 
-void DrawLabel(Renderer& r, const ui::Text& text, const Rect& rect) {
+void DrawLabel(Renderer& r, const ui::Text& text, const Rect& rect, float scale) {
     if (text.text.empty() || text.color.w <= 0.0f) return;
     TextStyle style;
     style.font = text.bold ? Font::Bold : Font::Regular;
@@ -86,7 +89,7 @@ void DrawLabel(Renderer& r, const ui::Text& text, const Rect& rect) {
             at.y = rect.min.y + rect.size.y;
             break;
     }
-    r.DrawUIText(text.text, at, text.fontSize, style);
+    r.DrawUIText(text.text, at, text.fontSize * scale, style);
 }
 
 }  // namespace
@@ -103,8 +106,13 @@ void SceneRenderer::DrawCanvases(Renderer& r) {
         }
         const ui::Rect topDown = ui::ToTopDown(item.rect, canvasSize);
         const Rect rect{topDown.min, topDown.size};
+        if (item.clipped) {
+            const ui::Rect clip = ui::ToTopDown(item.clip, canvasSize);
+            r.ClipUI({clip.min, clip.size});
+        }
         if (item.image) DrawImage(r, *item.image, rect);
-        if (item.text) DrawLabel(r, *item.text, rect);
+        if (item.text) DrawLabel(r, *item.text, rect, item.scale.y);
+        if (item.clipped) r.UnclipUI();
         ++stats_.uiItems;
     }
 }

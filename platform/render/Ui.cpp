@@ -49,6 +49,23 @@ void Renderer::DrawUICircle(glm::vec2 center, float radius, const ShapeStyle& st
                {half, half.x, 1e9f}, 0.0f, 0.0f, style, 2.0f + style.softness);
 }
 
+void Renderer::ClipUI(const Rect& rect) {
+    Impl& m = *impl_;
+    // Canvas units, top-down, to the framebuffer's pixels, bottom-up; whole pixels that
+    // cover the rect.
+    const glm::vec2 lo = rect.min * m.uiScale;
+    const glm::vec2 hi = (rect.min + glm::max(rect.size, glm::vec2(0.0f))) * m.uiScale;
+    const float h = static_cast<float>(m.frameSize.y);
+    const int x0 = static_cast<int>(std::floor(lo.x)), x1 = static_cast<int>(std::ceil(hi.x));
+    const int y0 = static_cast<int>(std::floor(h - hi.y)),
+              y1 = static_cast<int>(std::ceil(h - lo.y));
+    m.list.clip = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+void Renderer::UnclipUI() {
+    impl_->list.clip = {0, 0, -1, -1};
+}
+
 void Renderer::DrawUIText(std::string_view text, glm::vec2 position, float size,
                           const TextStyle& style) {
     DrawText(text, {position, 0.0f}, size, style, Space::UI);

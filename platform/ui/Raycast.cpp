@@ -63,11 +63,38 @@ bool IsPointerOverUI() {
     return IsPointerOverUI(input::PointerPosition());
 }
 
+namespace {
+// Narrows `item`'s clip by every enabled mask on `obj` and its parents up to the canvas.
+void ApplyMasks(const GameObject& obj, Vec2 screen, DrawItem& item) {
+    for (const Transform* t = &obj.transform(); t; t = t->Parent()) {
+        const GameObject& o = t->gameObject();
+        if (o.GetComponent<Canvas>()) return;
+        const RectMask* mask = o.GetComponent<RectMask>();
+        if (!mask || mask->IsDestroyed() || !mask->enabled()) continue;
+        const Rect m = detail::FrameOf(o, screen).ToCanvas();
+        if (!item.clipped) {
+            item.clipped = true;
+            item.clip = m;
+            continue;
+        }
+        const Vec2 lo = glm::max(item.clip.min, m.min);
+        const Vec2 hi = glm::min(item.clip.max(), m.max());
+        item.clip = {lo, glm::max(hi - lo, Vec2(0, 0))};
+    }
+}
+}  // namespace
+
 void CollectDrawList(std::vector<DrawItem>& out) {
     out.clear();
+    const Vec2 screen = Canvas::CurrentScreen();
     detail::WalkCanvases([&](Canvas& canvas, GameObject& obj, const detail::Frame& f) {
         if (!obj.GetComponent<UIRect>()) return false;
-        DrawItem item{&canvas, &obj, nullptr, nullptr, f.ToCanvas()};
+        DrawItem item;
+        item.canvas = &canvas;
+        item.object = &obj;
+        item.rect = f.ToCanvas();
+        item.scale = glm::abs(f.scale);
+        ApplyMasks(obj, screen, item);
         for (auto& c : obj.components()) {
             if (c->IsDestroyed() || !c->enabled()) continue;
             if (!item.image) item.image = dynamic_cast<const Image*>(c.get());

@@ -28,6 +28,7 @@ void RegisterUiTypes() {
         .Field("outlineWidth", &Image::outlineWidth)
         .Field("outlineColor", &Image::outlineColor)
         .Field("icon", &Image::icon);
+    assets::Register<RectMask>("RectMask");
     assets::Register<Text>("Text")
         .Field("text", &Text::text)
         .Field("fontSize", &Text::fontSize)
@@ -56,9 +57,9 @@ nlohmann::json WriteNamed(E v, const std::array<std::string_view, N>& names) {
     return WriteEnumName(static_cast<int>(v), names);
 }
 
-constexpr std::array<std::string_view, 9> kIcons = {"None",        "SpeakerOn",    "SpeakerOff",
-                                                    "VibrationOn", "VibrationOff", "Gear",
-                                                    "Retry",       "Next",         "TapHand"};
+constexpr std::array<std::string_view, 10> kIcons = {
+    "None", "SpeakerOn", "SpeakerOff", "VibrationOn", "VibrationOff",
+    "Gear", "Retry",     "Next",       "TapHand",     "Star"};
 constexpr std::array<std::string_view, 1> kFills = {"LeftToRight"};
 constexpr std::array<std::string_view, 3> kHAligns = {"Left", "Center", "Right"};
 constexpr std::array<std::string_view, 3> kVAligns = {"Top", "Middle", "Bottom"};

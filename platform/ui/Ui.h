@@ -16,6 +16,10 @@
 // positions and rotations are not used, nor the canvas object's own transform. A canvas nested in
 // another is laid out and ordered on its own.
 //
+// Clipping. A RectMask clips what its object and everything under it draw to its rect (as
+// scaled), so a card that scales in never shows content outside its still-small rect;
+// masks nested in masks clip to the overlap. Text scales with its element like images do.
+//
 // Order. Canvases by sortOrder (ties: the order they were enabled), then hierarchy order:
 // a parent before its children, siblings in order. Later is drawn on top, hit first.
 //
@@ -123,7 +127,8 @@ enum class IconKind {
     Gear,
     Retry,
     Next,
-    TapHand
+    TapHand,
+    Star
 };
 /// Which part a fill amount below 1 keeps.
 enum class FillDirection { LeftToRight };
@@ -141,6 +146,9 @@ class Image : public Component {
     Color outlineColor{0, 0, 0, 1};
     IconKind icon = IconKind::None;  ///< not None: draw this icon in `color`, fit to the rect
 };
+
+/// Clips the drawing of its object and its descendants to the object's rect.
+class RectMask : public Component {};
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
@@ -165,6 +173,9 @@ struct DrawItem {
     const Image* image = nullptr;  ///< enabled image, or null (draw it first)
     const Text* text = nullptr;    ///< enabled label, or null (draw it over the image)
     Rect rect;                     ///< canvas units, bottom-left origin
+    Vec2 scale{1, 1};              ///< the element's scale, parents' included (text size)
+    bool clipped = false;          ///< under a RectMask: draw only inside `clip`
+    Rect clip;                     ///< canvas units, bottom-left origin; may be empty
 };
 /// Every element with an enabled image or text, back to front; `out` is cleared first.
 void CollectDrawList(std::vector<DrawItem>& out);

@@ -83,9 +83,9 @@ TEST_F(SettingsPanelTest, SoundSwitchSetsTheListenerVolumeAndIsSavedOnEveryToggl
 
 TEST_F(SettingsPanelTest, VibrationSwitchTurnsTheHapticsOffAndOnAndIsSaved) {
     ASSERT_EQ(Pulses(Pulse::SoftImpact), 1) << "the settings button's own click";
-    // A finger's taps lie further apart than the haptics' pulse spacing.
+    // Taps further apart than the spacing of one pulse repeated.
     const auto pause = [&] {
-        Tick(static_cast<int>(engine::haptics::kMinPulseSpacing / flow_test::kFrame) + 1);
+        Tick(static_cast<int>(engine::haptics::kRepeatSpacing / flow_test::kFrame) + 1);
     };
 
     pause();

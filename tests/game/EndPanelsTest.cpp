@@ -1,10 +1,13 @@
 // The end of a level as the player meets it. A win brings the win panel naming the level
-// just won. A player who never steers runs out of droplets: the lose panel comes up, the
-// log says why, and its retry plays the same level again from the start.
+// just won and counting up what was delivered, with its stars. A player who never steers runs out
+// of droplets: the lose panel comes up, the log says why, and its retry plays the same level again
+// from the start.
 #include <algorithm>
 
 #include "app/play/BreakMoment.h"
+#include "app/play/DeliveryTally.h"
 #include "app/startup/GameManager.h"
+#include "app/ui/EndPanelScore.h"
 #include "app/ui/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -47,6 +50,49 @@ TEST_F(GameRun, TheWinPanelNamesTheLevelJustWon) {
     EXPECT_EQ(SavedLevel(), 5) << "the progress was saved before the panel came up";
 }
 
+// The score of the end panel on `panel`, or null.
+EndPanelScore* ScoreOn(engine::GameObject* panel) {
+    for (auto* s : engine::Engine::Current().FindObjectsOfType<EndPanelScore>(true))
+        for (auto* t = &s->transform(); t; t = t->Parent())
+            if (&t->gameObject() == panel) return s;
+    return nullptr;
+}
+
+TEST_F(GameRun, TheWinPanelCountsUpTheDeliveryAndLightsItsStars) {
+    droplets::PrepareLevelDataDir(1, dir);
+    droplets::Options o;
+    o.autoplay = true;
+    o.frames = 60 * 40;
+    long long shownAt = -1;
+    int firstShown = -1, last = -1, stars = -1, target = -1;
+    std::string text;
+    inspect = [&](droplets::App& app) {
+        UIManager* ui = app.engine().FindObjectOfType<UIManager>();
+        if (!ui || !ui->WinUI->activeInHierarchy()) return;
+        EndPanelScore* score = ScoreOn(ui->WinUI);
+        ASSERT_NE(score, nullptr);
+        if (shownAt < 0) {
+            shownAt = app.frame();
+            firstShown = score->ShownCount();
+        }
+        if (app.frame() < shownAt + 45)
+            return;  // the count-up is over, the bot not yet on
+                     // to the next level
+        last = score->ShownCount();
+        stars = score->LitStars();
+        text = LabelText(app, "WinCount");
+        target = LastDelivery().target;
+        app.Quit();
+    };
+    Run(o);
+    ASSERT_GE(shownAt, 0) << "the win panel never came up";
+    EXPECT_LT(firstShown, target) << "the count starts low and climbs";
+    EXPECT_GE(last, target) << "the level was won: at least the target was delivered";
+    EXPECT_EQ(text, EndPanelScore::CountText(last, target));
+    EXPECT_GE(stars, 1);
+    EXPECT_LE(stars, 3);
+}
+
 TEST_F(GameRun, AStalledLevelShowsTheLosePanelAndItsRetryPlaysItAgain) {
     droplets::PrepareLevelDataDir(2, dir);
     bot = droplets::BotStrategy::Still;
@@ -55,6 +101,8 @@ TEST_F(GameRun, AStalledLevelShowsTheLosePanelAndItsRetryPlaysItAgain) {
     int matches = 0, lastMatch = -1;
     long long loseShownAt = -1, replayAt = -1;
     float timeScaleInReplay = -1;
+    int loseTarget = -1, loseCount = -1;
+    std::string loseText;
     inspect = [&](droplets::App& app) {
         GameManager* game = app.engine().FindObjectOfType<GameManager>();
         if (!game) return;
@@ -67,9 +115,17 @@ TEST_F(GameRun, AStalledLevelShowsTheLosePanelAndItsRetryPlaysItAgain) {
             }
         }
         UIManager* ui = app.engine().FindObjectOfType<UIManager>();
+        // Counted up on unscaled time though the lose panel stops the game.
+        if (loseShownAt >= 0 && app.frame() == loseShownAt + 45)
+            loseText = LabelText(app, "LoseCount");
         if (loseShownAt < 0 && ui && ui->LooseUI->activeInHierarchy()) {
             loseShownAt = app.frame();
             EXPECT_EQ(LabelText(app, "LoseLevel"), "LEVEL 2");
+            const LevelScore stage = CurrentStageCount();
+            ASSERT_TRUE(stage.found);
+            EXPECT_LT(stage.delivered, stage.target);
+            loseTarget = stage.target;
+            loseCount = stage.delivered;
             EXPECT_FALSE(ui->WinUI->activeInHierarchy());
             EXPECT_EQ(app.engine().time().timeScale, 0.0f);
         }
@@ -78,6 +134,7 @@ TEST_F(GameRun, AStalledLevelShowsTheLosePanelAndItsRetryPlaysItAgain) {
     ASSERT_GE(loseShownAt, 0) << "the lose panel never came up";
     EXPECT_GT(replayAt, loseShownAt) << "retry did not load the level again";
     EXPECT_EQ(timeScaleInReplay, 1.0f);
+    EXPECT_EQ(loseText, EndPanelScore::CountText(loseCount, loseTarget)) << "how close it came";
     EXPECT_EQ(droplets::RunStats::wins, 0);
     EXPECT_EQ(SavedLevel(), 2) << "a loss keeps the player on the level";
     const std::vector<std::string> log = Lines(dir / "droplets.log");

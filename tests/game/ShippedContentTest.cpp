@@ -1,6 +1,7 @@
 // The shipped level files and game scene, played by the bot: the spout's pour sound plays
 // while it emits, the break sound is the break moment's alone, and droplets striking the
-// steered body give haptic pulses, spaced.
+// steered body give haptic pulses, spaced, as the log tells.
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -74,36 +75,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 7),
                              return "Level" + std::to_string(info.param);
                          });
 
-/// Keeps the engine time of every pulse played.
-class TimedPulses : public engine::haptics::Backend {
-  public:
-    void Play(engine::haptics::Pulse p) override {
-        if (p == engine::haptics::Pulse::Success)
-            times.push_back(engine::Engine::Current().time().unscaledTime);
+// Game seconds of every "haptic pulse: <name> at <t> s" line of a log.
+std::vector<double> PulseTimes(const std::vector<std::string>& log, const std::string& name) {
+    std::vector<double> out;
+    const std::string key = "haptic pulse: " + name + " at ";
+    for (const std::string& line : log) {
+        const auto at = line.find(key);
+        if (at != std::string::npos) out.push_back(std::atof(line.c_str() + at + key.size()));
     }
-    std::vector<double> times;
-};
+    return out;
+}
 
-TEST_F(GameRun, DropletsStrikingTheSteeredBodyGiveSpacedPulses) {
-    auto pulses = std::make_shared<TimedPulses>();
-    engine::haptics::SetBackend(pulses);
-    droplets::PrepareLevelDataDir(1, dir);
+// The steered body's collisions, counted from the log of a level won by the best
+// strategy: they tap all through the level, never more than twice in any second.
+TEST_P(ShippedLevel, CollisionPulsesComeAtMostTwiceASecond) {
+    droplets::PrepareLevelDataDir(GetParam(), dir);
     droplets::Options o;
     o.autoplay = true;
     o.quitAfterWins = 1;
-    o.frames = 60 * 30;
-    // The run stops on the frame of the win, so every frame inspected came before it.
-    double lastBeforeWin = -1;
-    inspect = [&](droplets::App& app) { lastBeforeWin = app.engine().time().unscaledTime; };
+    o.frames = 60 * 40;
     Run(o);
-    engine::haptics::SetBackend(nullptr);
     ASSERT_EQ(droplets::RunStats::wins, 1) << "the level was not won";
-    int beforeWin = 0;
-    for (double t : pulses->times) beforeWin += t <= lastBeforeWin;
-    EXPECT_GT(beforeWin, 5) << "the stream strikes the funnel all through the level";
-    for (std::size_t i = 1; i < pulses->times.size(); ++i)
-        EXPECT_GE(pulses->times[i] - pulses->times[i - 1], engine::haptics::kMinPulseSpacing - 1e-9)
-            << "pulse " << i;
+    const std::vector<std::string> log = Lines(dir / "droplets.log");
+    const std::vector<double> t = PulseTimes(log, "Success");
+    EXPECT_GT(t.size(), 3u) << "the stream strikes the funnel through the level";
+    // Any second holding three pulses holds a pair of them two apart.
+    for (std::size_t i = 2; i < t.size(); ++i)
+        EXPECT_GE(t[i] - t[i - 2], 1.0) << "three pulses within a second at " << t[i] << " s";
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST_F(CounterAndBarTest, TheColliderFollowsTheBendAndEveryPointSinks) {
 TEST_F(CounterAndBarTest, ReachingTheTargetBreaksTheBarThatFrameWhateverTheBend) {
     Level* level = LevelRoot(std::nullopt);
     Stage s = Container(0, 3, true, level);
+    const Vec3 labelAt = s.label->transform().Position();
     for (int i = 0; i < 3; ++i) Drop(Vec3(-0.6f + 0.6f * i, 1.5f, 0));
     float weightAtBreak = -1;
     for (int i = 0; i < 120 && weightAtBreak < 0; ++i) {
@@ -87,11 +88,21 @@ TEST_F(CounterAndBarTest, ReachingTheTargetBreaksTheBarThatFrameWhateverTheBend)
     EXPECT_FALSE(s.mesh->enabled());
     EXPECT_TRUE(Gone(s.root->GetComponentInChildren<StickBlend>()));
     EXPECT_TRUE(Gone(s.root->GetComponentInChildren<LevelEndDropletCounter>()));
-    EXPECT_TRUE(Gone(s.root->GetComponentInChildren<gfx::TextLabel>()));
+    // The label is gone; a copy showing the full count stands where it stood, then goes.
+    auto* full = s.root->GetComponentInChildren<gfx::TextLabel>();
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->gameObject().name(), "FullCount");
+    EXPECT_EQ(full->text, "3/3");
+    EXPECT_EQ(full->transform().Position(), labelAt);
     EXPECT_TRUE(Match()->GameEnd);
     // The collected droplets fall through where the bar was.
     TickSeconds(1);
     for (GameObject* d : Droplets()) EXPECT_LT(d->transform().Position().y, -1.0f);
+    TickSeconds(LevelEndDropletCounter::kFullCountSeconds * 0.97f - 1);
+    EXPECT_LT(full->color.w, 0.1f) << "faded before it goes";
+    EXPECT_LT(full->outlineColor.w, 0.1f);
+    TickSeconds(0.1f);
+    EXPECT_EQ(s.root->GetComponentInChildren<gfx::TextLabel>(), nullptr);
 }
 
 TEST_F(CounterAndBarTest, TheBreakMovesTheCameraToTheSecondStageOrWins) {

@@ -1,12 +1,17 @@
 // The moments the game scene makes of play: a bar's break shakes the camera, bursts splats
 // along the bar, asks for the break sound and a success pulse, and sends its pieces down in
 // front of the glass; gate entries sound spaced notes.
+#include <algorithm>
+
 #include "app/audio/AudioGroups.h"
 #include "app/audio/AudioManager.h"
+#include "app/fx/BreakBurst.h"
 #include "app/play/BreakMoment.h"
 #include "app/play/CameraShaker.h"
 #include "app/play/FallingPiece.h"
 #include "app/play/GateChime.h"
+#include "app/play/LevelBackground.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/haptics/Haptics.h"
 #include "tests/play/PlayFixture.h"
 
@@ -45,6 +50,16 @@ class MomentsTest : public PlayTest {
 
 TEST_F(MomentsTest, ABreakShakesBurstsSoundsAndPulsesOnce) {
     Stage s = Container(0, 3, true, LevelRoot(std::nullopt));
+    auto* background = s.root->AddComponent<LevelBackground>();
+    background->Top = {0.56f, 0.79f, 0.9f, 1};  // a pale sky: its confetti is vivid
+    auto* burst = Object("Burst")->AddComponent<BreakBurst>();
+    burst->Glass = Object("Glass")->AddComponent<gfx::ParticleSystem>();
+    burst->Confetti = Object("Confetti")->AddComponent<gfx::ParticleSystem>();
+    for (gfx::ParticleSystem* p : {burst->Glass, burst->Confetti}) {
+        p->playOnWake = false;
+        p->simulationSpace = gfx::SimulationSpace::World;
+        p->startLifetime = 2.0f;
+    }
     GameObject* piece = Object("Piece", Vec3(1, 0, 0), s.broken);
     piece->AddComponent<FallingPiece>();
     piece->AddComponent<gfx::ShapeRenderer>();
@@ -54,6 +69,7 @@ TEST_F(MomentsTest, ABreakShakesBurstsSoundsAndPulsesOnce) {
     moment->ParticleManager = ParticleManager::singleton;
     moment->Shaker = shaker;
     moment->Splats = 7;
+    moment->Burst = burst;
     Tick();
     EXPECT_EQ(moment->Moments(), 0);
     EXPECT_EQ(ActiveSplats(), 0);
@@ -62,9 +78,18 @@ TEST_F(MomentsTest, ABreakShakesBurstsSoundsAndPulsesOnce) {
     Tick(2);
     EXPECT_EQ(moment->Moments(), 1);
     EXPECT_EQ(ActiveSplats(), 7);
+    EXPECT_EQ(burst->Glass->particleCount(), burst->GlassPieces);
+    ASSERT_EQ(burst->Confetti->particleCount(), burst->ConfettiPieces);
+    const gfx::Color32 sky = gfx::ToColor32(BreakBurst::Vivid(background->Top));
+    const auto confetti = burst->Confetti->particles();
+    EXPECT_TRUE(std::any_of(confetti.begin(), confetti.end(), [&](const gfx::Particle& p) {
+        return gfx::ToColor32(p.startColor) == sky;
+    })) << "confetti in the level's colours";
     EXPECT_EQ(groups->countShot, 1);
-    ASSERT_EQ(haptics->played.size(), 1u);
-    EXPECT_EQ(haptics->played[0], engine::haptics::Pulse::Success);
+    EXPECT_TRUE(haptics->played.empty());
+    EXPECT_EQ(haptics->patterns,
+              std::vector<engine::haptics::Pattern>{engine::haptics::Pattern::Break})
+        << "the break's own pattern, once";
     const Vec3 rest(0, 0, -16);
     EXPECT_GT(glm::distance(camera->transform().Position(), rest), 1e-3f) << "the camera shakes";
     EXPECT_LT(piece->transform().Position().z, -0.5f) << "the piece falls in front";

@@ -115,6 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
                   kBlue,
                   {{600, 1010, -1}, {720, 1010, -1}},
                   {{760, 1010, -1}, {900, 1010, -1}}},
+        // Clipped to 400x400 from (200, 400): the rest of the big rect is cut away; the rect
+        // drawn after the clip ends shows whole.
+        ShapeCase{"UI rect clipped",
+                  [](Renderer& r) {
+                      r.ClipUI({{200, 400}, {400, 400}});
+                      r.DrawUIRect({{100, 300}, {800, 800}}, {kRed}, 0.0f);
+                      r.UnclipUI();
+                      r.DrawUIRect({{100, 1300}, {200, 200}}, {kRed}, 0.0f);
+                  },
+                  kRed,
+                  {{400, 600, -1}, {590, 790, -1}, {200, 1400, -1}},
+                  {{150, 600, -1}, {700, 600, -1}, {400, 1000, -1}, {400, 340, -1}}},
         ShapeCase{"UI circle",
                   [](Renderer& r) {
                       r.DrawUICircle({540, 1500}, 100.0f, {kGreen});

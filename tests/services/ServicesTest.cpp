@@ -34,30 +34,55 @@ TEST_F(HapticsTest, PulsesAreDroppedWhileOff) {
 }
 
 TEST_F(HapticsTest, PulsesCloserThanTheSpacingAreDropped) {
-    // Seconds after the first pulse at which another is asked for, and whether it plays.
+    using haptics::Pulse;
+    // A second pulse asked for some seconds after a first Success, and whether it plays:
+    // any pulse waits out the motor's spacing, the same pulse the repeat spacing.
     struct Case {
+        Pulse second;
         double after;
         bool plays;
     };
-    for (const Case c : {Case{0.0, false}, Case{0.05, false}, Case{0.099, false}, Case{0.11, true},
-                         Case{0.5, true}, Case{-3.0, true}}) {
-        SCOPED_TRACE(c.after);
+    for (const Case c : {Case{Pulse::SoftImpact, 0.0, false}, Case{Pulse::SoftImpact, 0.099, false},
+                         Case{Pulse::SoftImpact, 0.11, true}, Case{Pulse::Success, 0.11, false},
+                         Case{Pulse::Success, 0.499, false}, Case{Pulse::Success, 0.5, true},
+                         Case{Pulse::Success, -3.0, true}}) {
+        SCOPED_TRACE(testing::Message() << haptics::PulseName(c.second) << " after " << c.after);
         rec->played.clear();
         now = 10;
         haptics::SetBackend(rec);
-        haptics::Play(haptics::Pulse::Success);
+        haptics::Play(Pulse::Success);
         now += c.after;  // back in time: a new engine's clock starts again
-        haptics::Play(haptics::Pulse::SoftImpact);
+        haptics::Play(c.second);
         EXPECT_EQ(rec->played.size(), c.plays ? 2u : 1u);
     }
 }
 
-TEST_F(HapticsTest, AStreamOfCollisionsPlaysAtMostOnePulseATenthOfASecond) {
-    // A pulse asked for every frame for two seconds of 60 frames a second.
-    for (int frame = 0; frame < 120; ++frame, now += 1.0 / 60)
+TEST_F(HapticsTest, AStreamOfCollisionsPlaysAtMostTwoPulsesInAnySecond) {
+    // A pulse asked for every frame for ten seconds of 60 frames a second.
+    std::vector<double> at;
+    for (int frame = 0; frame < 600; ++frame, now += 1.0 / 60) {
+        const std::size_t before = rec->played.size();
         haptics::Play(haptics::Pulse::Success);
-    EXPECT_GE(rec->played.size(), 17u);
-    EXPECT_LE(rec->played.size(), 20u);
+        if (rec->played.size() > before) at.push_back(now);
+    }
+    EXPECT_GE(at.size(), 19u);
+    for (std::size_t i = 2; i < at.size(); ++i)
+        EXPECT_GE(at[i] - at[i - 2], 1.0 - 1e-9) << "three pulses within a second at " << at[i];
+}
+
+TEST_F(HapticsTest, APatternAlwaysPlaysAndIsFeltAlone) {
+    haptics::Play(haptics::Pulse::Success);
+    haptics::Play(haptics::Pattern::Break);  // right on a pulse: still plays
+    EXPECT_EQ(rec->patterns, std::vector<haptics::Pattern>{haptics::Pattern::Break});
+    now += 0.3;  // past the motor's spacing, within the pattern's hold
+    haptics::Play(haptics::Pulse::SoftImpact);
+    EXPECT_EQ(rec->played.size(), 1u);
+    now += 0.3;
+    haptics::Play(haptics::Pulse::SoftImpact);
+    EXPECT_EQ(rec->played.size(), 2u);
+    haptics::SetHapticsActive(false);
+    haptics::Play(haptics::Pattern::Win);
+    EXPECT_EQ(rec->patterns.size(), 1u) << "a pattern played while haptics were off";
 }
 
 TEST_F(HapticsTest, ADroppedPulseDoesNotDelayTheNext) {

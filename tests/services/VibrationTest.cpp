@@ -27,3 +27,21 @@ TEST(Vibration, EveryPulseVibratesBriefly) {
     EXPECT_LE(haptics::PatternFor(P::SoftImpact).ms[0], 20);
     EXPECT_EQ(haptics::PatternFor(P::Success).count, 3);
 }
+
+// The moments' patterns are felt apart from every pulse and from each other: more buzzes
+// than any pulse has, still over within a third of a second.
+TEST(Vibration, TheMomentsHavePatternsOfTheirOwn) {
+    using haptics::Pattern;
+    const haptics::VibrationPattern success = haptics::PatternFor(haptics::Pulse::Success);
+    const haptics::VibrationPattern brk = haptics::PatternFor(Pattern::Break);
+    const haptics::VibrationPattern win = haptics::PatternFor(Pattern::Win);
+    for (const auto& v : {brk, win}) {
+        ASSERT_GE(v.count, 3);
+        EXPECT_EQ(v.count % 2, 1) << "ends on a buzz";
+        int total = 0;
+        for (int i = 0; i < v.count; ++i) total += v.ms[i];
+        EXPECT_LE(total, 350);
+    }
+    EXPECT_GT(brk.ms[0], success.ms[0]) << "the break knocks harder than a collision";
+    EXPECT_GT(win.count, brk.count);
+}
