@@ -177,8 +177,9 @@ float AutoPlayer::WeakestX(const engine::Vec3& body) const {
 
 float AutoPlayer::Desired(const engine::GameObject& body, float half) {
     const engine::Vec3 at = body.transform().Position();
-    if (strategy_ == BotStrategy::Weakest) return WeakestX(at);
     if (strategy_ == BotStrategy::Single && singleChosen_) return singleX_;
+    course_.Refresh();
+    if (strategy_ == BotStrategy::Weakest) return WeakestX(at);
     const float x = BestX({at.x, at.y - kOutletDrop}, half);
     if (strategy_ == BotStrategy::Single) {
         singleChosen_ = true;

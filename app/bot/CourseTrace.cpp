@@ -32,11 +32,10 @@ bool Under(const engine::GameObject& o, const engine::GameObject* root) {
     return false;
 }
 
-/// The top of `c`'s box when the vertical line at x meets it below y, else -infinity.
-float TopBelow(const p2::Collider2D& c, Vec2 at) {
-    const p2::AABB b = c.bounds();
-    if (at.x < b.lower.x || at.x > b.upper.x || b.lower.y >= at.y) return -INFINITY;
-    return std::min(b.upper.y, at.y);
+/// The top of a box when the vertical line at x meets it below y, else -infinity.
+float TopBelow(Vec2 lower, Vec2 upper, Vec2 at) {
+    if (at.x < lower.x || at.x > upper.x || lower.y >= at.y) return -INFINITY;
+    return std::min(upper.y, at.y);
 }
 
 }  // namespace
@@ -60,13 +59,40 @@ void CourseTrace::Gather(engine::Engine& engine, const engine::GameObject* steer
         if (!e->isTrigger && mine(*e)) slides_.push_back(e);
 }
 
+void CourseTrace::Refresh() {
+    boxes_.clear();
+    segments_.clear();
+    auto box = [&](const p2::Collider2D& area, Kind kind, const Multiplier* gate) {
+        const p2::AABB b = area.bounds();
+        boxes_.push_back(
+            {b.lower, b.upper, kind, gate, gate ? std::max(1, gate->multiplyCount) : 1});
+    };
+    for (const Gate& g : gates_)
+        if (g.gate->isActiveAndEnabled() && Live(g.area)) box(*g.area, Kind::Gate, g.gate);
+    for (const p2::Collider2D* e : eaters_)
+        if (Live(e)) box(*e, Kind::Eater, nullptr);
+    for (const p2::Collider2D* g : glasses_)
+        if (Live(g)) box(*g, Kind::Glass, nullptr);
+    for (const p2::EdgeCollider2D* s : slides_) {
+        if (!Live(s)) continue;
+        const engine::Transform& t = s->transform();
+        for (std::size_t k = 1; k < s->points.size(); ++k) {
+            Vec2 a(t.TransformPoint(engine::Vec3(s->points[k - 1] + s->offset, 0)));
+            Vec2 b(t.TransformPoint(engine::Vec3(s->points[k] + s->offset, 0)));
+            if (a.x > b.x) std::swap(a, b);
+            if (b.x - a.x >= kSteepDx) segments_.push_back({a, b});
+        }
+    }
+}
+
 float CourseTrace::Value(Vec2 at) const {
     float value = 1;
-    std::vector<const Multiplier*> passed;
+    const Multiplier* passed[kMaxSteps];
+    int passedCount = 0;
     for (int step = 0; step < kMaxSteps; ++step) {
         enum class Hit { None, Gate, Eater, Glass, Slide } hit = Hit::None;
         float top = -INFINITY;
-        const Gate* gate = nullptr;
+        const Box* gate = nullptr;
         Vec2 low{0};  // the slide's low end
         float lowSide = 0;
         auto consider = [&](float y, Hit what) {
@@ -75,32 +101,26 @@ float CourseTrace::Value(Vec2 at) const {
             hit = what;
             return true;
         };
-        for (const Gate& g : gates_) {
-            if (!g.gate->isActiveAndEnabled() || !Live(g.area)) continue;
-            if (std::find(passed.begin(), passed.end(), g.gate) != passed.end()) continue;
-            if (consider(TopBelow(*g.area, at), Hit::Gate)) gate = &g;
+        // In the order the parts were gathered: gates, eaters, glasses, then slides, so a
+        // tie goes to the first as before.
+        for (const Box& b : boxes_) {
+            if (b.kind == Kind::Gate &&
+                std::find(passed, passed + passedCount, b.gate) != passed + passedCount)
+                continue;
+            const Hit what = b.kind == Kind::Gate    ? Hit::Gate
+                             : b.kind == Kind::Eater ? Hit::Eater
+                                                     : Hit::Glass;
+            if (consider(TopBelow(b.lower, b.upper, at), what) && what == Hit::Gate) gate = &b;
         }
-        for (const p2::Collider2D* e : eaters_)
-            if (Live(e)) consider(TopBelow(*e, at), Hit::Eater);
-        for (const p2::Collider2D* g : glasses_)
-            if (Live(g)) consider(TopBelow(*g, at), Hit::Glass);
-        for (const p2::EdgeCollider2D* s : slides_) {
-            if (!Live(s)) continue;
-            const engine::Transform& t = s->transform();
-            for (std::size_t k = 1; k < s->points.size(); ++k) {
-                const engine::Vec3 a3 =
-                    t.TransformPoint(engine::Vec3(s->points[k - 1] + s->offset, 0));
-                const engine::Vec3 b3 = t.TransformPoint(engine::Vec3(s->points[k] + s->offset, 0));
-                Vec2 a(a3), b(b3);
-                if (a.x > b.x) std::swap(a, b);
-                if (b.x - a.x < kSteepDx || at.x < a.x || at.x > b.x) continue;
-                const float y = a.y + (b.y - a.y) * (at.x - a.x) / (b.x - a.x);
-                if (y >= at.y) continue;
-                if (!consider(y, Hit::Slide)) continue;
-                const bool flat = std::abs(b.y - a.y) < kFlatSlope * (b.x - a.x);
-                low = a.y < b.y ? a : b;
-                lowSide = flat ? 0.0f : (a.y < b.y ? -1.0f : 1.0f);
-            }
+        for (const Segment& s : segments_) {
+            const Vec2 a = s.a, b = s.b;
+            if (at.x < a.x || at.x > b.x) continue;
+            const float y = a.y + (b.y - a.y) * (at.x - a.x) / (b.x - a.x);
+            if (y >= at.y) continue;
+            if (!consider(y, Hit::Slide)) continue;
+            const bool flat = std::abs(b.y - a.y) < kFlatSlope * (b.x - a.x);
+            low = a.y < b.y ? a : b;
+            lowSide = flat ? 0.0f : (a.y < b.y ? -1.0f : 1.0f);
         }
         switch (hit) {
             case Hit::None:
@@ -109,8 +129,8 @@ float CourseTrace::Value(Vec2 at) const {
             case Hit::Glass:
                 return value;
             case Hit::Gate:
-                value *= static_cast<float>(std::max(1, gate->gate->multiplyCount));
-                passed.push_back(gate->gate);
+                value *= static_cast<float>(gate->factor);
+                passed[passedCount++] = gate->gate;
                 at.y = top;  // falls on through the gate
                 break;
             case Hit::Slide:
