@@ -30,11 +30,15 @@ void LiquidLeveller::OnTriggerEnter(engine::physics2d::Collider2D& other) {
     if (!body || index_.contains(o.GetInstanceID())) return;
     lastEnter_ = engine::Time::time();
     index_[o.GetInstanceID()] = droplets_.size();
-    droplets_.push_back({o.GetInstanceID(), body});
+    droplets_.push_back({o.GetInstanceID(), body, body->weak_from_this()});
 }
 
 void LiquidLeveller::OnTriggerLeave(engine::physics2d::Collider2D& other) {
-    const auto at = index_.find(other.gameObject().GetInstanceID());
+    Forget(other.gameObject().GetInstanceID());
+}
+
+void LiquidLeveller::Forget(int id) {
+    const auto at = index_.find(id);
     if (at == index_.end()) return;
     const std::size_t i = at->second;
     index_.erase(at);
@@ -46,6 +50,9 @@ void LiquidLeveller::OnTriggerLeave(engine::physics2d::Collider2D& other) {
 }
 
 void LiquidLeveller::FixedUpdate() {
+    // No leave event comes for a droplet destroyed inside (an eater, the level's end).
+    for (std::size_t i = droplets_.size(); i-- > 0;)
+        if (droplets_[i].ref.expired()) Forget(droplets_[i].id);
     if (static_cast<int>(droplets_.size()) < kFewest || Column <= 0) return;
     if (engine::Time::time() - lastEnter_ < kQuietSeconds) return;
     float lo = std::numeric_limits<float>::infinity(), hi = -lo;

@@ -7,6 +7,7 @@
 // would move its surface. It starts once no droplet has come in for half a second (while a
 // stream lands the surface is splash anyway), and once the surface is level to within
 // `Tolerance` it leaves the droplets alone, so they come to rest and sleep.
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -22,7 +23,8 @@ class LiquidLeveller : public engine::Component, public engine::physics2d::Trigg
     /// Authored: the push along the surface, as a share of gravity (more sloshes).
     float Gain = 0.3f;
 
-    /// Droplets inside the trigger area now.
+    /// Droplets inside the trigger area now (as of the last step: a droplet destroyed inside
+    /// is forgotten at the next).
     int Inside() const { return static_cast<int>(droplets_.size()); }
 
     void Wake() override;
@@ -34,7 +36,9 @@ class LiquidLeveller : public engine::Component, public engine::physics2d::Trigg
     struct Droplet {
         int id;
         engine::physics2d::Rigidbody2D* body;
+        std::weak_ptr<engine::Component> ref;  // a droplet destroyed inside never leaves
     };
+    void Forget(int id);
     std::vector<Droplet> droplets_;
     std::unordered_map<int, std::size_t> index_;  // instance id -> place in droplets_
     std::vector<float> tops_;                     // the three highest droplets of each column

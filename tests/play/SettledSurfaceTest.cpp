@@ -89,5 +89,19 @@ TEST_F(SettledSurfaceTest, APourFromOneSideSettlesLevel) {
     }
 }
 
+TEST_F(SettledSurfaceTest, DropletsDestroyedInTheGlassAreForgotten) {
+    // Their leave event never comes; the leveller must not keep reading them.
+    engine::Random::InitState(1);
+    Glass(5.4f);
+    Spout(60, 0.015f, Vec3(0, 4.5f, 0), 2.0f);
+    TickSeconds(60 * 0.015f + 1.0f);
+    std::vector<GameObject*> droplets = Droplets();
+    ASSERT_EQ(leveller->Inside(), static_cast<int>(droplets.size()));
+    const std::size_t kept = droplets.size() / 2;
+    for (std::size_t i = kept; i < droplets.size(); ++i) engine.Destroy(droplets[i]);
+    TickSeconds(1.0f);  // quiet for more than half a second: the leveller reads its droplets
+    EXPECT_EQ(leveller->Inside(), static_cast<int>(kept));
+}
+
 }  // namespace
 }  // namespace play_test
