@@ -391,7 +391,8 @@ def peg_field(x0, x1, y_top, rows, dx, dy, d=0.26):
 # multiply late and let the flood fall freely (over pegs and splitters, steep slides) into
 # the glass; slides and zig-zags carry the thin stream before the gates.
 COURSES = {
-    # Ramps: a spout off centre over a wide 2x and a 4x beside it; one steer wins.
+    # Ramps: a spout off centre over a wide 2x and a 4x beside it; one steer wins. The
+    # spout pours every 0.06 s, close enough for the stream to read as one ribbon.
     1: {"background": ["#8ecae6", "#e0f4ff"], "emission": 260, "frequency": 0.06,
         "spout_x": -0.3,
         "stages": [{
@@ -421,8 +422,9 @@ COURSES = {
             {"parts": [("gate", -2.3, GATE_Y, 1.8, 10), ("eater", -2.6, -0.6, 2.4, 0.7),
                        ("gate", 2.3, GATE_Y, 1.8, 2), ("gate", 2.6, -1.0, 2.4, 4)],
              "glass": (4.3, 4.6), "hopper_top": -2.2, "target": 700}]},
-    # A sweeping spout over two 5x gates with a 2x between; an eater swings along the row of
-    # gates, over one and then the other, and swallows what it covers.
+    # A sweeping spout over two narrow 10x gates that take turns to open, a 2x between; an
+    # eater swings along the row of gates, over one and then the other, and swallows what
+    # it covers.
     4: {"background": ["#cdb4db", "#f5eefa"], "emission": 200, "frequency": 0.09,
         "sweep": (18, 2.4), "speed": 2.0,
         "stages": [{
@@ -432,8 +434,8 @@ COURSES = {
                       ("eater", 0.0, GATE_Y, 1.8, 0.5, {"moving": (2.3, 8.0, 0.25)})],
             "glass": (4.55, 6.0), "hopper_top": -0.6, "target": 1150}]},
     # The pour changes side: a spout on the left runs dry and one on the right takes over,
-    # each over a moving 5x it must be kept on. In the second stage a 3x crosses the stream
-    # above a splitter that parts it over two 2x gates.
+    # each over a moving 5x it must be kept on. In the second stage an 8x crosses the stream
+    # above a splitter that parts it over a 3x and an eater: the 8x pays only on its right.
     5: {"background": ["#ffd6a5", "#fffaf0"], "frequency": 0.08,
         "spouts": [(-1.3, 100), (1.3, 100)], "emission": 200,
         "stages": [
@@ -445,8 +447,8 @@ COURSES = {
                        ("splitter", 0.0, -0.4, 1.4, 1.0),
                        ("eater", -2.6, -1.0, 2.0, 0.6), ("gate", 2.4, -1.0, 2.2, 3)],
              "glass": (4.55, 5.6), "hopper_top": -1.3, "target": 1270}]},
-    # Everything: a sweeping spout over a moving 6x and a 4x that opens and closes; in the
-    # second stage a 5x that pours into a mouth and a 2x that feeds a chain of two more.
+    # Everything: a sweeping spout over a moving 8x and a 4x that opens and closes; in the
+    # second stage a 5x that pours into a mouth and a 3x that feeds a moving 8x below.
     6: {"background": ["#a0c4ff", "#eef4ff"], "emission": 200, "frequency": 0.075,
         "sweep": (14, 3.0), "speed": 2.0,
         "stages": [
