@@ -1,5 +1,6 @@
 #include "app/ui/UIManager.h"
 
+#include "app/audio/AudioManager.h"
 #include "app/data/UserDataManager.h"
 #include "app/startup/GameManager.h"
 #include "app/startup/SceneTransition.h"
@@ -77,6 +78,9 @@ engine::Routine UIManager::WinGame() {
     co_await engine::WaitForSeconds{kPanelDelaySeconds};
     InGameUI->SetActive(false);
     WinUI->SetActive(true);
+    // The win chime belongs to the panel coming up; the next button only clicks.
+    if (auto* audio = Game::Audio::AudioManager::Singleton)
+        audio->Play(Game::Audio::AudioType::CashRegister);
     engine::haptics::Play(engine::haptics::Pattern::Win);
 }
 

@@ -1,9 +1,10 @@
 // The end of a level as the player meets it. A win brings the win panel naming the level
-// just won and counting up what was delivered, with its stars. A player who never steers runs out
-// of droplets: the lose panel comes up, the log says why, and its retry plays the same level again
-// from the start.
+// just won and counting up what was delivered, with its stars and the win chime. A player who never
+// steers runs out of droplets: the lose panel comes up, the log says why, and its retry plays the
+// same level again from the start.
 #include <algorithm>
 
+#include "app/audio/AudioManager.h"
 #include "app/play/BreakMoment.h"
 #include "app/play/DeliveryTally.h"
 #include "app/startup/GameManager.h"
@@ -65,6 +66,7 @@ TEST_F(GameRun, TheWinPanelCountsUpTheDeliveryAndLightsItsStars) {
     o.frames = 60 * 40;
     long long shownAt = -1;
     int firstShown = -1, last = -1, stars = -1, target = -1;
+    bool chimeWithPanel = false;
     std::string text;
     inspect = [&](droplets::App& app) {
         UIManager* ui = app.engine().FindObjectOfType<UIManager>();
@@ -74,6 +76,9 @@ TEST_F(GameRun, TheWinPanelCountsUpTheDeliveryAndLightsItsStars) {
         if (shownAt < 0) {
             shownAt = app.frame();
             firstShown = score->ShownCount();
+            // The win chime comes with the panel, not with the tap that leaves it.
+            auto* audio = Game::Audio::AudioManager::Singleton;
+            chimeWithPanel = audio && audio->IsPlaying(Game::Audio::AudioType::CashRegister);
         }
         if (app.frame() < shownAt + 45)
             return;  // the count-up is over, the bot not yet on
@@ -86,6 +91,7 @@ TEST_F(GameRun, TheWinPanelCountsUpTheDeliveryAndLightsItsStars) {
     };
     Run(o);
     ASSERT_GE(shownAt, 0) << "the win panel never came up";
+    EXPECT_TRUE(chimeWithPanel) << "the win chime is heard as the panel comes up";
     EXPECT_LT(firstShown, target) << "the count starts low and climbs";
     EXPECT_GE(last, target) << "the level was won: at least the target was delivered";
     EXPECT_EQ(text, EndPanelScore::CountText(last, target));

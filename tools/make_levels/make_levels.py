@@ -29,6 +29,7 @@ BAR_Y = -7.3             # the bar's middle, above the phone's home bar
 BAR_BEND = 0.8
 BAR_POINTS = 17
 GLASS_FLOOR = BAR_Y + 0.2  # the bar's top face: the glass's floor
+COUNT_TOP = -3.55        # a first stage's counter stays under the start panel's text
 
 OBSTACLE = "#8d99ae"
 OBSTACLE_EDGE = "#5c677d"
@@ -173,9 +174,10 @@ def bend_offset(x, length):
     return BAR_BEND * max(0.0, 1 - t * t)
 
 
-def glass(b, parent, half_w, height, target, hopper_top):
+def glass(b, parent, half_w, height, target, hopper_top, first_stage):
     """The glass on its bar at the bottom of a stage, its counter, and the hopper walls
-    that lead the whole width of the course into it."""
+    that lead the whole width of the course into it. The counter sits under the rim, or on
+    a first stage's tall glass as high as the start panel leaves free."""
     top = GLASS_FLOOR + height
     wall(b, parent, "Hopper L", (-WALL_X, hopper_top), (-half_w - 0.05, top))
     wall(b, parent, "Hopper R", (WALL_X, hopper_top), (half_w + 0.05, top))
@@ -218,7 +220,10 @@ def glass(b, parent, half_w, height, target, hopper_top):
         b.obj("Support", cid, (side * (bar_len / 2 - 0.15), -0.9, 0.2), [
             {"type": "ShapeRenderer", "shape": "RoundedRect", "size": [0.35, 1.6],
              "cornerRadius": 0.12, "color": "#6c757d"}])
-    count = b.obj("Count", cid, (0, r4(glass_h - 0.55), -0.2), [label(f"0/{target}", 0.8)])
+    count_y = glass_h - 0.55
+    if first_stage:
+        count_y = min(count_y, COUNT_TOP - BAR_Y)
+    count = b.obj("Count", cid, (0, r4(count_y), -0.2), [label(f"0/{target}", 0.8)])
     b.obj("Inside", cid, (0, r4((glass_h - 0.1) / 2 - 0.45), 0), [
         {"type": "BoxCollider2D", "isTrigger": True,
          "size": [r4(2 * half_w - 0.1), r4(glass_h + 0.8)]},
@@ -269,7 +274,7 @@ def stage(b, root, index, spec, level_end):
     wall(b, sid, "Wall L", (-WALL_X, wall_top), (-WALL_X, hopper_top))
     wall(b, sid, "Wall R", (WALL_X, wall_top), (WALL_X, hopper_top))
     half_w, height = spec["glass"]
-    stick = glass(b, sid, half_w, height, spec["target"], hopper_top)
+    stick = glass(b, sid, half_w, height, spec["target"], hopper_top, index == 0)
     stick["isLevelEnd"] = level_end
     return s
 
@@ -386,14 +391,15 @@ def peg_field(x0, x1, y_top, rows, dx, dy, d=0.26):
 # multiply late and let the flood fall freely (over pegs and splitters, steep slides) into
 # the glass; slides and zig-zags carry the thin stream before the gates.
 COURSES = {
-    # Ramps: a spout off centre over a wide 2x and a 4x beside it; one steer wins.
-    1: {"background": ["#8ecae6", "#e0f4ff"], "emission": 80, "frequency": 0.22,
+    # Ramps: a spout off centre over a wide 2x and a 4x beside it; one steer wins. The
+    # spout pours every 0.06 s, close enough for the stream to read as one ribbon.
+    1: {"background": ["#8ecae6", "#e0f4ff"], "emission": 260, "frequency": 0.06,
         "spout_x": -0.3,
         "stages": [{
             "parts": [("gate", -1.6, GATE_Y, 3.8, 2), ("gate", 2.5, GATE_Y, 2.0, 4),
                       ("slide", (-WALL_X, 0.5), (-1.0, -1.3)),
                       ("slide", (WALL_X, 0.5), (1.0, -1.3))],
-            "glass": (1.8, 2.6), "hopper_top": -3.4, "target": 205}]},
+            "glass": (3.6, 4.4), "hopper_top": -2.2, "target": 760}]},
     # Two zig-zag channels, one down to a 2x, the other to a 5x; between them the stream
     # falls past both gates.
     2: {"background": ["#95d5b2", "#e9f8ef"], "emission": 100, "frequency": 0.18,
@@ -416,44 +422,46 @@ COURSES = {
             {"parts": [("gate", -2.3, GATE_Y, 1.8, 10), ("eater", -2.6, -0.6, 2.4, 0.7),
                        ("gate", 2.3, GATE_Y, 1.8, 2), ("gate", 2.6, -1.0, 2.4, 4)],
              "glass": (4.3, 4.6), "hopper_top": -2.2, "target": 700}]},
-    # A sweeping spout over two 5x gates with a 2x between; an eater swings along the row of
-    # gates, over one and then the other, and swallows what it covers.
-    4: {"background": ["#cdb4db", "#f5eefa"], "emission": 110, "frequency": 0.18,
+    # A sweeping spout over two narrow 10x gates that take turns to open, a 2x between; an
+    # eater swings along the row of gates, over one and then the other, and swallows what
+    # it covers.
+    4: {"background": ["#cdb4db", "#f5eefa"], "emission": 200, "frequency": 0.09,
         "sweep": (18, 2.4), "speed": 2.0,
         "stages": [{
-            "parts": [("gate", -2.3, GATE_Y, 1.3, 5), ("gate", 2.3, GATE_Y, 1.3, 5),
+            "parts": [("gate", -2.3, GATE_Y, 1.3, 10, {"shutter": (4.0, 4.0, 2.0)}),
+                      ("gate", 2.3, GATE_Y, 1.3, 10, {"shutter": (4.0, 4.0, 6.0)}),
                       ("gate", 0.0, GATE_Y, 0.9, 2),
                       ("eater", 0.0, GATE_Y, 1.8, 0.5, {"moving": (2.3, 8.0, 0.25)})],
-            "glass": (4.3, 2.7), "hopper_top": -4.0, "target": 375}]},
+            "glass": (4.55, 6.0), "hopper_top": -0.6, "target": 1150}]},
     # The pour changes side: a spout on the left runs dry and one on the right takes over,
-    # each over a moving 5x it must be kept on. In the second stage a 3x crosses the stream
-    # above a splitter that parts it over two 2x gates.
-    5: {"background": ["#ffd6a5", "#fffaf0"], "frequency": 0.13,
-        "spouts": [(-1.3, 50), (1.3, 50)], "emission": 100,
+    # each over a moving 5x it must be kept on. In the second stage an 8x crosses the stream
+    # above a splitter that parts it over a 3x and an eater: the 8x pays only on its right.
+    5: {"background": ["#ffd6a5", "#fffaf0"], "frequency": 0.08,
+        "spouts": [(-1.3, 100), (1.3, 100)], "emission": 200,
         "stages": [
             {"parts": [("gate", -2.2, GATE_Y, 0.8, 5, {"moving": (0.3, 4.0)}),
                        ("gate", 2.2, GATE_Y, 0.8, 5, {"moving": (0.3, 4.0, 0.5)}),
                        ("gate", 0.0, GATE_Y, 0.9, 2)],
-             "glass": (3.0, 3.0), "hopper_top": -3.1, "target": 260},
-            {"parts": [("gate", 0.0, GATE_Y, 1.4, 3, {"moving": (2.0, 7.0)}),
-                       ("splitter", 0.0, -0.6, 1.4, 1.0),
-                       ("gate", -2.4, -2.2, 2.2, 2), ("gate", 2.4, -2.2, 2.2, 2)],
-             "glass": (4.3, 4.6), "hopper_top": -2.9, "target": 820}]},
-    # Everything: a sweeping spout over a moving 6x and a 4x that opens and closes; in the
-    # second stage a 5x that pours into a mouth and a 2x that feeds a chain of two more.
-    6: {"background": ["#a0c4ff", "#eef4ff"], "emission": 90, "frequency": 0.15,
+             "glass": (4.0, 3.9), "hopper_top": -2.3, "target": 520},
+            {"parts": [("gate", 0.0, GATE_Y, 1.4, 8, {"moving": (2.0, 7.0)}),
+                       ("splitter", 0.0, -0.4, 1.4, 1.0),
+                       ("eater", -2.6, -1.0, 2.0, 0.6), ("gate", 2.4, -1.0, 2.2, 3)],
+             "glass": (4.55, 5.6), "hopper_top": -1.3, "target": 1270}]},
+    # Everything: a sweeping spout over a moving 8x and a 4x that opens and closes; in the
+    # second stage a 5x that pours into a mouth and a 3x that feeds a moving 8x below.
+    6: {"background": ["#a0c4ff", "#eef4ff"], "emission": 200, "frequency": 0.075,
         "sweep": (14, 3.0), "speed": 2.0,
         "stages": [
             {"parts": [("gate", -2.3, GATE_Y, 1.4, 4, {"shutter": (3.0, 3.0, 1.0)}),
-                       ("gate", 2.1, GATE_Y, 1.0, 6, {"moving": (0.45, 4.0)}),
+                       ("gate", 2.1, GATE_Y, 1.0, 8, {"moving": (0.45, 4.0)}),
                        ("gate", 0.0, GATE_Y, 0.9, 2)]
                       + peg_field(-3.0, 3.0, 0.5, 2, 1.2, 0.9),
-             "glass": (3.6, 3.0), "hopper_top": -3.0, "target": 270},
-            {"parts": [("gate", 2.3, GATE_Y, 1.8, 5), ("eater", 2.6, -0.4, 2.4, 0.7),
-                       ("gate", -2.3, GATE_Y, 1.8, 2),
-                       ("slide", (-WALL_X, -0.2), (-0.6, -1.6)),
-                       ("gate", 1.4, -2.2, 2.6, 3, {"moving": (1.0, 5.0)})],
-             "glass": (4.3, 4.6), "hopper_top": -2.6, "target": 790}]},
+             "glass": (4.3, 4.6), "hopper_top": -2.1, "target": 800},
+            {"parts": [("gate", 2.3, GATE_Y, 1.8, 5), ("eater", 2.6, 0.0, 2.4, 0.7),
+                       ("gate", -2.3, GATE_Y, 1.8, 3),
+                       ("slide", (-WALL_X, 0.7), (-0.6, -0.5)),
+                       ("gate", 1.4, -1.0, 2.6, 8, {"moving": (1.0, 5.0)})],
+             "glass": (4.55, 5.4), "hopper_top": -1.5, "target": 1250}]},
 }
 
 
