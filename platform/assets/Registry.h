@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/Codecs.h"
+#include "platform/assets/FieldCopy.h"
 #include "platform/core/Component.h"
 
 namespace engine::assets {
@@ -34,6 +35,9 @@ struct FieldDesc {
     std::function<nlohmann::json(const Component&, WriteContext&)> write;
     /// For a reference that must be set: whether it is null (empty for every other field).
     std::function<bool(const Component&)> isMissing;
+    /// Copies the field from a component of the same type without going through JSON;
+    /// empty where the field's type has no FieldCopy (it is then written and read).
+    std::function<void(Component& to, const Component& from, const CopyContext&)> copy;
 };
 
 /// A field the service container fills in.
@@ -119,7 +123,8 @@ class TypeBuilder {
                       [member](const Component& c, WriteContext& ctx) {
                           return FieldCodec<M>::Write(static_cast<const T&>(c).*member, ctx);
                       },
-                      {}});
+                      {},
+                      DirectCopy(member)});
         return *this;
     }
     /// A field read and written by functions of your own (for values behind setters).
@@ -134,6 +139,7 @@ class TypeBuilder {
                       [write](const Component& c, WriteContext& ctx) {
                           return write(static_cast<const T&>(c), ctx);
                       },
+                      {},
                       {}});
         return *this;
     }
@@ -180,7 +186,20 @@ class TypeBuilder {
                       [member](const Component& c, WriteContext& ctx) {
                           return FieldCodec<M>::Write(static_cast<const T&>(c).*member, ctx);
                       },
-                      {}});
+                      {},
+                      DirectCopy(member)});
+    }
+    template <class C, class M>
+    static std::function<void(Component&, const Component&, const CopyContext&)> DirectCopy(
+        M C::*member) {
+        if constexpr (FieldCopy<M>::kDirect) {
+            return [member](Component& to, const Component& from, const CopyContext& ctx) {
+                FieldCopy<M>::Copy(static_cast<T&>(to).*member, static_cast<const T&>(from).*member,
+                                   ctx);
+            };
+        } else {
+            return {};
+        }
     }
     template <class C, class S>
     void AddInjected(const std::string& name, S* C::*member,

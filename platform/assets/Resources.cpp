@@ -4,6 +4,7 @@
 #include "platform/assets/AssetError.h"
 #include "platform/assets/Document.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/Prototype.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
@@ -14,6 +15,10 @@ struct Cached {
     int rootId = 0;
     std::shared_ptr<const nlohmann::json> doc;
     std::string label;
+    // A template never changes, so it is prepared once, on its first copy; null when its
+    // copies are built from the file (a prototype could not copy all of its fields).
+    std::shared_ptr<const Prototype> prototype;
+    bool prepared = false;
 };
 // The loaded resources of one engine (their roots live in its template scene): kept in the
 // engine's context, so they go with it.
@@ -89,8 +94,18 @@ GameObject* InstantiateUnborn(GameObject* original, Scene* scene) {
     std::shared_ptr<const nlohmann::json> doc;
     std::string label = "copy of '" + original->name() + "'";
     if (auto it = c.byTemplateId.find(original->GetInstanceID()); it != c.byTemplateId.end()) {
-        doc = it->second->doc;
-        label = it->second->label;
+        Cached& cached = *it->second;
+        if (!cached.prepared) {
+            cached.prototype = Prototype::Prepare(*original);
+            cached.prepared = true;
+        }
+        if (cached.prototype) {
+            GameObject* root = cached.prototype->MakeUnborn(scene);
+            root->SetActive(original->activeSelf());
+            return root;
+        }
+        doc = cached.doc;
+        label = cached.label;
     } else {
         doc = std::make_shared<nlohmann::json>(WriteHierarchy(*original));
     }
@@ -130,7 +145,7 @@ GameObject* Resources::Load(const std::string& path) {
     if (roots.size() != 1)
         throw AssetError(label + ": a resource needs exactly one root object, found " +
                          std::to_string(roots.size()));
-    Cached entry{roots[0], roots[0]->GetInstanceID(), doc, label};
+    Cached entry{roots[0], roots[0]->GetInstanceID(), doc, label, nullptr, false};
     auto [it, inserted] = c.byPath.emplace(path, entry);
     c.byTemplateId[entry.rootId] = &it->second;
     return roots[0];

@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/Codecs.h"
+#include "platform/assets/FieldCopy.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
@@ -79,6 +80,17 @@ template <>
 struct FieldCodec<graphics::MaterialPtr> {
     static void Read(const nlohmann::json& j, graphics::MaterialPtr& v, ReadContext& ctx);
     static nlohmann::json Write(const graphics::MaterialPtr& v, WriteContext& ctx);
+};
+
+/// A copy shares a material registered by name, as a file naming it would, and gets a
+/// material of its own with the same values otherwise.
+template <>
+struct FieldCopy<graphics::MaterialPtr> {
+    static constexpr bool kDirect = true;
+    static void Copy(graphics::MaterialPtr& to, const graphics::MaterialPtr& from,
+                     const CopyContext&) {
+        to = !from || !graphics::RegisteredNameOf(from.get()).empty() ? from : from->Copy();
+    }
 };
 
 template <>

@@ -33,6 +33,8 @@ PoolState& Pools() {
 GameObject* MakeCopy(GameObject* templ, Entry& entry, bool active, const Vec3& pos,
                      const Quat& rot) {
     Engine& e = Engine::Current();
+    // A resource template's copies come from its prepared prototype (assets/Prototype.h),
+    // not from its file built again; they stay unwoken, without a body, until taken.
     GameObject* copy = assets::InstantiateUnborn(templ, e.GetActiveScene());
     copy->SetName(templ->name() + "(Clone)");
     copy->transform().SetPosition(pos);
