@@ -60,24 +60,23 @@ std::string GameInstaller::LevelResourcePath(int level) {
 
 void GameInstaller::RegisterServices() {
     engine::di::Container& c = GetContainer();
-    c.Register<::GameManager>().Instance(GameManager).Single().Eager();
-    c.Register<Game::Managers::GameDataManager>().Instance(GameDataManager).Single();
-    c.Register<::UIManager>().Instance(UIManager).Single();
-    c.Register<::ParticleManager>().Instance(ParticleManager).Single();
-    c.Register<GameInstaller>().Instance(this).Single();
-    c.Register<Game::Audio::AudioManager>().Instance(AudioManager).Single();
-    c.Register<::AudioGroups>().Instance(AudioGroups).Single();
-    c.Register<::SwipeController>().Instance(SwipeController).Single();
+    c.Register<::GameManager>().Instance(GameManager).Eager();
+    c.Register<Game::Managers::GameDataManager>().Instance(GameDataManager);
+    c.Register<::UIManager>().Instance(UIManager);
+    c.Register<::ParticleManager>().Instance(ParticleManager);
+    c.Register<GameInstaller>().Instance(this);
+    c.Register<Game::Audio::AudioManager>().Instance(AudioManager);
+    c.Register<::AudioGroups>().Instance(AudioGroups);
+    c.Register<::SwipeController>().Instance(SwipeController);
 
     // Only a level on an active object puts the scene in test mode.
     if (Level* placed = FindActiveLevel(c.scene())) {
-        c.Register<Level>().Instance(placed).Single().Eager();
-        c.Register<Telvo::Utils::PrefsManager>().Construct().Single().Eager();
+        c.Register<Level>().Instance(placed).Eager();
+        c.Register<Telvo::Utils::PrefsManager>().Construct().Eager();
         c.Register<Game::Managers::UserDataManager>()
             .Construct<Telvo::Utils::PrefsManager>()
-            .Single()
             .Eager();
-        c.Register<::SceneTransition>().Instance(SceneTransition).Single().Eager();
+        c.Register<::SceneTransition>().Instance(SceneTransition).Eager();
         GameManager->isTestMode = true;
     } else {
         BindFromResources();
@@ -96,7 +95,7 @@ void GameInstaller::BindFromResources() {
     engine::analytics::ReportGameStarted("Level: " + std::to_string(level) + " started");
     engine::analytics::NewProgressionEvent(engine::analytics::ProgressionStatus::Start,
                                            "Lvl " + std::to_string(level) + " is started");
-    GetContainer().Replace<Level>().ComponentOnNewCopyOf(LevelResourcePath(level)).Single().Eager();
+    GetContainer().Replace<Level>().ComponentOnNewCopyOf(LevelResourcePath(level)).Eager();
 }
 
 void GameInstaller::Register() {

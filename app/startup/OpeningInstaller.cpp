@@ -4,7 +4,7 @@
 #include "app/data/UserDataManager.h"
 #include "app/startup/ContainerManager.h"
 #include "app/startup/QuarroSceneManager.h"
-#include "app/startup/SceneTransitionLink.h"
+#include "app/startup/SceneTransition.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -20,16 +20,12 @@ void OpeningInstaller::RegisterServices() {
     engine::di::Container& project = *GetContainer().Parent();
     // PrefsManager first: UserDataManager's constructor takes it, and creating the user
     // data service loads or creates the player's record as part of the composition.
-    project.Register<Telvo::Utils::PrefsManager>().Construct().Single().Eager();
+    project.Register<Telvo::Utils::PrefsManager>().Construct().Eager();
     project.Register<Game::Managers::UserDataManager>()
         .Construct<Telvo::Utils::PrefsManager>()
-        .Single()
         .Eager();
-#if DROPLETS_HAS_SCENE_TRANSITION
     // Only an overlay that is actually placed in the scene is registered.
-    if (sceneTransition)
-        project.Register<SceneTransition>().Instance(sceneTransition).Single().Eager();
-#endif
+    if (sceneTransition) project.Register<SceneTransition>().Instance(sceneTransition).Eager();
     engine::storage::Settings().SetInt("AppLoading", 1);
     ContainerManager::MainContainer = &project;
 }

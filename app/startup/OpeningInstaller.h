@@ -5,8 +5,8 @@
 #include "platform/core/Routine.h"
 #include "platform/di/Installer.h"
 
-// The transition overlay's component lives in its own files; the installer only holds the
-// authored pointer and registers the overlay when one is set (see SceneTransitionLink.h).
+// The installer only holds the authored pointer to the transition overlay and registers
+// the overlay when one is set.
 class SceneTransition;
 
 namespace Game::Installers {

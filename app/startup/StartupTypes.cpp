@@ -9,7 +9,7 @@
 #include "app/startup/OpeningInstaller.h"
 #include "app/startup/QuarroCouroutine.h"
 #include "app/startup/QuarroSceneManager.h"
-#include "app/startup/SceneTransitionLink.h"
+#include "app/startup/SceneTransition.h"
 #include "platform/assets/Registry.h"
 
 namespace droplets {
@@ -19,11 +19,8 @@ void RegisterStartupTypes() {
     if (done) return;
     done = true;
     namespace assets = engine::assets;
-    [[maybe_unused]] auto opening =
-        assets::Register<Game::Installers::OpeningInstaller>("OpeningInstaller");
-#if DROPLETS_HAS_SCENE_TRANSITION
-    opening.Field("sceneTransition", &Game::Installers::OpeningInstaller::sceneTransition);
-#endif
+    assets::Register<Game::Installers::OpeningInstaller>("OpeningInstaller")
+        .Field("sceneTransition", &Game::Installers::OpeningInstaller::sceneTransition);
     GameInstaller::Register();
     assets::Register<Telvo::Utils::DontDestroy>("DontDestroy");
     assets::Register<Game::Installers::GameScenePreloader>("GameScenePreloader");

@@ -7,6 +7,7 @@
 
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Registry.h"
+#include "platform/assets/RenamedFields.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 
@@ -75,7 +76,11 @@ void ReadFields(Component& c, const TypeDesc& type, const nlohmann::json& fields
         if (skipReserved && (key == "type" || key == "id" || key == "enabled")) continue;
         ctx.at.field = key;
         const FieldDesc* f = type.FindField(key);
-        if (!f) ctx.Fail("unknown field of " + type.name);
+        if (!f) {
+            if (const RenamedField* r = FindRenamedField(key))
+                ctx.Fail("renamed to '" + std::string(r->now) + "'");
+            ctx.Fail("unknown field of " + type.name);
+        }
         f->read(c, it.value(), ctx);
     }
     ctx.at.field.clear();

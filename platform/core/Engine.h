@@ -1,15 +1,13 @@
 #pragma once
 // The engine: owns every scene object, runs the frame and the scene loads.
 //
-// One Tick() is one frame, in this order: scene loads -> input (systems) -> fixed steps
-// (systems, then FixedUpdate) -> Start for new components -> Update -> routines ->
-// tweens and animation (systems) -> LateUpdate -> destruction -> render (systems).
+// One Tick() is one frame; its order is written once, in Frame.h.
 //
 // Engine is the one surface callers use; it composes one part per job:
 //   ObjectLifecycle   creation, wake, enable, destruction, objects kept across scenes
 //   RoutineScheduler  routines and their stepping
 //   SceneLoader       scenes, their loads, the scene-built and scene-activated hooks
-//   Frame             Tick: fixed-step accumulation, the order above, systems, pacing
+//   Frame             Tick: fixed-step accumulation, the frame's order, systems, pacing
 //   GameClock         time values and their advance (Time.h, with the Time:: shorthands)
 // The free shorthands for game code (Destroy, FindObjectOfType...) are in Shorthands.h.
 #include <cstddef>

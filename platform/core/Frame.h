@@ -1,8 +1,10 @@
 #pragma once
-// The frame: one Tick() runs, in this order: time -> scene loads -> input (systems) ->
-// fixed steps (systems, then FixedUpdate; accumulated on game time, time scale 0 gives
-// none) -> Start for new components -> Update -> routines -> tweens and animation
-// (systems) -> LateUpdate -> destruction -> render (systems) -> pacing.
+// The frame: one Tick() runs, in this order:
+//   time -> scene loads -> input (systems' EarlyUpdate) -> fixed steps, each one: Start for
+//   new components, the systems' FixedStep, then FixedUpdate (steps accumulate on game
+//   time; time scale 0 gives none) -> Start for new components -> Update -> routines ->
+//   tweens and animation (systems' AfterRoutines) -> LateUpdate -> destruction -> render
+//   (systems) -> pacing.
 #include <chrono>
 
 namespace engine {

@@ -6,7 +6,6 @@ class AsyncOperation;
 class Component;
 class Engine;
 class GameObject;
-class Injector;
 class Routine;
 class Scene;
 class SceneSource;

@@ -2,11 +2,13 @@
 // Service container: registrations by type, single instances created eagerly or on
 // demand, lookups that fall through to the parent container, and field injection into
 // components (their injected fields are declared in the type registry, assets/Registry.h:
-// `.Injected("GameManager", &UIManager::GameManager)`).
+// `.Injected("GameManager", &UIManager::GameManager)`). Every registration is one instance,
+// the same for every lookup.
 //
 //   container.Register<PrefsManager>().Construct().Eager();
-//   container.Register<UserDataManager>().Construct<PrefsManager>().Eager();  //
-//   ctor(PrefsManager*) container.Register<SceneTransition>().Instance(transition).Eager();
+//   // UserDataManager(PrefsManager*):
+//   container.Register<UserDataManager>().Construct<PrefsManager>().Eager();
+//   container.Register<SceneTransition>().Instance(transition).Eager();
 //   container.Register<Level>().FoundInHierarchy();
 //   container.Replace<Level>().ComponentOnNewCopyOf("Levels/3").Eager();
 #include <functional>
@@ -60,8 +62,6 @@ class RegistrationBuilder {
     /// The component T on a new instance of the resource at `path`; the new instance's
     /// components are injected.
     RegistrationBuilder& ComponentOnNewCopyOf(const std::string& path);
-    /// Every resolution returns the same instance (the only lifetime offered).
-    RegistrationBuilder& Single() { return *this; }
     /// Created as soon as the container is installed rather than on first use.
     RegistrationBuilder& Eager() {
         b_.eager = true;

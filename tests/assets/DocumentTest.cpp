@@ -5,6 +5,7 @@
 #include "platform/assets/Document.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Registry.h"
+#include "platform/assets/RenamedFields.h"
 #include "platform/assets/SceneFiles.h"
 #include "platform/core/Engine.h"
 
@@ -126,6 +127,23 @@ TEST_F(AssetsTest, BadFilesNameFileObjectAndField) {
         } catch (const assets::AssetError& e) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
                 << e.what() << " / wanted: " << c.expected;
+        }
+    }
+}
+
+// A file written before a field was renamed names the field's new spelling.
+TEST_F(AssetsTest, OldFieldNamesFailNamingTheirNewName) {
+    ASSERT_FALSE(assets::RenamedFields().empty());
+    for (const assets::RenamedField& r : assets::RenamedFields()) {
+        const std::string was(r.was);
+        json doc = {{"objects", {Obj(1, "A", {{{"type", "Pointer"}, {was, 1}}})}}};
+        try {
+            assets::BuildDocument(doc, "old.json", engine.GetActiveScene());
+            ADD_FAILURE() << "no error for " << was;
+        } catch (const assets::AssetError& e) {
+            const std::string wanted = "old.json: object 'A' (id 1): field '" + was +
+                                       "': renamed to '" + std::string(r.now) + "'";
+            EXPECT_NE(std::string(e.what()).find(wanted), std::string::npos) << e.what();
         }
     }
 }
