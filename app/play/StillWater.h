@@ -94,7 +94,7 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
     std::unordered_set<int> held_;
     std::vector<Column> columns_;
     engine::GameObject* lid_ = nullptr;
-    float radius_ = 0.1f;  // of the droplet template, m
+    float radius_ = 0.11f;                    // of the room a packed droplet is given, m
     float left_ = 0, right_ = 0, floor_ = 0;  // the counted area, m
     float surface_ = 0;
     int dropletLayer_ = -1;
