@@ -16,11 +16,6 @@
 namespace p2 = engine::physics2d;
 
 namespace {
-// Room a packed droplet is given, in its template's radius: copies are 0.8 to 1.2 times
-// that size, so a little room keeps most from overlapping (they would spring apart when
-// released), and hexagonal packing at this pitch fills about as much of the glass as the
-// settled pile of bodies did (~0.76 of the area against ~0.8), so the water stands as high.
-constexpr float kRoom = 1.1f;
 // The lid's depth under the surface: enough that nothing landing on it goes through.
 constexpr float kLidDepth = 0.4f;
 // A column whose floor moved less than this keeps its droplets where they are, m.
@@ -44,7 +39,6 @@ void StillWater::Start() {
         if (auto* circle = spout->Fluid->GetComponent<p2::CircleCollider2D>())
             radius_ = circle->radius * spout->Fluid->transform().LocalScale().x;
     }
-    radius_ *= kRoom;
     lid_ = engine::CreateGameObject("StillSurface");
     lid_->transform().SetParent(&transform(), false);
     // Where the glass's walls are: what stops droplets there stops them here.

@@ -3,8 +3,10 @@
 // has settled (Settled(): slow for long enough, or already under the water's surface) stops
 // being a body: its physics body is switched off and the droplet is packed into the still
 // volume, columns standing on the bar's current profile and filled lowest first, so the top
-// stays flat. The droplet keeps its copy and is drawn where it is packed, so the liquid is
-// still one field. One static lid, its top at the water's surface, is what new droplets
+// stays flat. Packed hexagonally at the template's radius, as many fit in a glass as in the
+// settled pile of bodies (measured: a wider pitch lets the glass overflow sooner), so it
+// holds what it held. The droplet keeps its copy and is drawn where it is packed, so the
+// liquid is still one field. One static lid, its top at the water's surface, is what new droplets
 // land on; it rises as the volume grows. Release() turns the volume back into droplets
 // (bodies at their places, at rest as the water was) when the glass's bar breaks.
 //
@@ -94,7 +96,7 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
     std::unordered_set<int> held_;
     std::vector<Column> columns_;
     engine::GameObject* lid_ = nullptr;
-    float radius_ = 0.11f;                    // of the room a packed droplet is given, m
+    float radius_ = 0.1f;                     // of the droplet template, m
     float left_ = 0, right_ = 0, floor_ = 0;  // the counted area, m
     float surface_ = 0;
     int dropletLayer_ = -1;
