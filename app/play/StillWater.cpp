@@ -56,7 +56,7 @@ void StillWater::OnTriggerEnter(p2::Collider2D& other) {
     if (!body || body->bodyType != p2::RigidbodyType2D::Dynamic) return;
     if (index_.contains(o.GetInstanceID())) return;
     index_[o.GetInstanceID()] = candidates_.size();
-    candidates_.push_back({o.GetInstanceID(), body});
+    candidates_.push_back({o.GetInstanceID(), body, body->weak_from_this()});
 }
 
 void StillWater::OnTriggerLeave(p2::Collider2D& other) {
@@ -85,16 +85,24 @@ void StillWater::FixedUpdate() {
     const float dt = engine::Time::fixedDeltaTime();
     settled_.clear();
     for (Candidate& c : candidates_) {
+        if (c.ref.expired() || c.body->IsDestroyed()) {
+            c.slow = -1;  // forgotten below
+            settled_.push_back(c);
+            continue;
+        }
         const float speed = glm::length(c.body->velocity());
         c.slow = speed < kSettleSpeed ? c.slow + dt : 0.0f;
         if (Settled(speed, c.slow, c.body->transform().Position().y, surface_))
             settled_.push_back(c);
     }
+    bool took = false;
     for (const Candidate& c : settled_) {
         ForgetCandidate(c.id);
+        if (c.slow < 0) continue;
         Take(*c.body);
+        took = true;
     }
-    if (!settled_.empty()) MoveLid();
+    if (took) MoveLid();
 }
 
 void StillWater::LayOutColumns() {

@@ -64,7 +64,8 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
     struct Candidate {
         int id;
         engine::physics2d::Rigidbody2D* body;
-        float slow = 0;  // seconds below kSettleSpeed
+        std::weak_ptr<engine::Component> ref;  // a destroyed droplet's exit never comes
+        float slow = 0;                        // seconds below kSettleSpeed
     };
     struct HeldDroplet {
         std::weak_ptr<engine::Component> ref;  // expires if the droplet is destroyed
