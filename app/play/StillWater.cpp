@@ -97,10 +97,9 @@ void StillWater::FixedUpdate() {
     }
     bool took = false;
     for (const Candidate& c : settled_) {
+        if (c.slow >= 0 && !Take(*c.body)) continue;  // no room: a body as before
         ForgetCandidate(c.id);
-        if (c.slow < 0) continue;
-        Take(*c.body);
-        took = true;
+        took = took || c.slow >= 0;
     }
     if (took) MoveLid();
 }
@@ -112,6 +111,7 @@ void StillWater::LayOutColumns() {
     left_ = box.lower.x;
     right_ = box.upper.x;
     floor_ = box.lower.y;
+    top_ = box.upper.y;
     surface_ = floor_;
     // Columns of droplets side by side, each a droplet's height above or below its
     // neighbour's, packed as closely as circles go (hexagonally, on their side).
@@ -195,7 +195,7 @@ void StillWater::LetGoOfTheMoved() {
     }
 }
 
-void StillWater::Take(p2::Rigidbody2D& body) {
+bool StillWater::Take(p2::Rigidbody2D& body) {
     const float d = 2 * radius_;
     float lowest = std::numeric_limits<float>::max();
     for (const Column& c : columns_) lowest = std::min(lowest, c.NextSlot(d));
@@ -207,11 +207,15 @@ void StillWater::Take(p2::Rigidbody2D& body) {
         if (c.NextSlot(d) >= lowest + d) continue;
         if (!into || std::abs(c.x - x) < std::abs(into->x - x)) into = &c;
     }
+    // Never above the counted area: a droplet resting up there would not be counted as a
+    // body either, so it stays one.
+    if (!into || SlotY(*into, into->droplets.size()) + radius_ > top_) return false;
     body.SetVelocity(engine::Vec2(0));
     body.SetSimulated(false);
     held_.insert(body.gameObject().GetInstanceID());
     into->droplets.push_back({body.weak_from_this(), &body, body.gameObject().GetInstanceID()});
     Place(*into, body, into->droplets.size() - 1);
+    return true;
 }
 
 float StillWater::SlotY(const Column& column, std::size_t slot) const {

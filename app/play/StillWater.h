@@ -83,7 +83,8 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
     void LayOutColumns();
     void FollowBar();
     float FloorAt(float x) const;
-    void Take(engine::physics2d::Rigidbody2D& body);
+    /// Packs the droplet into the water; false when the water has no room for it.
+    bool Take(engine::physics2d::Rigidbody2D& body);
     /// Gives up the droplets that were moved from their places, switched off or destroyed.
     void LetGoOfTheMoved();
     float SlotY(const Column& column, std::size_t slot) const;
@@ -97,8 +98,8 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
     std::unordered_set<int> held_;
     std::vector<Column> columns_;
     engine::GameObject* lid_ = nullptr;
-    float radius_ = 0.1f;                     // of the droplet template, m
-    float left_ = 0, right_ = 0, floor_ = 0;  // the counted area, m
+    float radius_ = 0.1f;                               // of the droplet template, m
+    float left_ = 0, right_ = 0, floor_ = 0, top_ = 0;  // the counted area, m
     float surface_ = 0;
     int dropletLayer_ = -1;
     bool released_ = false;
