@@ -20,7 +20,8 @@ void EmitOnMatchStart::Start() {
 }
 
 void EmitOnMatchStart::Update() {
-    if (!matchStarted_ || !Emitter || Emitter->StartEmit) return;
+    // A match over before its delay ran out pours nothing.
+    if (!matchStarted_ || !Emitter || Emitter->StartEmit || GameManager->GameEnd) return;
     if (waited_ >= Delay) Emitter->StartEmit = true;
     waited_ += engine::Time::deltaTime();
 }

@@ -52,6 +52,12 @@ engine::Routine FluidEmitter::Emit() {
     finished_ = true;
 }
 
+void FluidEmitter::Stop() {
+    StopAllRoutines();
+    if (source) source->SetEnabled(false);
+    finished_ = true;
+}
+
 void FluidEmitter::ReleaseDroplet(const engine::Vec3& releasePoint) {
     const engine::Transform& nozzle = SpawnReferencePos->transform();
     engine::GameObject* droplet = engine::pool::Spawn(Fluid, releasePoint, nozzle.Rotation());

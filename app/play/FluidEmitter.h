@@ -5,6 +5,7 @@
 // the droplets still to come. The gates reach the droplet template through `singleton`.
 //
 //   waiting for StartEmit -> emitting (one release per interval) -> finished (sound off)
+//   Stop() finishes it from any state.
 #include "platform/audio/Fwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -42,8 +43,11 @@ class FluidEmitter : public engine::Component {
     void Start() override;
     void OnDestroy() override;
 
-    /// True once the last droplet has been released (the sound is off again).
+    /// True once the last droplet has been released, or the pour was stopped (the sound
+    /// is off again).
     bool Finished() const { return finished_; }
+    /// Ends the pour for good where it is: nothing more is released, the sound goes off.
+    void Stop();
 
   private:
     engine::Routine Emit();

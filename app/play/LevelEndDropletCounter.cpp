@@ -10,6 +10,7 @@
 #include "app/play/DeliveryTally.h"
 #include "app/play/Required.h"
 #include "app/play/StickBlend.h"
+#include "app/play/StillWater.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +23,13 @@
 #include "platform/tween/ObjectTweens.h"
 
 void LevelEndDropletCounter::Start() {
+    water_ = gameObject().GetComponent<::StillWater>();
+    if (!water_) water_ = gameObject().AddComponent<::StillWater>();
+    water_->Bar = StickBlend;
+    water_->onLeave = [this] {
+        --count;
+        ShowCount();
+    };
     ShowCount();
 }
 
@@ -30,7 +38,9 @@ void LevelEndDropletCounter::OnTriggerEnter(engine::physics2d::Collider2D&) {
     ShowCount();
 }
 
-void LevelEndDropletCounter::OnTriggerLeave(engine::physics2d::Collider2D&) {
+void LevelEndDropletCounter::OnTriggerLeave(engine::physics2d::Collider2D& other) {
+    // Joining the still water takes a droplet's body away, not the droplet.
+    if (water_ && water_->Holds(other.gameObject())) return;
     --count;
     ShowCount();
 }
@@ -52,6 +62,7 @@ void LevelEndDropletCounter::Update() {
     // The bar takes its mesh on its own first frame: not a field the loader checks.
     Required(bar.BendMesh, "StickBlend.BendMesh").SetBlendShapeWeight(0, blendValue);
     if (count < max) return;
+    if (water_) water_->Release();
     bar.Break();
     PopFullCount();
     auto* tally = gameObject().AddComponent<DeliveryTally>();

@@ -4,12 +4,17 @@
 // count reaches max it breaks the bar and removes itself and its label; a copy of the label
 // showing the full count pops where it stood and fades, so the target is seen reached.
 //
+// The droplets that settle in the container become its still water (StillWater, added
+// beside the counter when the level has none): they stay counted, and the break lets them
+// fall as droplets again.
+//
 //   counting (from the first frame) -> broken (component and label gone)
 #include "platform/core/Component.h"
 #include "platform/graphics/Fwd.h"
 #include "platform/physics2d/Bodies2D.h"
 
 class StickBlend;
+class StillWater;
 
 class LevelEndDropletCounter : public engine::Component,
                                public engine::physics2d::TriggerReceiver2D {
@@ -28,6 +33,9 @@ class LevelEndDropletCounter : public engine::Component,
     /// The filled percentage in whole percent (truncated), as the weight the bend eases to.
     float TargetWeight() const;
 
+    /// The container's still water.
+    ::StillWater* Water() const { return water_; }
+
     void Start() override;
     /// Eases the bend, then breaks the bar once count >= max.
     void Update() override;
@@ -41,5 +49,6 @@ class LevelEndDropletCounter : public engine::Component,
 
   private:
     void ShowCount();
+    ::StillWater* water_ = nullptr;
     void PopFullCount();
 };

@@ -3,6 +3,7 @@
 #include "app/audio/AudioManager.h"
 #include "app/data/GameDataManager.h"
 #include "app/fx/EventExtensionMethods.h"
+#include "app/play/LevelHold.h"
 #include "app/ui/UIManager.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
@@ -29,6 +30,7 @@ void GameManager::WinGame() {
     GameEnd = true;
     GameDataManager->SaveProgress(true);
     UIManager->StartRoutine(UIManager->WinGame());
+    StartRoutine(HoldBehindPanel());
 }
 
 void GameManager::LooseGame() {
@@ -37,6 +39,20 @@ void GameManager::LooseGame() {
     if (auto* audio = Game::Audio::AudioManager::Singleton)
         audio->Play(Game::Audio::AudioType::HearthBeat);
     UIManager->StartRoutine(UIManager->GameOver());
+    StartRoutine(HoldBehindPanel());
+}
+
+engine::Routine GameManager::HoldBehindPanel() {
+    // Until the panel rises the break plays on: pieces fall, the water pours out.
+    co_await engine::WaitUntil{[this] {
+        return (UIManager->WinUI && UIManager->WinUI->activeSelf()) ||
+               (UIManager->LooseUI && UIManager->LooseUI->activeSelf());
+    }};
+    droplets::HoldLevelStill(engine::Engine::Current());
+}
+
+void GameManager::OnDestroy() {
+    if (engine::Engine::HasCurrent()) droplets::LetLevelRun(engine::Engine::Current());
 }
 
 void GameManager::LoadGame() {

@@ -5,8 +5,10 @@
 //
 //   Waiting (isStarted false) -> StartMatch -> Playing -> WinGame / LooseGame -> ended
 //   (GameEnd true). No flag guards an operation: StartMatch's caller checks isStarted.
+// Once the end panel is up the level is held still behind it (no pour, no physics).
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Routine.h"
 
 class UIManager;
 // The steering component (fluid play); GameManager only holds it for the scene's sake.
@@ -47,7 +49,12 @@ class GameManager : public engine::Component {
 
     /// First frame: frees what the previous scene left unreferenced.
     void Start() override;
+    /// The scene goes: the physics world, which stays, runs again for the next one.
+    void OnDestroy() override;
 
   private:
+    /// Waits for the win or lose panel, then holds the level still.
+    engine::Routine HoldBehindPanel();
+
     engine::Event<> onGameStart_;
 };

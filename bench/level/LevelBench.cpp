@@ -11,9 +11,11 @@
 // cheaper, not dearer. Times are this thread's CPU time with one physics thread (the
 // default here), wall time with more. Lines starting with '@' are for scripts:
 //   @level_bench N peak K frames F median_ms M p99_ms P peak_median_ms Q bare_ms B
-//                peak_bare_ms R won yes|no
-// and, for level 6 (the busiest), @level_frame_ms (all frames), @level_peak_ms,
-// @level_p99_ms, @level_peak_bare_ms and @level_ratio (at the peak, frame over bare).
+//                peak_bare_ms R won yes|no bodies S
+// (peak: the most droplets alive, still water included; bodies: the most bodies the game's
+// world stepped at once) and, for level 6 (the busiest), @level_frame_ms (all frames),
+// @level_peak_ms, @level_p99_ms, @level_peak_bare_ms, @level_ratio (at the peak, frame over
+// bare) and @level_bodies. The bare world steps every droplet as a body, still water too.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +60,7 @@ double Percentile(std::vector<double> v, double share) {
 
 struct LevelFigures {
     int peak = 0;
+    int bodies = 0;
     std::size_t frames = 0;
     double median = 0, p99 = 0, peakMedian = 0, bare = 0, peakBare = 0;
     bool won = false;
@@ -80,6 +83,7 @@ LevelFigures Measure(int level, int workers) {
     droplets::App app(o);
     app.Start();
 
+    LevelFigures f;
     std::unique_ptr<bench::BareMirror> bare;
     std::vector<double> frames, bareSteps;
     std::vector<int> alive;
@@ -95,6 +99,7 @@ LevelFigures Measure(int level, int workers) {
         if (bare && droplets::RunStats::poured > 0) {
             frames.push_back(t1 - t0);
             alive.push_back(droplets::AliveDroplets(e));
+            f.bodies = std::max(f.bodies, droplets::SteppedBodies(e));
             bare->AddNewBodies();
             const double b0 = Clock();
             bare->Step();
@@ -102,7 +107,6 @@ LevelFigures Measure(int level, int workers) {
         }
         if (!more) break;
     }
-    LevelFigures f;
     f.frames = frames.size();
     f.won = droplets::RunStats::wins > 0;
     f.median = Percentile(frames, 0.5);
@@ -138,24 +142,26 @@ int main(int argc, char** argv) {
     bool allWon = true;
     std::printf("%d physics thread%s\n", workers, workers == 1 ? "" : "s");
     std::printf(
-        "level  peak alive  frames  median ms  p99 ms  at peak ms  bare Box2D ms (at peak)  won\n");
+        "level  peak alive  bodies  frames  median ms  p99 ms  at peak ms  bare Box2D ms (at peak) "
+        " "
+        "won\n");
     for (int level : levels) {
         const LevelFigures f = Measure(level, workers);
         allWon = allWon && f.won;
-        std::printf("%5d  %10d  %6zu  %9.3f  %6.3f  %10.3f  %13.3f (%7.3f)  %s\n", level, f.peak,
-                    f.frames, f.median, f.p99, f.peakMedian, f.bare, f.peakBare,
+        std::printf("%5d  %10d  %6d  %6zu  %9.3f  %6.3f  %10.3f  %13.3f (%7.3f)  %s\n", level,
+                    f.peak, f.bodies, f.frames, f.median, f.p99, f.peakMedian, f.bare, f.peakBare,
                     f.won ? "yes" : "no");
         std::printf(
             "@level_bench %d peak %d frames %zu median_ms %.3f p99_ms %.3f peak_median_ms %.3f "
-            "bare_ms %.3f peak_bare_ms %.3f won %s\n",
+            "bare_ms %.3f peak_bare_ms %.3f won %s bodies %d\n",
             level, f.peak, f.frames, f.median, f.p99, f.peakMedian, f.bare, f.peakBare,
-            f.won ? "yes" : "no");
+            f.won ? "yes" : "no", f.bodies);
         if (level == 6)  // the figures its targets judge: at the peak, and the slowest frames
             std::printf(
                 "@level_frame_ms %.3f\n@level_peak_ms %.3f\n@level_p99_ms %.3f\n"
-                "@level_peak_bare_ms %.3f\n@level_ratio %.3f\n",
+                "@level_peak_bare_ms %.3f\n@level_ratio %.3f\n@level_bodies %d\n",
                 f.median, f.peakMedian, f.p99, f.peakBare,
-                f.peakBare > 0 ? f.peakMedian / f.peakBare : 0.0);
+                f.peakBare > 0 ? f.peakMedian / f.peakBare : 0.0, f.bodies);
         std::fflush(stdout);
     }
     return allWon ? 0 : 1;

@@ -272,6 +272,7 @@ void Physics2DSystem::Dispatch() {
 }
 
 void Physics2DSystem::FixedStep(Engine&, float dt) {
+    if (held_) return;
     SyncToWorld(dt);
     world_.Step(dt);
     ++steps_;

@@ -188,6 +188,9 @@ class Physics2DSystem : public System {
     Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kAllLayers) const;
     /// Number of steps run since start (tests, benchmarks).
     long long steps() const { return steps_; }
+    /// Holds the world still (no steps, no events, nothing moves) or lets it run again.
+    void SetHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
 
   private:
     friend class Rigidbody2D;
@@ -208,6 +211,7 @@ class Physics2DSystem : public System {
     std::vector<TriggerEvent> triggerCopy_;  // the events Dispatch delivers
     std::vector<CollisionEvent> collisionCopy_;
     long long steps_ = 0;
+    bool held_ = false;
 };
 
 /// Settings of the 2D physics module: those of its world.

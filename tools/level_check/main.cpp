@@ -1,8 +1,11 @@
 // level_check: validates every level resource and plays each one with the autoplay bot,
 // headless, once per bot strategy, printing a table (level, strategy, droplets poured,
-// droplets cloned, peak alive, game seconds from the first pour to the end, drags, won,
-// lost) and one line a run for scripts:
-//   @level N strategy S poured P cloned C peak K seconds T drags D won yes|no lost yes|no
+// droplets cloned, peak alive, most bodies stepped, game seconds from the first pour to the end,
+// drags, won, lost) and one line a run for scripts:
+//   @level N strategy S poured P cloned C peak K bodies B seconds T drags D won yes|no
+//          lost yes|no
+// (peak: the most droplets alive at once, still water included; bodies: the most bodies the
+// physics stepped at once).
 // "lost" means the lose panel was shown; the run ends there; "drags" counts how often the
 // bot's steering turned. Then the balance: each stage played by the best steering with its
 // target out of reach, what it delivers into the glass against the target and against what
@@ -56,6 +59,7 @@ namespace {
 struct Result {
     long long poured = 0, cloned = 0;
     int peakAlive = 0;
+    int peakBodies = 0;  // the most bodies stepped at once
     double seconds = 0;
     bool won = false;
     bool lost = false;  // the lose panel was shown
@@ -118,6 +122,7 @@ Result Play(int level, droplets::BotStrategy strategy, const fs::path& assets, d
         }
         if (startTime < 0 && droplets::RunStats::poured > 0) startTime = e.time().time;
         r.peakAlive = std::max(r.peakAlive, droplets::AliveDroplets(e));
+        r.peakBodies = std::max(r.peakBodies, droplets::SteppedBodies(e));
         if (startTime >= 0) r.seconds = e.time().time - startTime;
         if (LosePanelShown(e)) {
             r.lost = true;
@@ -276,10 +281,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> lines;
     std::map<int, Losers> losers;
     FILE* table = delivered ? stderr : stdout;  // --delivered prints the balance table only
-    std::fprintf(table,
-                 "| level | strategy | droplets poured | droplets cloned | peak alive | game "
-                 "seconds | drags | won | lost |\n");
-    std::fprintf(table, "|---|---|---|---|---|---|---|---|---|\n");
+    std::fprintf(
+        table,
+        "| level | strategy | droplets poured | droplets cloned | peak alive | most bodies "
+        "stepped | game seconds | drags | won | lost |\n");
+    std::fprintf(table, "|---|---|---|---|---|---|---|---|---|---|\n");
     for (int n : only) {
         for (BotStrategy strategy : strategies) {
             const char* name = droplets::BotStrategyName(strategy);
@@ -308,16 +314,16 @@ int main(int argc, char** argv) {
                 }
                 if (strategy == BotStrategy::Still) losers[n].still = r.held;
                 if (strategy == BotStrategy::Weakest) losers[n].weakest = r.held;
-                std::fprintf(table, "| %d | %s | %lld | %lld | %d | %.1f | %d | %s | %s |\n", n,
-                             name, r.poured, r.cloned, r.peakAlive, r.seconds, r.drags,
-                             r.won ? "yes" : "no", r.lost ? "yes" : "no");
+                std::fprintf(table, "| %d | %s | %lld | %lld | %d | %d | %.1f | %d | %s | %s |\n",
+                             n, name, r.poured, r.cloned, r.peakAlive, r.peakBodies, r.seconds,
+                             r.drags, r.won ? "yes" : "no", r.lost ? "yes" : "no");
                 std::fflush(table);
                 char line[256];
                 std::snprintf(line, sizeof line,
-                              "@level %d strategy %s poured %lld cloned %lld peak %d seconds %.1f "
-                              "drags %d won %s lost %s",
-                              n, name, r.poured, r.cloned, r.peakAlive, r.seconds, r.drags,
-                              r.won ? "yes" : "no", r.lost ? "yes" : "no");
+                              "@level %d strategy %s poured %lld cloned %lld peak %d bodies %d "
+                              "seconds %.1f drags %d won %s lost %s",
+                              n, name, r.poured, r.cloned, r.peakAlive, r.peakBodies, r.seconds,
+                              r.drags, r.won ? "yes" : "no", r.lost ? "yes" : "no");
                 lines.emplace_back(line);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "level_check: level %d: %s\n", n, e.what());

@@ -1,0 +1,274 @@
+#include "app/play/StillWater.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/play/FluidEmitter.h"
+#include "app/play/StickBlend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Shorthands.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace p2 = engine::physics2d;
+
+namespace {
+// The lid's depth under the surface: enough that nothing landing on it goes through.
+constexpr float kLidDepth = 0.4f;
+// A column whose floor moved less than this keeps its droplets where they are, m.
+constexpr float kFloorSlack = 0.01f;
+// The lid moves when the surface moved more than this, m.
+constexpr float kLidSlack = 0.002f;
+}  // namespace
+
+bool StillWater::Holds(const engine::GameObject& o) const {
+    return held_.contains(o.GetInstanceID());
+}
+
+void StillWater::Wake() {
+    // Before the first step: droplets may come in from the first one on.
+    dropletLayer_ = engine::Layers::NameToLayer("Droplet");
+}
+
+void StillWater::Start() {
+    const FluidEmitter* spout = FluidEmitter::singleton;
+    if (spout && spout->Fluid) {
+        if (auto* circle = spout->Fluid->GetComponent<p2::CircleCollider2D>())
+            radius_ = circle->radius * spout->Fluid->transform().LocalScale().x;
+    }
+    lid_ = engine::CreateGameObject("StillSurface");
+    lid_->transform().SetParent(&transform(), false);
+    // Where the glass's walls are: what stops droplets there stops them here.
+    const int container = engine::Layers::NameToLayer("Container");
+    if (container >= 0) lid_->SetLayer(container);
+    lid_->SetActive(false);
+    lid_->AddComponent<p2::BoxCollider2D>()->friction = 0.0f;
+}
+
+void StillWater::OnTriggerEnter(p2::Collider2D& other) {
+    if (released_) return;
+    engine::GameObject& o = other.gameObject();
+    if (o.layer() != dropletLayer_ || held_.contains(o.GetInstanceID())) return;
+    p2::Rigidbody2D* body = other.attachedRigidbody();
+    if (!body || body->bodyType != p2::RigidbodyType2D::Dynamic) return;
+    if (index_.contains(o.GetInstanceID())) return;
+    index_[o.GetInstanceID()] = candidates_.size();
+    candidates_.push_back({o.GetInstanceID(), body, body->weak_from_this()});
+}
+
+void StillWater::OnTriggerLeave(p2::Collider2D& other) {
+    // A droplet taken into the water leaves the area as a body, not as water.
+    ForgetCandidate(other.gameObject().GetInstanceID());
+}
+
+void StillWater::ForgetCandidate(int id) {
+    const auto at = index_.find(id);
+    if (at == index_.end()) return;
+    const std::size_t i = at->second;
+    index_.erase(at);
+    if (i + 1 != candidates_.size()) {
+        candidates_[i] = candidates_.back();
+        index_[candidates_[i].id] = i;
+    }
+    candidates_.pop_back();
+}
+
+void StillWater::FixedUpdate() {
+    if (released_ || (candidates_.empty() && held_.empty())) return;
+    if (columns_.empty()) LayOutColumns();
+    if (columns_.empty()) return;
+    LetGoOfTheMoved();
+    FollowBar();
+    const float dt = engine::Time::fixedDeltaTime();
+    settled_.clear();
+    for (Candidate& c : candidates_) {
+        if (c.ref.expired() || c.body->IsDestroyed()) {
+            c.slow = -1;  // forgotten below
+            settled_.push_back(c);
+            continue;
+        }
+        const float speed = glm::length(c.body->velocity());
+        c.slow = speed < kSettleSpeed ? c.slow + dt : 0.0f;
+        if (Settled(speed, c.slow, c.body->transform().Position().y, surface_))
+            settled_.push_back(c);
+    }
+    bool took = false;
+    for (const Candidate& c : settled_) {
+        if (c.slow >= 0 && !Take(*c.body)) continue;  // no room: a body as before
+        ForgetCandidate(c.id);
+        took = took || c.slow >= 0;
+    }
+    if (took) MoveLid();
+}
+
+void StillWater::LayOutColumns() {
+    auto* area = gameObject().GetComponent<p2::Collider2D>();
+    if (!area || radius_ <= 0) return;
+    const p2::AABB box = area->bounds();
+    left_ = box.lower.x;
+    right_ = box.upper.x;
+    floor_ = box.lower.y;
+    top_ = box.upper.y;
+    surface_ = floor_;
+    // Columns of droplets side by side, each a droplet's height above or below its
+    // neighbour's, packed as closely as circles go (hexagonally, on their side).
+    const float inner = right_ - left_ - 2 * radius_;
+    if (inner < 0) return;
+    const float pitch = std::sqrt(3.0f) * radius_;
+    const int n = static_cast<int>(inner / pitch) + 1;
+    const float step = n > 1 ? inner / static_cast<float>(n - 1) : 0.0f;
+    columns_.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        columns_[static_cast<std::size_t>(i)].x =
+            n > 1 ? left_ + radius_ + step * static_cast<float>(i) : 0.5f * (left_ + right_);
+    for (Column& c : columns_) c.bottom = std::numeric_limits<float>::lowest();
+    FollowBar();
+}
+
+float StillWater::FloorAt(float x) const {
+    if (!Bar || Bar->IsDestroyed() || !Bar->EdgeCollider) return floor_;
+    const p2::EdgeCollider2D& edge = *Bar->EdgeCollider;
+    const engine::Mat4& toWorld = edge.transform().LocalToWorld();
+    float best = floor_;
+    bool found = false;
+    engine::Vec2 prev{};
+    for (std::size_t k = 0; k < edge.points.size(); ++k) {
+        const engine::Vec2 local = edge.points[k] + edge.offset;
+        const engine::Vec4 w = toWorld * engine::Vec4(local.x, local.y, 0.0f, 1.0f);
+        const engine::Vec2 p(w.x, w.y);
+        if (k > 0) {
+            const float lo = std::min(prev.x, p.x), hi = std::max(prev.x, p.x);
+            if (x >= lo && x <= hi) {
+                const float t = hi > lo ? (x - prev.x) / (p.x - prev.x) : 0.0f;
+                const float y = prev.y + (p.y - prev.y) * t;
+                best = found ? std::max(best, y) : y;
+                found = true;
+            }
+        }
+        prev = p;
+    }
+    return best;
+}
+
+void StillWater::FollowBar() {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column& c = columns_[i];
+        // Every other column half a droplet higher: its droplets sit in the dips between
+        // those of its neighbours.
+        const float bottom = FloorAt(c.x) + radius_ + (i % 2 == 1 ? radius_ : 0.0f);
+        if (std::abs(bottom - c.bottom) < kFloorSlack) continue;
+        c.bottom = bottom;
+        for (std::size_t k = 0; k < c.droplets.size(); ++k) Place(c, *c.droplets[k].body, k);
+    }
+    MoveLid();
+}
+
+void StillWater::LetGoOfTheMoved() {
+    for (Column& c : columns_) {
+        bool gone = false;
+        for (std::size_t k = 0; k < c.droplets.size(); ++k) {
+            const HeldDroplet& h = c.droplets[k];
+            const bool alive = !h.ref.expired() && !h.body->IsDestroyed();
+            if (alive && h.body->gameObject().activeInHierarchy()) {
+                const engine::Vec3 p = h.body->transform().Position();
+                // Where the water keeps it (to rounding through the transforms).
+                if (std::abs(p.x - c.x) < 1e-4f && std::abs(p.y - SlotY(c, k)) < 1e-4f) continue;
+            }
+            // Moved, switched off or gone by the game's hand: a droplet of its own again, out
+            // of the count as it would have gone out as a body; back in if still inside.
+            gone = true;
+            if (alive) {
+                held_.erase(h.body->gameObject().GetInstanceID());
+                h.body->SetSimulated(true);
+            } else {
+                held_.erase(h.id);
+            }
+            if (onLeave) onLeave();
+            c.droplets[k].body = nullptr;
+        }
+        if (!gone) continue;
+        std::erase_if(c.droplets, [](const HeldDroplet& h) { return h.body == nullptr; });
+        for (std::size_t k = 0; k < c.droplets.size(); ++k) Place(c, *c.droplets[k].body, k);
+    }
+}
+
+bool StillWater::Take(p2::Rigidbody2D& body) {
+    const float d = 2 * radius_;
+    float lowest = std::numeric_limits<float>::max();
+    for (const Column& c : columns_) lowest = std::min(lowest, c.NextSlot(d));
+    // The nearest column whose next place is in the lowest layer: the top stays flat and
+    // a droplet moves no further than it must.
+    const float x = body.transform().Position().x;
+    Column* into = nullptr;
+    for (Column& c : columns_) {
+        if (c.NextSlot(d) >= lowest + d) continue;
+        if (!into || std::abs(c.x - x) < std::abs(into->x - x)) into = &c;
+    }
+    // Never above the counted area: a droplet resting up there would not be counted as a
+    // body either, so it stays one.
+    if (!into || SlotY(*into, into->droplets.size()) + radius_ > top_) return false;
+    body.SetVelocity(engine::Vec2(0));
+    body.SetSimulated(false);
+    held_.insert(body.gameObject().GetInstanceID());
+    into->droplets.push_back({body.weak_from_this(), &body, body.gameObject().GetInstanceID()});
+    Place(*into, body, into->droplets.size() - 1);
+    return true;
+}
+
+float StillWater::SlotY(const Column& column, std::size_t slot) const {
+    return column.bottom + 2 * radius_ * static_cast<float>(slot);
+}
+
+void StillWater::Place(Column& column, p2::Rigidbody2D& body, std::size_t slot) const {
+    engine::Transform& t = body.transform();
+    t.SetPosition(engine::Vec3(column.x, SlotY(column, slot), t.Position().z));
+}
+
+void StillWater::MoveLid() {
+    const float d = 2 * radius_;
+    float sum = 0;
+    int filled = 0;
+    for (const Column& c : columns_) {
+        if (c.droplets.empty()) continue;
+        sum += c.NextSlot(d) - radius_;
+        ++filled;
+    }
+    if (filled == 0) {
+        surface_ = floor_;
+        return;
+    }
+    const float surface = sum / static_cast<float>(filled);
+    if (lid_->activeSelf() && std::abs(surface - surface_) < kLidSlack) return;
+    surface_ = surface;
+    auto* box = lid_->GetComponent<p2::BoxCollider2D>();
+    const engine::Vec2 size(right_ - left_, kLidDepth);
+    const engine::Vec3 at(0.5f * (left_ + right_), surface_ - 0.5f * kLidDepth,
+                          transform().Position().z);
+    lid_->transform().SetPosition(at);
+    if (!lid_->activeSelf()) {
+        // Sized in world units under whatever scale the glass has.
+        const engine::Vec3 scale = lid_->transform().LossyScale();
+        box->size = engine::Vec2(size.x / scale.x, size.y / scale.y);
+        lid_->SetActive(true);
+    }
+}
+
+void StillWater::Release() {
+    if (released_) return;
+    released_ = true;
+    Bar = nullptr;
+    for (Column& c : columns_)
+        for (const HeldDroplet& h : c.droplets) {
+            if (h.ref.expired()) continue;
+            h.body->SetSimulated(true);
+            h.body->SetVelocity(engine::Vec2(0));
+        }
+    columns_.clear();
+    held_.clear();
+    candidates_.clear();
+    index_.clear();
+    if (lid_) lid_->SetActive(false);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The water that has come to rest in a glass. A droplet inside the glass's counted area that
+// has settled (Settled(): slow for long enough, or already under the water's surface) stops
+// being a body: its physics body is switched off and the droplet is packed into the still
+// volume, columns standing on the bar's current profile and filled lowest first, so the top
+// stays flat. Packed hexagonally at the template's radius, as many fit in a glass as in the
+// settled pile of bodies (measured: a wider pitch lets the glass overflow sooner), so it
+// holds what it held. The droplet keeps its copy and is drawn where it is packed, so the
+// liquid is still one field. One static lid, its top at the water's surface, is what new droplets
+// land on; it rises as the volume grows. Release() turns the volume back into droplets
+// (bodies at their places, at rest as the water was) when the glass's bar breaks.
+//
+// The counter beside it asks Holds() before counting a droplet out: a droplet that joins
+// the still water has not left the glass.
+//
+//   collecting (from the first frame) -> released (bodies again; nothing more collected)
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/physics2d/Bodies2D.h"
+
+class StickBlend;
+
+class StillWater : public engine::Component, public engine::physics2d::TriggerReceiver2D {
+  public:
+    /// The bar the water stands on (the counter's); null: the counted area's bottom.
+    ::StickBlend* Bar = nullptr;
+    /// Called when a droplet of the still water is taken out of it by other hands (moved,
+    /// switched off, destroyed): it has left the glass as a body would have.
+    std::function<void()> onLeave;
+
+    /// A droplet slower than this (m/s) is coming to rest.
+    static constexpr float kSettleSpeed = 0.5f;
+    /// Seconds it must stay that slow to have settled.
+    static constexpr float kSettleSeconds = 0.25f;
+    /// The one rule for "settled": slow for long enough, or already inside the still volume
+    /// (below its surface, where only the lid could have pushed it).
+    static bool Settled(float speed, float slowSeconds, float height, float surface) {
+        return (speed < kSettleSpeed && slowSeconds >= kSettleSeconds) || height < surface;
+    }
+
+    /// Droplets in the still water now.
+    int Held() const { return static_cast<int>(held_.size()); }
+    /// True while the object is part of the still water.
+    bool Holds(const engine::GameObject& o) const;
+    /// World y of the water's flat top; the counted area's bottom while there is none.
+    float Surface() const { return surface_; }
+    /// Bodies again, where they are, at rest; the lid goes and nothing more is collected.
+    void Release();
+
+    void Wake() override;
+    /// Takes the droplets' radius from the spout's template and makes the lid.
+    void Start() override;
+    void OnTriggerEnter(engine::physics2d::Collider2D& other) override;
+    void OnTriggerLeave(engine::physics2d::Collider2D& other) override;
+    /// After each physics step: follows the bar, then takes in the droplets that settled.
+    void FixedUpdate() override;
+
+  private:
+    struct Candidate {
+        int id;
+        engine::physics2d::Rigidbody2D* body;
+        std::weak_ptr<engine::Component> ref;  // a destroyed droplet's exit never comes
+        float slow = 0;                        // seconds below kSettleSpeed
+    };
+    struct HeldDroplet {
+        std::weak_ptr<engine::Component> ref;  // expires if the droplet is destroyed
+        engine::physics2d::Rigidbody2D* body;
+        int id = 0;
+    };
+    struct Column {
+        float x = 0;
+        float bottom = 0;  // centre height of its lowest droplet, m
+        std::vector<HeldDroplet> droplets;
+        float NextSlot(float diameter) const {
+            return bottom + diameter * static_cast<float>(droplets.size());
+        }
+    };
+    void LayOutColumns();
+    void FollowBar();
+    float FloorAt(float x) const;
+    /// Packs the droplet into the water; false when the water has no room for it.
+    bool Take(engine::physics2d::Rigidbody2D& body);
+    /// Gives up the droplets that were moved from their places, switched off or destroyed.
+    void LetGoOfTheMoved();
+    float SlotY(const Column& column, std::size_t slot) const;
+    void Place(Column& column, engine::physics2d::Rigidbody2D& body, std::size_t slot) const;
+    void MoveLid();
+    void ForgetCandidate(int id);
+
+    std::vector<Candidate> candidates_;
+    std::unordered_map<int, std::size_t> index_;  // instance id -> place in candidates_
+    std::vector<Candidate> settled_;              // scratch of one step
+    std::unordered_set<int> held_;
+    std::vector<Column> columns_;
+    engine::GameObject* lid_ = nullptr;
+    float radius_ = 0.1f;                               // of the droplet template, m
+    float left_ = 0, right_ = 0, floor_ = 0, top_ = 0;  // the counted area, m
+    float surface_ = 0;
+    int dropletLayer_ = -1;
+    bool released_ = false;
+};
