@@ -155,6 +155,7 @@ struct BodyMove {
 struct WorldStats {
     int bodies = 0;
     int awakeBodies = 0;
+    int steppedBodies = 0;  // enabled dynamic and kinematic bodies, awake or asleep
     int shapes = 0;
     int contacts = 0;            // Box2D contacts (pairs with overlapping bounds), touching or not
     float triggerPassMs = 0.0f;  // wall time of the last step's trigger pass
@@ -336,7 +337,7 @@ class World {
     /// Fills out with the enabled shapes on layerMask whose bounds overlap box; returns count.
     int OverlapAABB(const AABB& box, std::vector<ShapeId>& out,
                     std::uint32_t layerMask = kAllLayers) const;
-    /// Counts of bodies, awake bodies, shapes and contacts.
+    /// Counts of bodies, awake and stepped bodies, shapes and contacts.
     WorldStats Stats() const;
 
     struct Impl;

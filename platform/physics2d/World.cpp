@@ -316,6 +316,8 @@ WorldStats World::Stats() const {
     WorldStats s;
     s.bodies = m.liveBodies;
     s.awakeBodies = b2World_GetAwakeBodyCount(m.world);
+    for (const BodyRecord& r : m.bodies)
+        if (B2_IS_NON_NULL(r.body) && r.enabled && r.type != b2_staticBody) ++s.steppedBodies;
     s.shapes = m.liveShapes;
     s.contacts = b2World_GetCounters(m.world).contactCount;
     s.triggerPassMs = m.triggerPassMs;
