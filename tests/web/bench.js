@@ -31,7 +31,7 @@ const TARGETS = { 1: { median: 3, p99: 6 }, 4: { median: 12, p99: 16.7 } };
 const LEVEL_TIMEOUT_MS = 300000;
 
 function args() {
-  const out = { readme: '', profile: '', symbols: '' };
+  const out = { readme: '', profile: '', symbols: '', 'from-profile': '' };
   const argv = process.argv.slice(2);
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
@@ -209,7 +209,10 @@ function readSymbols(file) {
   if (!file || !fs.existsSync(file)) return names;
   for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
     const colon = line.indexOf(':');
-    if (colon > 0) names.set(Number(line.slice(0, colon)), line.slice(colon + 1));
+    // The map writes a name's other characters than letters, digits and '_' as \XX (hex).
+    if (colon > 0)
+      names.set(Number(line.slice(0, colon)), line.slice(colon + 1).replace(
+          /\\([0-9a-f]{2})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16))));
   }
   return names;
 }
@@ -226,14 +229,20 @@ function demangle(names) {
 const PARTS = [
   ['idle', /^\((idle|program)\)$/],
   ['garbage collection', /^\(garbage collector\)$/],
+  ['calls between WebAssembly and JS', /^(wasm-to-js|js-to-wasm)/],
   ['trigger pass (platform/physics2d Triggers, PairCounter)', /physics2d.*(Trigger|PairCounter|Sensor)/],
   ['Box2D', /^(b2|_b2)|enki/],
   ['other 2D physics (platform/physics2d)', /physics2d/],
   ['3D physics (Bullet)', /^bt|physics3d/],
+  ['the bot (app/bot: its course trace and steering)', /droplets::(CourseTrace|AutoPlayer|DragCounter)/],
   ['WebGL calls (the JS side and the browser\'s GL)', /^(_?gl[A-Z]|_emscripten_gl|emscriptenWebGL|webgl|GL\.)/i],
   ['render (platform/render)', /engine::render|render::|Render/],
+  ['sound (OpenAL on Web Audio, JS)', /Audio|^_?al[A-Z]|AL\./],
   ['memory (malloc, free, memcpy)', /^(dlmalloc|dlfree|malloc|free|memcpy|memset|memmove|operator new|operator delete|sbrk)/],
-  ['game and engine (app/, platform/ other)', /./],
+  ['engine core (objects, components, routines)', /engine::(ObjectLifecycle|Engine|SystemList|Routine|GameObject|Transform|Component|Frame)/],
+  ['C++ runtime (dynamic_cast, exceptions)', /__cxxabiv1|__dynamic_cast|__cxa_/],
+  ['page JS (emscripten glue, the frame loop, the clock)', /^(\(anonymous\)|requestAnimationFrame|_emscripten_get_now|[a-z_$][\w$]*)$/i],
+  ['game and engine, other (app/, platform/)', /./],
 ];
 
 function breakdown(cpu, symbols) {
@@ -274,6 +283,11 @@ function breakdown(cpu, symbols) {
 
 async function main() {
   const opts = args();
+  if (opts['from-profile']) {  // a kept profile again, after a change of PARTS
+    const cpu = JSON.parse(fs.readFileSync(opts['from-profile'], 'utf8'));
+    console.log(breakdown(cpu, readSymbols(opts.symbols)));
+    return;
+  }
   if (!URL || !CHROMIUM) throw new Error('run through tests/web/bench');
   const load = os.loadavg()[0];
   const browser = await launch();
