@@ -157,8 +157,9 @@ const verdict = (value, target) => value <= target ? 'met' : '**missed**';
 function table(results, load) {
   const lines = [
     `Headless Chromium (WebGL2 on SwiftShader), phone profile 390 x 844 at 3x with touch, ` +
-      `level ${LEVEL} played by the bot (\`?autoplay=best\`) from its first droplet to the ` +
-      `win, one run a CPU throttle, every frame of it; the page's own figures ` +
+      `level ${LEVEL} played by the bot (\`?autoplay=best\`) from its first droplet to its ` +
+      `end panel (the win, or the loss its row names), one run a CPU throttle, every frame ` +
+      `of it (the step figures: those that ran a fixed step); the page's own figures ` +
       `(web/FrameRecords.h: main-thread time inside the frame callback). The one-step ` +
       `frame is a frame's work with its fixed steps counted as one (the frame's other work ` +
       `plus one step's ms), what a 60 Hz frame costs; served by web/serve.py from this ` +
@@ -187,8 +188,8 @@ function table(results, load) {
                `${f.won ? 'met' : '**missed**'} |`);
   }
   lines.push('| Threads build (WebAssembly threads, two physics workers) against the ' +
-             'one-thread build, one-step frame median at 4x | >= 1.3x to ship | not measured | ' +
-             '**missed** |');
+             'one-thread build: one-step frame median, one-thread over threads | 4x | ' +
+             '>= 1.3 to ship it | not measured | **missed** |');
   return lines.join('\n');
 }
 
