@@ -120,7 +120,7 @@ add_subdirectory(app EXCLUDE_FROM_ALL)
 # ---- The page ---------------------------------------------------------------------------
 # build/web/: index.html, droplets.js, droplets.wasm, droplets.data (the assets).
 add_executable(droplets_web "${CMAKE_SOURCE_DIR}/web/WebMain.cpp"
-               "${CMAKE_SOURCE_DIR}/web/PageProbe.cpp")
+               "${CMAKE_SOURCE_DIR}/web/PageProbe.cpp" "${CMAKE_SOURCE_DIR}/web/FrameRecords.cpp")
 set_target_properties(droplets_web PROPERTIES OUTPUT_NAME droplets SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 target_link_libraries(droplets_web PRIVATE droplets_game)
@@ -136,6 +136,9 @@ target_link_options(droplets_web PRIVATE
   "-lidbfs.js"
   "-lhtml5"
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  # droplets.js.symbols beside the page (not served): names for the wasm functions of a CPU
+  # profile (tests/web/bench); the shipped wasm stays without them.
+  "--emit-symbol-map"
   # SHELL: keeps CMake from folding the repeated --preload-file into one.
   # The assets, the glyph atlas among them (no font file: tools/make_glyphs baked them).
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")

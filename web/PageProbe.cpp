@@ -5,7 +5,14 @@
 //    "steered": [x, y] or null}
 // texts of every active UI label; each active button's centre as fractions of the screen
 // from its top-left corner; the steered body's world position in metres.
+// While Module.dropletsRecordFrames(true) is on, Module.dropletsFrameRecords(after) returns
+// the frames recorded since index `after`, oldest first:
+//   [{"index": 7, "workMs": 2.1, "stepsMs": 1.4, "steps": 3, "alive": 812, "bodies": 790,
+//     "wins": 0, "poured": 640, "panel": 0}, ...]
+// (web/FrameRecords.h says what each figure is).
 #include <emscripten/emscripten.h>
+
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -17,6 +24,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
+#include "web/FrameRecords.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* droplets_probe() {
     static std::string out;
@@ -45,9 +53,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* droplets_probe() {
     return out.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void droplets_record_frames(int on) {
+    web::RecordFrames(on != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* droplets_frame_records(double after) {
+    static std::string out;
+    nlohmann::json records = nlohmann::json::array();
+    for (const web::FrameRecord& r : web::FrameRecordsAfter(static_cast<std::int64_t>(after)))
+        records.push_back({{"index", r.index},
+                           {"workMs", r.workMs},
+                           {"stepsMs", r.stepsMs},
+                           {"steps", r.steps},
+                           {"alive", r.alive},
+                           {"bodies", r.bodies},
+                           {"wins", r.wins},
+                           {"poured", r.poured},
+                           {"panel", r.panel}});
+    out = records.dump();
+    return out.c_str();
+}
+
 // clang-format off
 EM_JS(void, InstallProbe, (), {
     Module.dropletsProbe = function() { return JSON.parse(UTF8ToString(_droplets_probe())); };
+    Module.dropletsRecordFrames = function(on) { _droplets_record_frames(on ? 1 : 0); };
+    Module.dropletsFrameRecords = function(after) {
+        return JSON.parse(UTF8ToString(_droplets_frame_records(after || 0)));
+    };
 });
 // clang-format on
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/bot/AutoPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/WebAudio.h"
 #include "platform/core/Engine.h"
@@ -19,6 +20,7 @@
 #include "platform/haptics/Vibration.h"
 #include "platform/log/Log.h"
 #include "platform/storage/WebSync.h"
+#include "web/FrameRecords.h"
 #include "web/PageProbe.h"
 
 namespace {
@@ -66,26 +68,27 @@ bool ShowsGameScene() {
     return scene && scene->name() == "Game";
 }
 
-// The page's ?scene=NAME, for opening another scene than "Opening" (as --scene does).
+// The page's ?NAME=VALUE, into out (size bytes); returns the value's length in bytes.
 // clang-format off
-EM_JS(int, ReadSceneParam, (char* out, int size), {
-    const value = new URLSearchParams(window.location.search).get("scene") || "";
+EM_JS(int, ReadAddressParam, (const char* name, char* out, int size), {
+    const value = new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "";
     stringToUTF8(value, out, size);
     return lengthBytesUTF8(value);
 });
 // clang-format on
 
-// A scene is named, never a path: the address bar is outside input.
-std::string SceneFromAddress() {
+// A parameter of letters, digits, '_' and '-' only, else nothing: the address bar is
+// outside input, and a value names something (a scene, a strategy), never a path.
+std::string PlainParam(const char* name) {
     char buffer[64] = {};
-    const int length = ReadSceneParam(buffer, sizeof buffer);
-    const std::string name(buffer);
+    const int length = ReadAddressParam(name, buffer, sizeof buffer);
+    const std::string value(buffer);
     if (length <= 0 || length >= static_cast<int>(sizeof buffer)) return {};
-    const bool plain = std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    const bool plain = std::all_of(value.begin(), value.end(), [](unsigned char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                c == '_' || c == '-';
     });
-    return plain ? name : std::string();
+    return plain ? value : std::string();
 }
 
 void Fail(const std::string& what) {
@@ -95,7 +98,9 @@ void Fail(const std::string& what) {
 
 void Frame() {
     try {
+        const double begin = emscripten_get_now();
         const bool more = app->Step();
+        web::NoteFrameRecord(emscripten_get_now() - begin);
         NoteFrame(ShowsGameScene());
         if (!more) emscripten_cancel_main_loop();
     } catch (const std::exception& e) {
@@ -127,7 +132,13 @@ void StartGame(bool /*dataKept*/) {
     droplets::Options options;
     options.assetsDir = kAssetsDir;
     options.dataDir = kDataDir;
-    if (std::string scene = SceneFromAddress(); !scene.empty()) options.scene = scene;
+    // ?scene=NAME opens another scene than "Opening" (as --scene does); ?autoplay=STRATEGY
+    // lets the bot play (as --autoplay-strategy does), for the benchmarks.
+    if (std::string scene = PlainParam("scene"); !scene.empty()) options.scene = scene;
+    if (const std::string bot = PlainParam("autoplay"); droplets::ParseBotStrategy(bot)) {
+        options.autoplay = true;
+        options.autoplayStrategy = bot;
+    }
     app = new droplets::App(options);  // lives as long as the page
     Mark("data folder mounted");
     StartStep(nullptr);

@@ -37,6 +37,7 @@ void Frame::RunFixedSteps() {
     fixedAccumulator_ += time.deltaTime;
     int steps = 0;
     const double fdt = time.fixedDeltaTime;
+    const auto begin = std::chrono::steady_clock::now();
     while (fixedAccumulator_ + 1e-7 >= fdt && steps < time.maxFixedStepsPerFrame) {
         fixedAccumulator_ -= fdt;
         ++steps;
@@ -49,6 +50,9 @@ void Frame::RunFixedSteps() {
     }
     // Too far behind: drop the backlog instead of spiralling.
     if (steps == time.maxFixedStepsPerFrame && fixedAccumulator_ > fdt) fixedAccumulator_ = 0;
+    time.fixedStepsThisFrame = steps;
+    time.fixedStepsSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void Frame::Pace() {

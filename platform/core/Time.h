@@ -17,6 +17,8 @@ struct FrameTime {
     float fixedDeltaTime = 1.0f / 60.0f;
     float maximumDeltaTime = 1.0f / 3.0f;
     int maxFixedStepsPerFrame = 8;
+    int fixedStepsThisFrame = 0;   // how many ran in the current frame
+    double fixedStepsSeconds = 0;  // their wall time together
     std::int64_t frameCount = 0;
     bool inFixedStep = false;
 };

@@ -1,6 +1,8 @@
 // Ids, bounds and overlap queries.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/physics2d/Scene2D.h"
 
 namespace engine::physics2d::test {
@@ -89,15 +91,25 @@ TEST(Query, OverlapAABBReportsAShapeOfManyPiecesOnce) {
 TEST(Query, StatsCountAwakeBodiesUntilThePileSleeps) {
     World w;
     AddStaticBox(w, {0.0f, -0.5f}, {5.0f, 0.5f});
-    for (int i = 0; i < 5; ++i) AddDroplet(w, {-2.0f + i, 0.3f});
+    std::vector<BodyId> drops;
+    for (int i = 0; i < 5; ++i) drops.push_back(AddDroplet(w, {-2.0f + i, 0.3f}));
     EXPECT_EQ(w.Stats().bodies, 6);
     EXPECT_EQ(w.Stats().awakeBodies, 5);
+    EXPECT_EQ(w.Stats().steppedBodies, 5);
     StepN(w, 120);
     EXPECT_EQ(w.Stats().awakeBodies, 0);
+    EXPECT_EQ(w.Stats().steppedBodies, 5);  // asleep, still in the world's step
     EXPECT_EQ(w.Stats().contacts, 5);
     w.SetAllowSleeping(false);
     StepN(w, 1);
     EXPECT_EQ(w.Stats().awakeBodies, 5);
+    // Neither a disabled body nor one made static is stepped; a kinematic one is.
+    w.SetEnabled(drops[0], false);
+    w.SetType(drops[1], BodyType::Static);
+    w.SetType(drops[2], BodyType::Kinematic);
+    EXPECT_EQ(w.Stats().steppedBodies, 3);
+    w.DestroyBody(drops[3]);
+    EXPECT_EQ(w.Stats().steppedBodies, 2);
 }
 
 }  // namespace

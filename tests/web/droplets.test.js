@@ -10,6 +10,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { decodePng } = require('./png.js');
+const { SAVE_FILE, readRecord, writeRecord } = require('./savefile.js');
 
 const URL = process.env.DROPLETS_WEB_URL;
 const SHOTS = process.env.DROPLETS_WEB_SHOTS || '';
@@ -19,7 +20,6 @@ const PHONE_PIXEL_RATIO = 3;
 const MAX_PIXEL_RATIO = 2;  // the canvas's cap (platform/render/WebWindow.cpp)
 const FIRST_FRAME_BUDGET_MS = 2000;
 const PAGE_BUDGET_BYTES = 6e6;  // every file of the page, as kept for offline play
-const SAVE_FILE = '/data/PlayerProgress_{0}.dat';
 const SETTINGS_FILE = '/data/settings.json';
 
 // ---- Pictures ------------------------------------------------------------------------
@@ -79,29 +79,6 @@ async function drag(page, cdp, from, to, steps, msPerStep) {
     await touch(cdp, 'touchMove', [[from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]]);
   }
   await touch(cdp, 'touchEnd', []);
-}
-
-// ---- The save file (see app/data/SaveFileFormat.*): tagged records around the JSON ----
-
-function readRecord(bytes) {
-  let count = 0, shift = 0, at = 22;
-  for (;;) {
-    const b = bytes[at++];
-    count |= (b & 0x7f) << shift;
-    if (!(b & 0x80)) break;
-    shift += 7;
-  }
-  return JSON.parse(Buffer.from(bytes.slice(at, at + count)).toString('utf8'));
-}
-
-function writeRecord(header, record) {
-  const text = Buffer.from(JSON.stringify(record), 'utf8');
-  const count = [];
-  for (let n = text.length; ; n >>>= 7) {
-    count.push(n > 0x7f ? (n & 0x7f) | 0x80 : n);
-    if (n <= 0x7f) break;
-  }
-  return Buffer.concat([Buffer.from(header.slice(0, 22)), Buffer.from(count), text, Buffer.from([0x0b])]);
 }
 
 async function readData(page, file) {

@@ -1,0 +1,322 @@
+// The browser build's frame as a phone sees it (run by tests/web/bench): level 6 played by
+// the bot (?autoplay=best) from its first droplet to the win, in a fresh browser profile
+// with the phone's screen (390 x 844 CSS pixels at 3x, touch), at each CPU throttle. The
+// page records its own frames (Module.dropletsFrameRecords, web/FrameRecords.h): the work
+// inside the frame callback, the fixed steps' part of it and their count, the droplets
+// alive and the bodies the 2D physics steps. Headless Chromium draws on a software GPU and
+// shows a frame only every 50-83 ms, so each frame runs several fixed steps; the figure
+// judged is the one-step frame: the frame's work with its fixed steps replaced by one
+// (work - steps ms + steps ms / steps), what a 60 Hz frame would cost.
+// Prints "@web_frame ..." lines, the table (with --readme FILE also between its markers
+// there) and, with --profile, where the 4x frame's time goes (a CPU profile of a second 4x
+// run, self time by part, wasm functions named from the build's symbol map).
+'use strict';
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { chromium } = require('playwright-core');
+const { SAVE_FILE, readRecord, writeRecord } = require('./savefile.js');
+
+const URL = process.env.DROPLETS_WEB_URL;
+const CHROMIUM = process.env.DROPLETS_CHROMIUM;
+const PHONE = { width: 390, height: 844 };
+const LEVEL = 6;
+const BEGIN = '<!-- web-frame: begin (tests/web/bench writes this) -->';
+const END = '<!-- web-frame: end -->';
+const THROTTLES = [1, 4];
+// The one-step frame's targets in ms, by CPU throttle.
+const TARGETS = { 1: { median: 3, p99: 6 }, 4: { median: 12, p99: 16.7 } };
+// A level that has not been won by then is reported as not won (the figures stand).
+const LEVEL_TIMEOUT_MS = 300000;
+
+function args() {
+  const out = { readme: '', profile: '', symbols: '', 'from-profile': '' };
+  const argv = process.argv.slice(2);
+  for (let i = 0; i < argv.length; i += 2) {
+    const key = argv[i].replace(/^--/, '');
+    if (!(key in out) || argv[i + 1] === undefined) throw new Error(`bad argument ${argv[i]}`);
+    out[key] = argv[i + 1];
+  }
+  return out;
+}
+
+// The value below which `share` of the values lie (nearest rank), as bench_level has it.
+function percentile(values, share) {
+  if (values.length === 0) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.round(share * (sorted.length - 1)))];
+}
+
+async function launch() {
+  return chromium.launch({
+    executablePath: CHROMIUM, headless: true, chromiumSandbox: process.getuid() !== 0,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  });
+}
+
+// A fresh profile whose save file holds LEVEL: the page's first visit writes the file, the
+// edit goes to IndexedDB as the game's own writes do, and the next load starts that level.
+async function phoneOnLevel(browser) {
+  const context = await browser.newContext({
+    viewport: PHONE, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.stack || e.message));
+  await page.goto(URL);
+  await page.waitForFunction(() => window.Module && Module.FS && Module.dropletsStorage &&
+                                   Module.dropletsFrames >= 30, null, { timeout: 60000 });
+  const stored = () => page.evaluate(() => Module.dropletsStorage.idle());
+  if (!(await stored())) throw new Error('the data folder did not reach IndexedDB');
+  const saved = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), SAVE_FILE);
+  const record = readRecord(saved);
+  record.progress.level = LEVEL;
+  const bytes = Array.from(writeRecord(saved, record));
+  await page.evaluate(([file, b]) => {
+    Module.FS.writeFile(file, new Uint8Array(b));
+    Module.dropletsStorage.sync();
+  }, [SAVE_FILE, bytes]);
+  if (!(await stored())) throw new Error(`level ${LEVEL} did not reach IndexedDB`);
+  return { context, page, problems };
+}
+
+// One level played by the bot at `throttle`: the page's records of every frame from the
+// first droplet to the win; with `profile`, a CPU profile of the same frames as well.
+async function playLevel(browser, throttle, profile) {
+  const { context, page, problems } = await phoneOnLevel(browser);
+  try {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    await page.goto(URL + '?autoplay=best');
+    await page.waitForFunction(() => window.Module && Module.dropletsRecordFrames, null,
+                               { timeout: 60000, polling: 50 });
+    await page.evaluate(() => Module.dropletsRecordFrames(true));
+    const frames = [];
+    // The level is over once its end panel is up: won (panel 1) or lost (panel 2).
+    let last = 0, profiling = false, panel = 0;
+    const deadline = Date.now() + LEVEL_TIMEOUT_MS;
+    while (!panel && Date.now() < deadline && problems.length === 0) {
+      await page.waitForTimeout(500);
+      const records = await page.evaluate((after) => Module.dropletsFrameRecords(after), last);
+      for (const r of records) {
+        if (r.index !== last + 1 && last > 0)
+          throw new Error(`frames ${last + 1}-${r.index - 1} were not read in time`);
+        last = r.index;
+        if (panel) continue;
+        if (r.panel) panel = r.panel;
+        else if (r.poured > 0) frames.push(r);
+      }
+      if (profile && !profiling && frames.length > 0) {
+        await cdp.send('Profiler.enable');
+        await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
+        await cdp.send('Profiler.start');
+        profiling = true;
+      }
+    }
+    const cpu = profiling ? (await cdp.send('Profiler.stop')).profile : null;
+    if (problems.length) throw new Error('the page stopped: ' + problems[0]);
+    return { frames, won: panel === 1, lost: panel === 2, cpu };
+  } finally {
+    await context.close();
+  }
+}
+
+function figures(throttle, run) {
+  const stepping = run.frames.filter((f) => f.steps > 0);
+  const oneStep = stepping.map((f) => f.workMs - f.stepsMs + f.stepsMs / f.steps);
+  return {
+    throttle,
+    won: run.won,
+    ended: run.won ? 'won' : run.lost ? 'lost' : 'not over in time',
+    frames: run.frames.length,
+    oneStepMedian: percentile(oneStep, 0.5),
+    oneStepP99: percentile(oneStep, 0.99),
+    stepMedian: percentile(stepping.map((f) => f.stepsMs / f.steps), 0.5),
+    workMedian: percentile(run.frames.map((f) => f.workMs), 0.5),
+    workP99: percentile(run.frames.map((f) => f.workMs), 0.99),
+    stepsMedian: percentile(run.frames.map((f) => f.steps), 0.5),
+    peakAlive: Math.max(0, ...run.frames.map((f) => f.alive)),
+    peakBodies: Math.max(0, ...run.frames.map((f) => f.bodies)),
+  };
+}
+
+const fixed = (v, digits = 2) => Number.isFinite(v) ? v.toFixed(digits) : 'nan';
+
+function webFrameLine(f) {
+  return `@web_frame ${f.throttle}x one_step_median_ms ${fixed(f.oneStepMedian)} ` +
+         `one_step_p99_ms ${fixed(f.oneStepP99)} step_median_ms ${fixed(f.stepMedian)} ` +
+         `work_median_ms ${fixed(f.workMedian)} work_p99_ms ${fixed(f.workP99)} ` +
+         `steps_median ${f.stepsMedian} peak_alive ${f.peakAlive} peak_bodies ${f.peakBodies} ` +
+         `frames ${f.frames} won ${f.won ? 'yes' : 'no'}`;
+}
+
+const ms = (v) => `${fixed(v)} ms`;
+const verdict = (value, target) => value <= target ? 'met' : '**missed**';
+
+function table(results, load) {
+  const lines = [
+    `Headless Chromium (WebGL2 on SwiftShader), phone profile 390 x 844 at 3x with touch, ` +
+      `level ${LEVEL} played by the bot (\`?autoplay=best\`) from its first droplet to its ` +
+      `end panel (the win, or the loss its row names), one run a CPU throttle, every frame ` +
+      `of it (the step figures: those that ran a fixed step); the page's own figures ` +
+      `(web/FrameRecords.h: main-thread time inside the frame callback). The one-step ` +
+      `frame is a frame's work with its fixed steps counted as one (the frame's other work ` +
+      `plus one step's ms), what a 60 Hz frame costs; served by web/serve.py from this ` +
+      `machine (${os.cpus().length} cores, shared: its 1-minute load average ` +
+      `${load.toFixed(1)} as the runs began):`,
+    '',
+    '| the page\'s frame, level 6 | CPU | target | measured | |',
+    '|---|---|---|---|---|',
+  ];
+  for (const f of results) {
+    const t = TARGETS[f.throttle];
+    lines.push(`| One-step frame, median | ${f.throttle}x | <= ${ms(t.median)} | ` +
+               `${ms(f.oneStepMedian)} | ${verdict(f.oneStepMedian, t.median)} |`);
+    lines.push(`| One-step frame, 99th percentile | ${f.throttle}x | <= ${ms(t.p99)} | ` +
+               `${ms(f.oneStepP99)} | ${verdict(f.oneStepP99, t.p99)} |`);
+  }
+  for (const f of results) {
+    lines.push(`| One fixed step, median | ${f.throttle}x | | ${ms(f.stepMedian)} | |`);
+    lines.push(`| Whole frame's work (all its steps), median / 99th percentile | ` +
+               `${f.throttle}x | | ${ms(f.workMedian)} / ${ms(f.workP99)} | |`);
+    lines.push(`| Fixed steps per frame, median; frames recorded | ${f.throttle}x | | ` +
+               `${f.stepsMedian}; ${f.frames} | |`);
+    lines.push(`| Most droplets alive at once; most bodies stepped at once | ${f.throttle}x | | ` +
+               `${f.peakAlive}; ${f.peakBodies} | |`);
+    lines.push(`| Level won by the bot | ${f.throttle}x | yes | ${f.won ? 'yes' : f.ended} | ` +
+               `${f.won ? 'met' : '**missed**'} |`);
+  }
+  lines.push('| Threads build (WebAssembly threads, two physics workers) against the ' +
+             'one-thread build: one-step frame median, one-thread over threads | 4x | ' +
+             '>= 1.3 to ship it | not measured | **missed** |');
+  return lines.join('\n');
+}
+
+function writeReadme(file, text) {
+  const readme = fs.readFileSync(file, 'utf8');
+  const start = readme.indexOf(BEGIN), end = readme.indexOf(END);
+  if (start < 0 || end < start) throw new Error(`${file} has no web-frame markers`);
+  fs.writeFileSync(file + '.tmp', readme.slice(0, start + BEGIN.length) + '\n' + text + '\n' +
+                   readme.slice(end));
+  fs.renameSync(file + '.tmp', file);
+}
+
+// ---- Where the time goes: the CPU profile's self time by part ---------------------------
+
+// Wasm function index -> name, from the build's symbol map ("index:name" lines).
+function readSymbols(file) {
+  const names = new Map();
+  if (!file || !fs.existsSync(file)) return names;
+  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+    const colon = line.indexOf(':');
+    // The map writes a name's other characters than letters, digits and '_' as \XX (hex).
+    if (colon > 0)
+      names.set(Number(line.slice(0, colon)), line.slice(colon + 1).replace(
+          /\\([0-9a-f]{2})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16))));
+  }
+  return names;
+}
+
+function demangle(names) {
+  try {
+    return execFileSync('c++filt', { input: names.join('\n'), encoding: 'utf8' }).split('\n');
+  } catch {
+    return names;
+  }
+}
+
+// The part of the frame a function belongs to, by its (demangled) name.
+const PARTS = [
+  ['idle', /^\((idle|program)\)$/],
+  ['garbage collection', /^\(garbage collector\)$/],
+  ['calls between WebAssembly and JS', /^(wasm-to-js|js-to-wasm)/],
+  ['trigger pass (platform/physics2d Triggers, PairCounter)', /physics2d.*(Trigger|PairCounter|Sensor)/],
+  ['Box2D', /^(b2|_b2)|enki/],
+  ['other 2D physics (platform/physics2d)', /physics2d/],
+  ['3D physics (Bullet)', /^bt|physics3d/],
+  ['the bot (app/bot: its course trace and steering)', /droplets::(CourseTrace|AutoPlayer|DragCounter)/],
+  ['WebGL calls (the JS side and the browser\'s GL)', /^(_?gl[A-Z]|_emscripten_gl|emscriptenWebGL|webgl|GL\.)/i],
+  ['render (platform/render)', /engine::render|render::|Render/],
+  ['sound (OpenAL on Web Audio, JS)', /Audio|^_?al[A-Z]|AL\./],
+  ['memory (malloc, free, memcpy)', /^(dlmalloc|dlfree|malloc|free|memcpy|memset|memmove|operator new|operator delete|sbrk)/],
+  ['engine core (objects, components, routines)', /engine::(ObjectLifecycle|Engine|SystemList|Routine|GameObject|Transform|Component|Frame)/],
+  ['C++ runtime (dynamic_cast, exceptions)', /__cxxabiv1|__dynamic_cast|__cxa_/],
+  ['page JS (emscripten glue, the frame loop, the clock)', /^(\(anonymous\)|requestAnimationFrame|_emscripten_get_now|[a-z_$][\w$]*)$/i],
+  ['game and engine, other (app/, platform/)', /./],
+];
+
+function breakdown(cpu, symbols) {
+  const idIndex = new Map(cpu.nodes.map((n, i) => [n.id, i]));
+  const self = new Array(cpu.nodes.length).fill(0);
+  for (let i = 0; i < cpu.samples.length; ++i) {
+    const dt = cpu.timeDeltas[i + 1] !== undefined ? cpu.timeDeltas[i + 1] : 0;
+    self[idIndex.get(cpu.samples[i])] += dt;
+  }
+  const raw = cpu.nodes.map((n) => {
+    const name = n.callFrame.functionName || '(anonymous)';
+    const m = /^(?:wasm-function\[|\$func)(\d+)\]?$/.exec(name);
+    return m && symbols.has(Number(m[1])) ? symbols.get(Number(m[1])) : name;
+  });
+  const names = demangle(raw);
+  const byFunction = new Map(), byPart = new Map();
+  let total = 0, busy = 0;
+  names.forEach((name, i) => {
+    if (self[i] === 0) return;
+    total += self[i];
+    const part = PARTS.find(([, re]) => re.test(name))[0];
+    byPart.set(part, (byPart.get(part) || 0) + self[i]);
+    if (part !== 'idle') {
+      busy += self[i];
+      byFunction.set(name, (byFunction.get(name) || 0) + self[i]);
+    }
+  });
+  const share = (v) => `${(100 * v / busy).toFixed(1)} %`;
+  const lines = [`profile: ${(total / 1e3).toFixed(0)} ms sampled, ${(busy / 1e3).toFixed(0)} ms ` +
+                 'busy; self time by part (shares of the busy time):'];
+  for (const [part, t] of [...byPart].sort((a, b) => b[1] - a[1]))
+    if (part !== 'idle') lines.push(`  ${share(t).padStart(7)}  ${part}`);
+  lines.push('the busiest functions (self time):');
+  for (const [name, t] of [...byFunction].sort((a, b) => b[1] - a[1]).slice(0, 20))
+    lines.push(`  ${share(t).padStart(7)}  ${name.slice(0, 110)}`);
+  return lines.join('\n');
+}
+
+async function main() {
+  const opts = args();
+  if (opts['from-profile']) {  // a kept profile again, after a change of PARTS
+    const cpu = JSON.parse(fs.readFileSync(opts['from-profile'], 'utf8'));
+    console.log(breakdown(cpu, readSymbols(opts.symbols)));
+    return;
+  }
+  if (!URL || !CHROMIUM) throw new Error('run through tests/web/bench');
+  const load = os.loadavg()[0];
+  const browser = await launch();
+  const results = [];
+  let cpu = null;
+  try {
+    for (const throttle of THROTTLES) {
+      const run = await playLevel(browser, throttle, false);
+      const f = figures(throttle, run);
+      console.log(webFrameLine(f));
+      results.push(f);
+    }
+    if (opts.profile) cpu = (await playLevel(browser, 4, true)).cpu;
+  } finally {
+    await browser.close();
+  }
+  const text = table(results, load);
+  console.log(text);
+  if (opts.readme) writeReadme(opts.readme, text);
+  if (cpu) {
+    fs.writeFileSync(opts.profile, JSON.stringify(cpu));
+    console.log(`\nwhere the 4x frame's time goes (a second 4x run under the profiler, ` +
+                `${opts.profile}):\n` + breakdown(cpu, readSymbols(opts.symbols)));
+  }
+  if (results.some((f) => !f.won)) process.exitCode = 1;
+}
+
+main().catch((e) => {
+  console.error('bench: ' + (e.stack || e));
+  process.exit(1);
+});
