@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/IconKind.h"
+
 #include "platform/render/Fwd.h"
 
 namespace engine::render {
@@ -130,18 +132,6 @@ struct Particle {
     float rotation = 0.0f;  ///< radians about the view axis (squares only)
 };
 enum class ParticleShape { Circle, Square };
-
-enum class Icon {
-    SpeakerOn,
-    SpeakerOff,
-    VibrationOn,
-    VibrationOff,
-    Gear,
-    Retry,
-    Next,
-    TapHand,
-    Star
-};
 
 /// A texture made by CreateTexture; id 0 is plain white.
 struct TextureId {
@@ -293,8 +283,8 @@ class Renderer {
     void DrawUICircle(glm::vec2 center, float radius, const ShapeStyle& style);
     /// Text on the canvas.
     void DrawUIText(std::string_view text, glm::vec2 position, float size, const TextStyle& style);
-    /// Vector icon centred on `center`, `size` canvas units across.
-    void DrawUIIcon(Icon icon, glm::vec2 center, float size, Color color);
+    /// Vector icon centred on `center`, `size` canvas units across; None draws nothing.
+    void DrawUIIcon(ui::IconKind icon, glm::vec2 center, float size, Color color);
     /// Draws that follow, UI or not, show only inside `rect` (until UnclipUI or the next
     /// frame); an empty rect hides them.
     void ClipUI(const Rect& rect);
