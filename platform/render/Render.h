@@ -56,6 +56,18 @@ struct Droplet {
     glm::vec2 streak{0.0f};
 };
 
+/// A container that holds the liquid (a glass drawn as the box `center` +- `halfSize`,
+/// world units, in the plane z = center.z): inside that box the liquid shows only between
+/// its walls, `wall` thick on either side. Above and below the box the liquid is free; a
+/// glass's bottom is what it stands on, drawn over the liquid.
+struct LiquidHolder {
+    glm::vec3 center{0.0f};
+    glm::vec2 halfSize{0.0f};
+    float wall = 0.0f;
+};
+/// The most holders one liquid body is clipped to; more are ignored.
+inline constexpr int kMostLiquidHolders = 4;
+
 struct Ray {
     glm::vec3 origin;
     glm::vec3 direction;  ///< unit length
@@ -254,7 +266,9 @@ class Renderer {
     void DrawDroplets(std::span<const glm::vec3> centers, float radius, Color color);
     /// The same with droplets that may be stretched along their motion, so a fast stream
     /// reads as one ribbon where its droplets fly a little apart.
-    void DrawDroplets(std::span<const Droplet> droplets, float radius, Color color);
+    /// `holders` (at most kMostLiquidHolders) keep the liquid inside them below their rims.
+    void DrawDroplets(std::span<const Droplet> droplets, float radius, Color color,
+                      std::span<const LiquidHolder> holders = {});
 
     // Text (position and size in the units of `space`; size is the font's line height)
     /// Draws one or more lines of text ('\n' breaks lines).
