@@ -213,9 +213,9 @@ layout(location = 1) in vec2 aStreak;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform float uInfluence;
-uniform vec2 uFrame;
+// Holders in world units, as the centres are: centre and half size in x and y.
 uniform int uHolderCount;
-uniform vec4 uHolderBox[4];  // kMostLiquidHolders, as in the surface pass
+uniform vec4 uHolderArea[4];  // kMostLiquidHolders, as in the surface pass
 out vec2 vLocal;
 flat out float vHeld;
 void main() {
@@ -225,14 +225,12 @@ void main() {
     float length_ = length(streak);
     vec2 along = length_ > 1e-5 ? streak / length_ : vec2(1.0, 0.0);
     vec2 across = vec2(-along.y, along.x);
-    vec4 v = uView * vec4(aCenter, 1.0);
-    vec4 c = uProjection * v;
-    vec2 pixel = (c.xy / c.w * 0.5 + 0.5) * uFrame;
     vHeld = 0.0;
     for (int i = 0; i < uHolderCount; ++i) {
-        vec2 p = pixel - uHolderBox[i].xy;
-        if (abs(p.x) < uHolderBox[i].z && abs(p.y) < uHolderBox[i].w) vHeld = 1.0;
+        vec2 p = abs(aCenter.xy - uHolderArea[i].xy);
+        if (p.x < uHolderArea[i].z && p.y < uHolderArea[i].w) vHeld = 1.0;
     }
+    vec4 v = uView * vec4(aCenter, 1.0);
     v.xy += along * corner.x * (uInfluence + length_) + across * corner.y * uInfluence;
     gl_Position = uProjection * v;
 }
