@@ -14,6 +14,7 @@ void DrawList::Clear() {
     tex.clear();
     texIndices.clear();
     droplets.clear();
+    holders.clear();
     clip = {0, 0, -1, -1};
 }
 

@@ -53,6 +53,8 @@ struct Command {
     std::uint32_t count = 0;        ///< index count, or droplet count
     float radius = 0.0f;            ///< droplets only
     Color color{0.0f};              ///< droplets only
+    std::uint32_t firstHolder = 0;  ///< droplets only: their holders in DrawList::holders
+    std::uint32_t holderCount = 0;
     glm::ivec4 clip{0, 0, -1, -1};  ///< scissor x, y, width, height in pixels; width < 0: none
 };
 
@@ -72,6 +74,7 @@ struct DrawList {
     std::vector<TexVertex> tex;
     std::vector<std::uint32_t> texIndices;
     std::vector<Droplet> droplets;
+    std::vector<LiquidHolder> holders;
     glm::ivec4 clip{0, 0, -1, -1};  ///< the scissor new commands get
 
     void Clear();

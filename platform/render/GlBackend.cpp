@@ -301,6 +301,45 @@ void GlBackend::Submit(const DrawList& list, glm::ivec2 size, bool depthTexture,
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// Each holder for the droplet pass, in world units as the droplets' centres are: its centre
+// and half size in x and y.
+void GlBackend::SetHolderAreas(const DrawList& list, const Command& cmd) {
+    glm::vec4 areas[kMostLiquidHolders];
+    const int count = static_cast<int>(cmd.holderCount);
+    for (int i = 0; i < count; ++i) {
+        const LiquidHolder& h = list.holders[cmd.firstHolder + i];
+        areas[i] = glm::vec4(glm::vec2(h.center), h.halfSize);
+    }
+    glUniform1i(Uniform(droplet_, "uHolderCount"), count);
+    if (count > 0) glUniform4fv(Uniform(droplet_, "uHolderArea"), count, glm::value_ptr(areas[0]));
+}
+
+// Each holder for the surface pass, in frame pixels (bottom-left origin) where its glass is
+// drawn: its centre and half size, and its wall, scaled as its width is.
+void GlBackend::SetHolderWalls(const DrawList& list, const Command& cmd, glm::ivec2 size) {
+    const CameraState& cam = list.cameras[cmd.camera];
+    const glm::mat4 viewProj = cam.projection * cam.view;
+    auto toPixel = [&](glm::vec3 world) {
+        const glm::vec4 clip = viewProj * glm::vec4(world, 1.0f);
+        return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(size);
+    };
+    glm::vec4 boxes[kMostLiquidHolders], walls[kMostLiquidHolders];
+    const int count = static_cast<int>(cmd.holderCount);
+    for (int i = 0; i < count; ++i) {
+        const LiquidHolder& h = list.holders[cmd.firstHolder + i];
+        const glm::vec2 lo = toPixel(h.center - glm::vec3(h.halfSize, 0.0f));
+        const glm::vec2 hi = toPixel(h.center + glm::vec3(h.halfSize, 0.0f));
+        const glm::vec2 a = glm::min(lo, hi), b = glm::max(lo, hi);
+        const float perMetre = (b.x - a.x) / std::max(2.0f * h.halfSize.x, 1e-6f);
+        boxes[i] = glm::vec4(0.5f * (a + b), 0.5f * (b - a));
+        walls[i] = glm::vec4(h.wall * perMetre, 0.0f, 0.0f, 0.0f);
+    }
+    glUniform1i(Uniform(liquid_, "uHolderCount"), count);
+    if (count == 0) return;
+    glUniform4fv(Uniform(liquid_, "uHolderBox"), count, glm::value_ptr(boxes[0]));
+    glUniform4fv(Uniform(liquid_, "uHolderWall"), count, glm::value_ptr(walls[0]));
+}
+
 void GlBackend::DrawDroplets(const DrawList& list, const Command& cmd, glm::ivec2 size,
                              FrameStats& stats) {
     const CameraState& cam = list.cameras[cmd.camera];
@@ -315,6 +354,7 @@ void GlBackend::DrawDroplets(const DrawList& list, const Command& cmd, glm::ivec
     glUniformMatrix4fv(Uniform(droplet_, "uProjection"), 1, GL_FALSE,
                        glm::value_ptr(cam.projection));
     glUniform1f(Uniform(droplet_, "uInfluence"), cmd.radius * kDropletInfluence);
+    SetHolderAreas(list, cmd);
     glBindVertexArray(dropletVao_);
     // No base instance in GLES 3.0: point the instance attribute at this command's centres.
     glBindBuffer(GL_ARRAY_BUFFER, dropletVbo_);
@@ -338,6 +378,7 @@ void GlBackend::DrawDroplets(const DrawList& list, const Command& cmd, glm::ivec
     glUniform4fv(Uniform(liquid_, "uColor"), 1, glm::value_ptr(cmd.color));
     glUniform1f(Uniform(liquid_, "uThreshold"), kDropletThreshold);
     glUniform1f(Uniform(liquid_, "uPixelScale"), std::max(1.0f, size.y / 960.0f));
+    SetHolderWalls(list, cmd, size);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;

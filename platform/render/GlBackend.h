@@ -41,6 +41,10 @@ class GlBackend {
                 const std::vector<std::uint32_t>& indices);
     void ApplyDepth(const Command& cmd);
     void DrawDroplets(const DrawList& list, const Command& cmd, glm::ivec2 size, FrameStats& stats);
+    /// Gives the droplet pass the holders of `cmd`: which droplets they hold.
+    void SetHolderAreas(const DrawList& list, const Command& cmd);
+    /// Gives the surface pass the holders of `cmd`: where their walls keep the water.
+    void SetHolderWalls(const DrawList& list, const Command& cmd, glm::ivec2 size);
 
     GLuint lit_ = 0, shape_ = 0, text_ = 0, sprite_ = 0, background_ = 0, droplet_ = 0, liquid_ = 0,
            depthPack_ = 0;

@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/IconKind.h"
+
 #include "platform/render/Fwd.h"
 
 namespace engine::render {
@@ -53,6 +55,18 @@ struct Droplet {
     glm::vec3 center{0.0f};
     glm::vec2 streak{0.0f};
 };
+
+/// A container that holds the liquid (a glass drawn as the box `center` +- `halfSize`,
+/// world units, in the plane z = center.z): inside that box the liquid shows only between
+/// its walls, `wall` thick on either side. Above and below the box the liquid is free; a
+/// glass's bottom is what it stands on, drawn over the liquid.
+struct LiquidHolder {
+    glm::vec3 center{0.0f};
+    glm::vec2 halfSize{0.0f};
+    float wall = 0.0f;
+};
+/// The most holders one liquid body is clipped to; more are ignored.
+inline constexpr int kMostLiquidHolders = 4;
 
 struct Ray {
     glm::vec3 origin;
@@ -130,18 +144,6 @@ struct Particle {
     float rotation = 0.0f;  ///< radians about the view axis (squares only)
 };
 enum class ParticleShape { Circle, Square };
-
-enum class Icon {
-    SpeakerOn,
-    SpeakerOff,
-    VibrationOn,
-    VibrationOff,
-    Gear,
-    Retry,
-    Next,
-    TapHand,
-    Star
-};
 
 /// A texture made by CreateTexture; id 0 is plain white.
 struct TextureId {
@@ -264,7 +266,9 @@ class Renderer {
     void DrawDroplets(std::span<const glm::vec3> centers, float radius, Color color);
     /// The same with droplets that may be stretched along their motion, so a fast stream
     /// reads as one ribbon where its droplets fly a little apart.
-    void DrawDroplets(std::span<const Droplet> droplets, float radius, Color color);
+    /// `holders` (at most kMostLiquidHolders) keep the liquid inside them below their rims.
+    void DrawDroplets(std::span<const Droplet> droplets, float radius, Color color,
+                      std::span<const LiquidHolder> holders = {});
 
     // Text (position and size in the units of `space`; size is the font's line height)
     /// Draws one or more lines of text ('\n' breaks lines).
@@ -293,8 +297,8 @@ class Renderer {
     void DrawUICircle(glm::vec2 center, float radius, const ShapeStyle& style);
     /// Text on the canvas.
     void DrawUIText(std::string_view text, glm::vec2 position, float size, const TextStyle& style);
-    /// Vector icon centred on `center`, `size` canvas units across.
-    void DrawUIIcon(Icon icon, glm::vec2 center, float size, Color color);
+    /// Vector icon centred on `center`, `size` canvas units across; None draws nothing.
+    void DrawUIIcon(ui::IconKind icon, glm::vec2 center, float size, Color color);
     /// Draws that follow, UI or not, show only inside `rect` (until UnclipUI or the next
     /// frame); an empty rect hides them.
     void ClipUI(const Rect& rect);

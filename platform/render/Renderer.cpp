@@ -247,12 +247,18 @@ void Renderer::DrawDroplets(std::span<const glm::vec3> centers, float radius, Co
     AddDropletCommand(m, first, radius, color);
 }
 
-void Renderer::DrawDroplets(std::span<const Droplet> droplets, float radius, Color color) {
+void Renderer::DrawDroplets(std::span<const Droplet> droplets, float radius, Color color,
+                            std::span<const LiquidHolder> holders) {
     Impl& m = *impl_;
     if (droplets.empty() || radius <= 0.0f) return;
     const std::size_t first = m.list.droplets.size();
     m.list.droplets.insert(m.list.droplets.end(), droplets.begin(), droplets.end());
     AddDropletCommand(m, first, radius, color);
+    Command& cmd = m.list.commands.back();
+    cmd.firstHolder = static_cast<std::uint32_t>(m.list.holders.size());
+    cmd.holderCount = static_cast<std::uint32_t>(
+        std::min<std::size_t>(holders.size(), static_cast<std::size_t>(kMostLiquidHolders)));
+    m.list.holders.insert(m.list.holders.end(), holders.begin(), holders.begin() + cmd.holderCount);
 }
 
 // ---- Textures and read-back -------------------------------------------------------------

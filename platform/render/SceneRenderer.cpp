@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -52,6 +53,17 @@ bool IsLiquid(const graphics::Renderer& renderer) {
     return renderer.material && renderer.material->name == kLiquidMaterialName;
 }
 
+std::optional<LiquidHolder> HolderOf(const graphics::Renderer& renderer) {
+    if (!renderer.material || renderer.material->name != kHolderMaterialName ||
+        renderer.kind() != RendererKind::Shape)
+        return std::nullopt;
+    const auto& s = static_cast<const graphics::ShapeRenderer&>(renderer);
+    // A tipped glass (one falling after the break) holds nothing.
+    if (s.shape != graphics::ShapeKind::RoundedRect || std::abs(s.WorldRotationZ()) > 1e-3f)
+        return std::nullopt;
+    return LiquidHolder{Mirror(s.WorldCenter()), 0.5f * s.WorldSize(), s.WorldOutlineWidth()};
+}
+
 void SceneRenderer::DrawFrame(Renderer& r) {
     const auto start = std::chrono::steady_clock::now();
     stats_ = SceneStats{};
@@ -82,6 +94,7 @@ void SceneRenderer::DrawWorld(Renderer& r, const graphics::Camera& camera) {
     graphics::CollectDrawOrder(camera, order_);
     visible_.clear();
     droplets_.clear();
+    holders_.clear();
     bool liquidPlaced = false;
     ++frame_;
     for (graphics::Renderer* renderer : order_) {
@@ -92,6 +105,7 @@ void SceneRenderer::DrawWorld(Renderer& r, const graphics::Camera& camera) {
         }
         if (!IsLiquid(*renderer)) {
             visible_.push_back(renderer);
+            if (auto holder = HolderOf(*renderer)) holders_.push_back(*holder);
             continue;
         }
         if (!liquidPlaced) {
@@ -139,7 +153,7 @@ glm::vec2 SceneRenderer::StreakOf(graphics::Renderer& droplet, glm::vec3 positio
 }
 
 void SceneRenderer::DrawLiquid(Renderer& r) {
-    r.DrawDroplets(droplets_, dropletRadius_, dropletColor_);
+    r.DrawDroplets(droplets_, dropletRadius_, dropletColor_, holders_);
 }
 
 void SceneRenderer::DrawRenderer(Renderer& r, const graphics::Renderer& renderer) {

@@ -21,6 +21,10 @@
 //     the liquid among the rest). Size from the first droplet (a circle's radius, or half
 //     a shape's shorter side), colour from its DrawColor(). A droplet in flight is drawn
 //     stretched along its velocity (measured between frames), so a stream is one ribbon.
+//     Every upright rounded rect in view whose material is named "Glass" holds the liquid:
+//     within the rect the liquid shows only inside its outline, which is drawn over it as
+//     the glass's walls (the glass's queue is later). Droplets outside a glass are not
+//     clipped; a glass's bottom is the bar it stands on, drawn after the liquid.
 //  4. Canvases back to front, each scaled from its reference resolution to the frame:
 //     ui::Image (colour, corner radius, fill amount, outline, or its icon fit to the rect)
 //     and ui::Text (font size, alignment, bold, outline).
@@ -29,6 +33,7 @@
 // World handedness: the graphics module's world is left-handed (+z away from the viewer),
 // the renderer's lighting assumes a right-handed one, so the world is drawn mirrored in z
 // with the view mirrored back (graphics::MirrorZ): the picture is the same, faces lit right.
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +45,8 @@ namespace engine::render {
 
 /// Material name that marks a renderer as a droplet of the liquid.
 inline constexpr std::string_view kLiquidMaterialName = "Liquid";
+/// Material name that marks a rounded rect as a glass the liquid is held inside.
+inline constexpr std::string_view kHolderMaterialName = "Glass";
 
 /// What the last DrawFrame did, besides the renderer's own FrameStats.
 struct SceneStats {
@@ -70,6 +77,7 @@ class SceneRenderer {
     std::vector<graphics::Renderer*> order_;
     std::vector<const graphics::Renderer*> visible_;
     std::vector<Droplet> droplets_;
+    std::vector<LiquidHolder> holders_;
     std::vector<glm::vec2> points_;
     std::vector<graphics::ParticleVisual> visuals_;
     std::vector<Particle> particles_;
@@ -81,5 +89,7 @@ class SceneRenderer {
 
 /// True when the renderer's material marks it as a droplet.
 bool IsLiquid(const graphics::Renderer& renderer);
+/// The liquid holder a renderer stands for, when its material marks it as a glass.
+std::optional<LiquidHolder> HolderOf(const graphics::Renderer& renderer);
 
 }  // namespace engine::render

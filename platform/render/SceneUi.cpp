@@ -7,47 +7,11 @@ namespace engine::render {
 
 namespace {
 
-bool ToIcon(ui::IconKind kind, Icon& out) {
-    switch (kind) {
-        case ui::IconKind::None:
-            return false;
-        case ui::IconKind::SpeakerOn:
-            out = Icon::SpeakerOn;
-            return true;
-        case ui::IconKind::SpeakerOff:
-            out = Icon::SpeakerOff;
-            return true;
-        case ui::IconKind::VibrationOn:
-            out = Icon::VibrationOn;
-            return true;
-        case ui::IconKind::VibrationOff:
-            out = Icon::VibrationOff;
-            return true;
-        case ui::IconKind::Gear:
-            out = Icon::Gear;
-            return true;
-        case ui::IconKind::Retry:
-            out = Icon::Retry;
-            return true;
-        case ui::IconKind::Next:
-            out = Icon::Next;
-            return true;
-        case ui::IconKind::TapHand:
-            out = Icon::TapHand;
-            return true;
-        case ui::IconKind::Star:
-            out = Icon::Star;
-            return true;
-    }
-    return false;
-}
-
 void DrawImage(Renderer& r, const ui::Image& image, const Rect& rect) {
     const bool outlined = image.outlineWidth > 0.0f && image.outlineColor.w > 0.0f;
     if (image.color.w <= 0.0f && !outlined) return;  // a faded-out overlay costs nothing
-    Icon icon{};
-    if (ToIcon(image.icon, icon)) {
-        r.DrawUIIcon(icon, rect.min + 0.5f * rect.size, std::min(rect.size.x, rect.size.y),
+    if (image.icon != ui::IconKind::None) {
+        r.DrawUIIcon(image.icon, rect.min + 0.5f * rect.size, std::min(rect.size.x, rect.size.y),
                      image.color);
         return;
     }

@@ -204,14 +204,20 @@ void main() {
 
 // Each droplet adds a smooth bump (1 - r^2)^2 of its influence radius to the field,
 // lengthened along its streak (half of it each way), so droplets flying apart in a fast
-// stream still meet in the field and the stream stays one ribbon.
+// stream still meet in the field and the stream stays one ribbon. A droplet whose centre lies
+// in a holder's box (between its walls) adds to the second channel instead: the surface pass keeps
+// that water between the walls, and the first channel (everything else) is never clipped.
 const char* const kDropletVertex = R"(#version 300 es
 layout(location = 0) in vec3 aCenter;
 layout(location = 1) in vec2 aStreak;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform float uInfluence;
+// Holders in world units, as the centres are: centre and half size in x and y.
+uniform int uHolderCount;
+uniform vec4 uHolderArea[4];  // kMostLiquidHolders, as in the surface pass
 out vec2 vLocal;
+flat out float vHeld;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
     vLocal = corner;
@@ -219,6 +225,11 @@ void main() {
     float length_ = length(streak);
     vec2 along = length_ > 1e-5 ? streak / length_ : vec2(1.0, 0.0);
     vec2 across = vec2(-along.y, along.x);
+    vHeld = 0.0;
+    for (int i = 0; i < uHolderCount; ++i) {
+        vec2 p = abs(aCenter.xy - uHolderArea[i].xy);
+        if (p.x < uHolderArea[i].z && p.y < uHolderArea[i].w) vHeld = 1.0;
+    }
     vec4 v = uView * vec4(aCenter, 1.0);
     v.xy += along * corner.x * (uInfluence + length_) + across * corner.y * uInfluence;
     gl_Position = uProjection * v;
@@ -228,12 +239,13 @@ void main() {
 const char* const kDropletFragment = R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
+flat in float vHeld;
 out vec4 oColor;
 void main() {
     float r2 = dot(vLocal, vLocal);
     if (r2 >= 1.0) discard;
     float k = 1.0 - r2;
-    oColor = vec4(k * k);
+    oColor = vec4(k * k * (1.0 - vHeld), k * k * vHeld, 0.0, 0.0);
 }
 )";
 
@@ -251,9 +263,28 @@ uniform vec2 uTexel;
 uniform vec4 uColor;
 uniform float uThreshold;
 uniform float uPixelScale;
+// Holders in frame pixels: centre and half size; wall.
+uniform int uHolderCount;
+uniform vec4 uHolderBox[4];  // kMostLiquidHolders
+uniform vec4 uHolderWall[4];
 out vec4 oColor;
 const int kDepthSteps = 12;
-float Field(vec2 uv) { return texture(uField, uv).r; }
+// How much of the held water a pixel shows: what lies between a holder's walls, from well
+// under its bottom (the bar it stands on is drawn over that) to well over its rim.
+float BetweenWalls(vec2 pixel) {
+    float keep = 0.0;
+    for (int i = 0; i < uHolderCount; ++i) {
+        vec2 p = pixel - uHolderBox[i].xy;
+        if (abs(p.y) > 2.0 * uHolderBox[i].w) continue;
+        float d = abs(p.x) - (uHolderBox[i].z - uHolderWall[i].x);
+        keep = max(keep, clamp(0.5 - d, 0.0, 1.0));
+    }
+    return keep;
+}
+float Field(vec2 uv) {
+    vec2 f = texture(uField, uv).rg;
+    return f.g > 0.0 ? f.r + f.g * BetweenWalls(uv / uTexel) : f.r;
+}
 void main() {
     float f = Field(vUv);
     if (f < uThreshold * 0.5) discard;

@@ -41,6 +41,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/ui/IconKind.h"
 
 namespace engine::ui {
 
@@ -117,19 +118,6 @@ class UIRect : public Component {
 
 // ---- Graphics --------------------------------------------------------------------------
 
-/// Vector icons a renderer draws in place of an image's rectangle.
-enum class IconKind {
-    None,
-    SpeakerOn,
-    SpeakerOff,
-    VibrationOn,
-    VibrationOff,
-    Gear,
-    Retry,
-    Next,
-    TapHand,
-    Star
-};
 /// Which part a fill amount below 1 keeps.
 enum class FillDirection { LeftToRight };
 

@@ -11,17 +11,13 @@
 #include "app/App.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Camera.h"
-#include "platform/graphics/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneRenderer.h"
 #include "tests/gamerender/SceneApp.h"
 #include "tests/support/LiquidPalette.h"
-#include "tests/support/Requirement.h"
 
 namespace gamerender_test {
 namespace {
-
-using engine::render::Image;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
@@ -82,10 +78,7 @@ nlohmann::json LiquidScene() {
     return {{"objects", objects}};
 }
 
-struct LiquidRun {
-    std::string skipReason, failure;
-    Image frame;
-    glm::vec3 liquid{0};      // the liquid's colour, 0..1
+struct LiquidRun : SceneFrame {
     glm::vec2 lone{0};        // the lone droplet's centre on screen, top-left origin
     float dropletPixels = 0;  // a droplet's drawn radius on screen
     float metre = 0;          // pixels per metre at the glass
@@ -94,25 +87,21 @@ struct LiquidRun {
 
 LiquidRun Play() {
     LiquidRun run;
-    static droplets::App* kept = nullptr;  // to the end of the process (see SceneApp.h)
-    kept = StartSceneApp(LiquidScene(), "LiquidLook", {.seed = 5}, run.skipReason).release();
-    if (!kept) return run;
-    auto* draw = kept->engine().GetSystem<engine::render::RenderSystem>();
+    const SceneApp app = StartSceneApp(LiquidScene(), "LiquidLook", {.seed = 5}, run.skipReason);
+    if (!app) return run;
+    auto* draw = app->engine().GetSystem<engine::render::RenderSystem>();
     if (!draw) {
         run.failure = "no render system";
         return run;
     }
     // Long enough for the block to fall, spread and come to rest.
-    for (int frame = 0; frame < 60 * 9 && kept->Step(); ++frame) {
+    for (int frame = 0; frame < 60 * 9 && app->Step(); ++frame) {
     }
     run.frame = draw->renderer().ReadPixels();
-    const engine::graphics::Camera* camera = engine::graphics::Camera::main();
-    auto material = engine::graphics::FindMaterial("Liquid");
-    if (!camera || !material) {
-        run.failure = "no camera or no liquid material";
-        return run;
-    }
-    run.liquid = glm::vec3(material->color);
+    const auto look = LookOfScene(run.failure);
+    if (!look) return run;
+    const engine::graphics::Camera* camera = look->camera;
+    run.liquid = look->liquid;
     run.lone = ToPixel(*camera, kLone + engine::Vec2(0, 0.1f));
     run.metre = ToPixel(*camera, {1, 0}).x - ToPixel(*camera, {0, 0}).x;
     run.dropletPixels = 0.1f * run.metre;
@@ -129,21 +118,10 @@ const LiquidRun& TheRun() {
     return run;
 }
 
-glm::vec3 Pixel(const Image& image, int x, int y) {
-    const std::uint8_t* px = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-    return {px[0], px[1], px[2]};
-}
-
 class LiquidFrameTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        DROPLETS_REQUIRE(run.skipReason.empty(), "a window with GL: " + run.skipReason);
-        ASSERT_TRUE(run.failure.empty()) << run.failure;
-        ASSERT_EQ(run.frame.width, kWidth);
-    }
-    bool IsLiquid(int x, int y) const {
-        return test_support::PaletteDistance(Pixel(run.frame, x, y), run.liquid) < 12.0f;
-    }
+    void SetUp() override { RequireFrame(run, kWidth); }
+    bool IsLiquid(int x, int y) const { return IsLiquidPixel(run, x, y); }
     const LiquidRun& run = TheRun();
 };
 
@@ -157,7 +135,7 @@ TEST_F(LiquidFrameTest, ALoneDropletIsASmallBeadInTheLiquidsPalette) {
     for (int y = cy - inner; y <= cy + inner; ++y)
         for (int x = cx - inner; x <= cx + inner; ++x) {
             if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > inner * inner) continue;
-            const glm::vec3 c = Pixel(run.frame, x, y);
+            const glm::vec3 c = PixelAt(run.frame, x, y);
             worst = std::max(worst, test_support::PaletteDistance(c, run.liquid));
             luma += test_support::Luma(c);
             ++n;

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "platform/core/Error.h"
+#include "platform/graphics/Material.h"
+#include "tests/support/KeepLibraries.h"
+#include "tests/support/LiquidPalette.h"
+#include "tests/support/Requirement.h"
 #include "tests/support/TempDir.h"
 
 namespace gamerender_test {
@@ -18,9 +22,38 @@ std::vector<fs::path>& Folders() {
 }
 }  // namespace
 
-glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world, engine::Vec2 screen) {
-    const engine::Vec3 p = camera.WorldToScreenPoint(engine::Vec3(world, 0), screen);
+glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec3 world, engine::Vec2 screen) {
+    const engine::Vec3 p = camera.WorldToScreenPoint(world, screen);
     return {p.x, screen.y - p.y};
+}
+
+glm::vec2 ToPixel(const engine::graphics::Camera& camera, engine::Vec2 world, engine::Vec2 screen) {
+    return ToPixel(camera, engine::Vec3(world, 0), screen);
+}
+
+void RequireFrame(const SceneFrame& run, int width) {
+    DROPLETS_REQUIRE(run.skipReason.empty(), "a window with GL: " + run.skipReason);
+    ASSERT_TRUE(run.failure.empty()) << run.failure;
+    ASSERT_EQ(run.frame.width, width);
+}
+
+glm::vec3 PixelAt(const engine::render::Image& image, int x, int y) {
+    const std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return {px[0], px[1], px[2]};
+}
+
+bool IsLiquidPixel(const SceneFrame& run, int x, int y) {
+    return test_support::PaletteDistance(PixelAt(run.frame, x, y), run.liquid) < 12.0f;
+}
+
+std::optional<SceneLook> LookOfScene(std::string& failure) {
+    const engine::graphics::Camera* camera = engine::graphics::Camera::main();
+    auto material = engine::graphics::FindMaterial("Liquid");
+    if (!camera || !material) {
+        failure = "no camera or no liquid material";
+        return std::nullopt;
+    }
+    return SceneLook{camera, glm::vec3(material->color)};
 }
 
 nlohmann::json GameCamera(const char* top, const char* bottom) {
@@ -38,8 +71,8 @@ nlohmann::json GameCamera(const char* top, const char* bottom) {
                {"gradientBottom", bottom}}}}};
 }
 
-std::unique_ptr<droplets::App> StartSceneApp(const nlohmann::json& scene, const std::string& name,
-                                             const SceneAppOptions& o, std::string& skip) {
+SceneApp StartSceneApp(const nlohmann::json& scene, const std::string& name,
+                       const SceneAppOptions& o, std::string& skip) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const fs::path dir = test_support::MakeTempDir("scene-" + name);
     Folders().push_back(dir);
@@ -56,7 +89,7 @@ std::unique_ptr<droplets::App> StartSceneApp(const nlohmann::json& scene, const 
     options.seed = o.seed;
     options.windowWidth = o.width;
     options.windowHeight = o.height;
-    auto app = std::make_unique<droplets::App>(options);
+    SceneApp app(new droplets::App(options));
     try {
         app->Start();
     } catch (const engine::FatalError& e) {
@@ -65,6 +98,11 @@ std::unique_ptr<droplets::App> StartSceneApp(const nlohmann::json& scene, const 
         return nullptr;
     }
     return app;
+}
+
+void SceneAppEnd::operator()(droplets::App* app) const {
+    test_support::KeepLoadedLibrariesMapped();
+    delete app;
 }
 
 void RemoveSceneFolders() {

@@ -12,16 +12,11 @@
 #include "app/App.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/graphics/Camera.h"
-#include "platform/graphics/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "tests/gamerender/SceneApp.h"
-#include "tests/support/LiquidPalette.h"
-#include "tests/support/Requirement.h"
 
 namespace gamerender_test {
 namespace {
-
-using engine::render::Image;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
@@ -38,10 +33,7 @@ struct Stream {
 };
 constexpr Stream kStreams[] = {{-2.0f, 0.025}, {0.0f, 0.045}, {2.0f, 0.06}};
 
-struct StreamRun {
-    std::string skipReason, failure;
-    Image frame;
-    glm::vec3 liquid{0};
+struct StreamRun : SceneFrame {
     int spoutRow = 0, fallRow = 0;  // rows of the spout and of 3 m below it
     std::vector<int> columns;       // each stream's pixel column
     int halfWidth = 0;              // pixels either side of a stream's column looked at
@@ -53,12 +45,10 @@ nlohmann::json CameraOnlyScene() {
 
 StreamRun Pour() {
     StreamRun run;
-    static droplets::App* kept = nullptr;  // to the end of the process (see SceneApp.h)
-    kept =
-        StartSceneApp(CameraOnlyScene(), "StreamLook", {.fixedDt = kDt, .seed = 3}, run.skipReason)
-            .release();
-    if (!kept) return run;
-    auto* draw = kept->engine().GetSystem<engine::render::RenderSystem>();
+    const SceneApp app =
+        StartSceneApp(CameraOnlyScene(), "StreamLook", {.fixedDt = kDt, .seed = 3}, run.skipReason);
+    if (!app) return run;
+    auto* draw = app->engine().GetSystem<engine::render::RenderSystem>();
     engine::GameObject* droplet = engine::Resources::Load("Templates/Droplet");
     if (!draw || !droplet) {
         run.failure = "no render system or no droplet template";
@@ -73,20 +63,17 @@ StreamRun Pour() {
             for (; next[i] <= now; next[i] += kStreams[i].period)
                 (void)engine::Instantiate(droplet, engine::Vec3(kStreams[i].x, kSpoutY, 0),
                                           engine::Quat(1, 0, 0, 0));
-        if (!kept->Step()) {
+        if (!app->Step()) {
             run.failure = "the app stopped";
             return run;
         }
     }
     run.frame = draw->renderer().ReadPixels();
     if (const char* keep = std::getenv("STREAM_FRAME_PNG")) draw->renderer().SavePNG(keep);
-    const engine::graphics::Camera* camera = engine::graphics::Camera::main();
-    auto material = engine::graphics::FindMaterial("Liquid");
-    if (!camera || !material) {
-        run.failure = "no camera or no liquid material";
-        return run;
-    }
-    run.liquid = glm::vec3(material->color);
+    const auto look = LookOfScene(run.failure);
+    if (!look) return run;
+    const engine::graphics::Camera* camera = look->camera;
+    run.liquid = look->liquid;
     run.spoutRow = static_cast<int>(ToPixel(*camera, {0, kSpoutY}).y);
     run.fallRow = static_cast<int>(ToPixel(*camera, {0, kSpoutY - kFall}).y);
     for (const Stream& s : kStreams)
@@ -104,13 +91,10 @@ const StreamRun& TheRun() {
 
 /// The share of the rows [top, bottom) that the largest 8-connected region of liquid
 /// pixels in columns [left, right) reaches.
-double RibbonShare(const Image& image, glm::vec3 liquid, int left, int top, int right, int bottom) {
+double RibbonShare(const SceneFrame& run, int left, int top, int right, int bottom) {
     const int w = right - left, h = bottom - top;
     std::vector<int> region(static_cast<std::size_t>(w * h), -1);
-    auto isLiquid = [&](int x, int y) {
-        const std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
-        return test_support::PaletteDistance(glm::vec3(px[0], px[1], px[2]), liquid) < 12.0f;
-    };
+    auto isLiquid = [&](int x, int y) { return IsLiquidPixel(run, x, y); };
     double best = 0;
     std::vector<int> stack;
     int label = 0;
@@ -145,20 +129,15 @@ double RibbonShare(const Image& image, glm::vec3 liquid, int left, int top, int 
 
 class StreamFrameTest : public ::testing::TestWithParam<std::size_t> {
   protected:
-    void SetUp() override {
-        DROPLETS_REQUIRE(run.skipReason.empty(), "a window with GL: " + run.skipReason);
-        ASSERT_TRUE(run.failure.empty()) << run.failure;
-        ASSERT_EQ(run.frame.width, kWidth);
-    }
+    void SetUp() override { RequireFrame(run, kWidth); }
     const StreamRun& run = TheRun();
 };
 
 TEST_P(StreamFrameTest, AFallingStreamIsOneRibbon) {
     const std::size_t i = GetParam();
     const int column = run.columns[i];
-    const double share =
-        RibbonShare(run.frame, run.liquid, std::max(column - run.halfWidth, 0), run.spoutRow,
-                    std::min(column + run.halfWidth, kWidth), run.fallRow);
+    const double share = RibbonShare(run, std::max(column - run.halfWidth, 0), run.spoutRow,
+                                     std::min(column + run.halfWidth, kWidth), run.fallRow);
     EXPECT_GE(share, kWantedRibbon) << "a stream poured every " << kStreams[i].period
                                     << " s falls as beads: one region spans only " << share
                                     << " of its first " << kFall << " m";

@@ -190,7 +190,9 @@ def glass(b, parent, half_w, height, target, hopper_top, first_stage):
     bar = b.obj("Bar", cid, (0, 0, 0), [
         {"type": "SkinnedMeshRenderer", "mesh": {"shape": "plank", "length": r4(bar_len),
          "thickness": 0.4, "depth": 0.8, "cornerRadius": 0.15, "segments": 32,
-         "bendDepth": BAR_BEND}, "color": WOOD},
+         "bendDepth": BAR_BEND}, "color": WOOD,
+         # Drawn after the liquid: the bar is the glass's bottom, over the water resting on it.
+         "sortingOrder": 1},
         {"type": "EdgeCollider2D", "id": bar_edge_id, "friction": 0.0,
          "points": [[r4(x), 0.2] for x in xs]},
     ])
