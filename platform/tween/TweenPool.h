@@ -31,8 +31,8 @@ struct TweenRecord {
     double elapsed = 0.0;  // seconds played since the start
     glm::vec4 start{0.0f};
     glm::vec4 end{0.0f};  // the end value of To, the punch of Punch
-    std::function<glm::vec4()> get;
-    std::function<void(const glm::vec4&)> set;
+    detail::ValueGetter get;
+    detail::ValueSetter set;
     std::function<void()> onComplete;
     std::weak_ptr<const void> target;
     // The sequence this tween belongs to (parentGeneration 0: none).
