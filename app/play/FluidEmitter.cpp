@@ -22,6 +22,10 @@ constexpr int kPreloadedDroplets = 1000;
 
 void FluidEmitter::Wake() {
     engine::pool::Preload(Fluid, kPreloadedDroplets);
+    // Room in the 2D world for every copy waiting in the pool (other emitters' included), so
+    // that a droplet coming to life in play finds its places there ready.
+    if (auto* physics = engine::physics2d::Physics2DSystem::Get(); physics && Fluid)
+        physics->ReserveFor(*Fluid, engine::pool::FreeCount(Fluid));
     tmp->SetText(std::to_string(EmissionCount));
     singleton = this;
 }

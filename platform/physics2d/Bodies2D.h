@@ -9,10 +9,12 @@
 // Positions are the objects' world x and y in metres; z is left alone. An object's world
 // rotation about z is the body's angle. Collider sizes scale with the object's world scale.
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/physics2d/BlockStock.h"
 #include "platform/physics2d/Fwd.h"
 #include "platform/physics2d/Physics2D.h"
 
@@ -186,6 +188,9 @@ class Physics2DSystem : public System {
     Collider2D* ColliderOf(std::uint64_t userData) const;
     /// The topmost collider containing a world point (on the layers of the mask), or null.
     Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kAllLayers) const;
+    /// Makes room ahead for `copies` more copies of `templ` coming to life (a pool's
+    /// preload): their bodies and colliders then find their places without allocating.
+    void ReserveFor(GameObject& templ, int copies);
     /// Number of steps run since start (tests, benchmarks).
     long long steps() const { return steps_; }
 
@@ -204,8 +209,10 @@ class Physics2DSystem : public System {
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Rigidbody2D*> bySlot_;  // by BodyId index, for the world's move list
     std::vector<Collider2D*> statics_;
-    std::unordered_map<std::uint64_t, Collider2D*> colliders_;
-    std::vector<TriggerEvent> triggerCopy_;  // the events Dispatch delivers
+    BlockStock colliderNodes_{4 * sizeof(void*)};  // before the map: it outlives it
+    std::pmr::unordered_map<std::uint64_t, Collider2D*> colliders_{&colliderNodes_};
+    std::vector<Collider2D*> scratchColliders_;  // CreateBody's, kept between calls
+    std::vector<TriggerEvent> triggerCopy_;      // the events Dispatch delivers
     std::vector<CollisionEvent> collisionCopy_;
     long long steps_ = 0;
 };
