@@ -16,6 +16,8 @@ void ParticleManager::Wake() {
     ParticleObjects[static_cast<std::int32_t>(ParticleType::splat)] = splat;
     singleton = this;
     engine::pool::Preload(splat, kPreloadedSplats);
+    recentSplats_.assign(static_cast<std::size_t>(kPreloadedSplats), {});
+    oldestSplat_ = 0;
 }
 
 void ParticleManager::OnDestroy() {
@@ -23,8 +25,16 @@ void ParticleManager::OnDestroy() {
 }
 
 void ParticleManager::SpawnSplat(const engine::Vec3& pos) {
-    // The splat switches itself off when it has faded, which hands it back to the pool.
-    (void)engine::pool::Spawn(splat, pos, RootRotation(splat));
+    // The splat switches itself off when it has faded, which hands it back to the pool. With
+    // none faded yet, the oldest one handed out goes back early and plays again here.
+    if (!recentSplats_.empty() && engine::pool::FreeCount(splat) == 0) {
+        const auto oldest = recentSplats_[oldestSplat_].lock();
+        if (oldest && !oldest->IsDestroyed() && oldest->activeSelf()) oldest->SetActive(false);
+    }
+    engine::GameObject* copy = engine::pool::Spawn(splat, pos, RootRotation(splat));
+    if (recentSplats_.empty()) return;
+    recentSplats_[oldestSplat_] = copy->weak_from_this();
+    oldestSplat_ = (oldestSplat_ + 1) % recentSplats_.size();
 }
 
 engine::GameObject* ParticleManager::TemplateOf(ParticleType particle) const {
