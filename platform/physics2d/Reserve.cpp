@@ -24,6 +24,11 @@ void World::Impl::ReserveSlots(std::size_t bodyCount, std::size_t shapeCount) {
     RoomFor(bodies, allBodies);
     RoomFor(shapes, allShapes);
     RoomFor(newBodies, bodyCount);
+    // Slots given back and pieces destroyed (a droplet's shape made anew as it comes to
+    // life) are listed until they are taken again or the next step has read their events.
+    RoomFor(freeBodies, allBodies);
+    RoomFor(freeShapes, allShapes);
+    RoomFor(graveyard, allShapes);
     // What a step lists grows with the bodies and shapes there are: every body moved, every
     // shape checked and entering a trigger in one step (a pour's first frames).
     RoomFor(moves, allBodies);
