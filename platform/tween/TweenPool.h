@@ -56,6 +56,9 @@ struct TweenManager::Pool {
     std::uint64_t serial = 0;
     int depth = 0;  // nesting of passes that call user code
 
+    /// Free records up to `count` in all, made ahead so that the first tweens of a scene
+    /// (a gate's pulse, a panel's fade) find one waiting.
+    void Prepare(std::size_t count);
     std::uint32_t Acquire();
     TweenRecord* Live(std::uint32_t index, std::uint32_t generation);
     void Update(double dt);
