@@ -66,6 +66,8 @@ class ParticleManager : public engine::Component {
     std::vector<std::weak_ptr<engine::GameObject>> recentSplats_;
     std::size_t oldestSplat_ = 0;
 
+    /// Wakes every splat waiting in the pool once, leaving it there switched off.
+    void WakeWaitingSplats();
     /// The template of `particle`, or null.
     engine::GameObject* TemplateOf(ParticleType particle) const;
     /// Instantiates `templ` at a world pose, under `parent` when given; destroyed after

@@ -107,6 +107,10 @@ void World::Impl::AddToTriggers(std::uint32_t slot) {
         s.sensorIndex = static_cast<std::int32_t>(sensors.size());
         s.sensorActive = false;
         sensors.push_back(slot);
+        // Room for what the next pass records of it, made here rather than in a frame.
+        s.sensorPolygons.reserve(s.pieces.size());
+        s.sensorTypes.reserve(s.pieces.size());
+        movedSensorAreas.reserve(sensors.size());
     }
     TouchTriggers(slot);
 }
