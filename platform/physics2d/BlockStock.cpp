@@ -1,6 +1,7 @@
 #include "platform/physics2d/BlockStock.h"
 
 #include <algorithm>
+#include <new>
 
 namespace engine::physics2d {
 namespace {
@@ -17,7 +18,7 @@ void BlockStock::Stock(std::size_t blocks) {
 
 void BlockStock::AddChunk(std::size_t blocks) {
     const std::size_t units = blockSize_ / kUnit;
-    chunks_.push_back(std::make_unique_for_overwrite<std::max_align_t[]>(blocks * units));
+    chunks_.push_back(std::unique_ptr<std::max_align_t[]>(new std::max_align_t[blocks * units]));
     std::max_align_t* chunk = chunks_.back().get();
     for (std::size_t i = blocks; i-- > 0;) {
         auto* b = reinterpret_cast<FreeBlock*>(chunk + i * units);
@@ -27,8 +28,8 @@ void BlockStock::AddChunk(std::size_t blocks) {
     freeCount_ += blocks;
 }
 
-void* BlockStock::do_allocate(std::size_t bytes, std::size_t alignment) {
-    if (!Fits(bytes, alignment)) return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+void* BlockStock::Allocate(std::size_t bytes, std::size_t alignment) {
+    if (!Fits(bytes, alignment)) return ::operator new(bytes, std::align_val_t(alignment));
     if (!free_) AddChunk(kChunkWhenOut);
     FreeBlock* b = free_;
     free_ = b->next;
@@ -36,9 +37,9 @@ void* BlockStock::do_allocate(std::size_t bytes, std::size_t alignment) {
     return b;
 }
 
-void BlockStock::do_deallocate(void* p, std::size_t bytes, std::size_t alignment) {
+void BlockStock::Deallocate(void* p, std::size_t bytes, std::size_t alignment) {
     if (!Fits(bytes, alignment)) {
-        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+        ::operator delete(p, bytes, std::align_val_t(alignment));
         return;
     }
     auto* b = static_cast<FreeBlock*>(p);

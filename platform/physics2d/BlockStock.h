@@ -2,15 +2,15 @@
 // Memory for the nodes of a node-based container (a hash map's entries): blocks of one size
 // cut from chunks and kept on a free list, so that inserting after Stock(n) calls no
 // malloc for the first n entries, and an entry erased leaves its block for the next one.
-// Other requests (a hash map's bucket array) go to the heap.
+// Other requests (a hash map's bucket array) go to the heap. BlockAllocator hands it to a
+// standard container.
 #include <cstddef>
 #include <memory>
-#include <memory_resource>
 #include <vector>
 
 namespace engine::physics2d {
 
-class BlockStock : public std::pmr::memory_resource {
+class BlockStock {
   public:
     /// Blocks of up to `blockSize` bytes (aligned as max_align_t).
     explicit BlockStock(std::size_t blockSize);
@@ -20,15 +20,13 @@ class BlockStock : public std::pmr::memory_resource {
     void Stock(std::size_t blocks);
     std::size_t FreeBlocks() const { return freeCount_; }
 
+    void* Allocate(std::size_t bytes, std::size_t alignment);
+    void Deallocate(void* p, std::size_t bytes, std::size_t alignment);
+
   private:
     struct FreeBlock {
         FreeBlock* next;
     };
-    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
-    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override;
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
-        return this == &other;
-    }
     bool Fits(std::size_t bytes, std::size_t alignment) const {
         return bytes <= blockSize_ && alignment <= alignof(std::max_align_t);
     }
@@ -38,6 +36,28 @@ class BlockStock : public std::pmr::memory_resource {
     std::vector<std::unique_ptr<std::max_align_t[]>> chunks_;
     FreeBlock* free_ = nullptr;
     std::size_t freeCount_ = 0;
+};
+
+/// A standard allocator over a BlockStock, which must outlive the container.
+template <class T>
+struct BlockAllocator {
+    using value_type = T;
+    BlockStock* stock;
+
+    explicit BlockAllocator(BlockStock* s) noexcept : stock(s) {}
+    template <class U>
+    BlockAllocator(const BlockAllocator<U>& other) noexcept : stock(other.stock) {}  // NOLINT
+
+    T* allocate(std::size_t n) {
+        return static_cast<T*>(stock->Allocate(n * sizeof(T), alignof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        stock->Deallocate(p, n * sizeof(T), alignof(T));
+    }
+    template <class U>
+    bool operator==(const BlockAllocator<U>& other) const noexcept {
+        return stock == other.stock;
+    }
 };
 
 }  // namespace engine::physics2d

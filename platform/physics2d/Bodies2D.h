@@ -9,7 +9,6 @@
 // Positions are the objects' world x and y in metres; z is left alone. An object's world
 // rotation about z is the body's angle. Collider sizes scale with the object's world scale.
 #include <memory>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -210,7 +209,10 @@ class Physics2DSystem : public System {
     std::vector<Rigidbody2D*> bySlot_;  // by BodyId index, for the world's move list
     std::vector<Collider2D*> statics_;
     BlockStock colliderNodes_{4 * sizeof(void*)};  // before the map: it outlives it
-    std::pmr::unordered_map<std::uint64_t, Collider2D*> colliders_{&colliderNodes_};
+    std::unordered_map<std::uint64_t, Collider2D*, std::hash<std::uint64_t>,
+                       std::equal_to<std::uint64_t>,
+                       BlockAllocator<std::pair<const std::uint64_t, Collider2D*>>>
+        colliders_{BlockAllocator<std::pair<const std::uint64_t, Collider2D*>>(&colliderNodes_)};
     std::vector<Collider2D*> scratchColliders_;  // CreateBody's, kept between calls
     std::vector<TriggerEvent> triggerCopy_;      // the events Dispatch delivers
     std::vector<CollisionEvent> collisionCopy_;

@@ -70,7 +70,7 @@ class InlineVector {
 
   private:
     void Grow(std::size_t wanted) {
-        auto bigger = std::make_unique_for_overwrite<T[]>(wanted);
+        std::unique_ptr<T[]> bigger(new T[wanted]);  // left uninitialised: copied over below
         if (size_ > 0) std::memcpy(bigger.get(), data(), size_ * sizeof(T));
         heap_ = std::move(bigger);
         capacity_ = wanted;
