@@ -16,6 +16,23 @@ void ParticleManager::Wake() {
     ParticleObjects[static_cast<std::int32_t>(ParticleType::splat)] = splat;
     singleton = this;
     engine::pool::Preload(splat, kPreloadedSplats);
+    WakeWaitingSplats();
+    recentSplats_.assign(static_cast<std::size_t>(kPreloadedSplats), {});
+    oldestSplat_ = 0;
+}
+
+void ParticleManager::WakeWaitingSplats() {
+    // An effect makes its particle store when it first wakes, and a pooled copy first wakes
+    // when it is first handed out: mid-pour, inside a gate's callback. Each waiting splat is
+    // switched on once here and off again (it stays in the pool, cleared), so that a gate
+    // handing it out later makes nothing.
+    if (!splat) return;
+    std::vector<engine::GameObject*> woken;
+    woken.reserve(static_cast<std::size_t>(engine::pool::FreeCount(splat)));
+    while (engine::pool::FreeCount(splat) > 0)
+        woken.push_back(
+            engine::pool::Spawn(splat, splat->transform().Position(), RootRotation(splat)));
+    for (engine::GameObject* copy : woken) copy->SetActive(false);
 }
 
 void ParticleManager::OnDestroy() {
@@ -23,8 +40,16 @@ void ParticleManager::OnDestroy() {
 }
 
 void ParticleManager::SpawnSplat(const engine::Vec3& pos) {
-    // The splat switches itself off when it has faded, which hands it back to the pool.
-    (void)engine::pool::Spawn(splat, pos, RootRotation(splat));
+    // The splat switches itself off when it has faded, which hands it back to the pool. With
+    // none faded yet, the oldest one handed out goes back early and plays again here.
+    if (!recentSplats_.empty() && engine::pool::FreeCount(splat) == 0) {
+        const auto oldest = recentSplats_[oldestSplat_].lock();
+        if (oldest && !oldest->IsDestroyed() && oldest->activeSelf()) oldest->SetActive(false);
+    }
+    engine::GameObject* copy = engine::pool::Spawn(splat, pos, RootRotation(splat));
+    if (recentSplats_.empty()) return;
+    recentSplats_[oldestSplat_] = copy->weak_from_this();
+    oldestSplat_ = (oldestSplat_ + 1) % recentSplats_.size();
 }
 
 engine::GameObject* ParticleManager::TemplateOf(ParticleType particle) const {

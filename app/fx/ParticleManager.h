@@ -1,11 +1,16 @@
 #pragma once
 // Puts effect copies into the scene at world points. Splats (one per droplet entering a
 // gate) come from the object pool, preloaded with 50 copies on wake, and switch themselves
-// off when done; the other kinds are instantiated afresh on every SpawnParticle call, and
-// a kind without a template spawns nothing. Reachable through `singleton` from its wake.
+// off when done; when a flood has all of them playing, the oldest starts over at the new
+// point (a splat more would be a new object mid-pour, one of thousands nobody sees apart); the
+// other kinds are instantiated afresh on every SpawnParticle call, and a kind without a template
+// spawns nothing. Reachable through `singleton` from its wake.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "app/fx/ParticleType.h"
 #include "platform/core/Component.h"
@@ -57,6 +62,12 @@ class ParticleManager : public engine::Component {
     void OnDestroy() override;
 
   private:
+    /// The splats handed out last, oldest at `oldestSplat_` (as many as were preloaded).
+    std::vector<std::weak_ptr<engine::GameObject>> recentSplats_;
+    std::size_t oldestSplat_ = 0;
+
+    /// Wakes every splat waiting in the pool once, leaving it there switched off.
+    void WakeWaitingSplats();
     /// The template of `particle`, or null.
     engine::GameObject* TemplateOf(ParticleType particle) const;
     /// Instantiates `templ` at a world pose, under `parent` when given; destroyed after

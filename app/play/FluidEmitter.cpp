@@ -8,6 +8,7 @@
 #include "app/ui/UIManager.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/TextLabel.h"
 #include "platform/physics2d/Bodies2D.h"
 #include "platform/pool/ObjectPool.h"
@@ -22,6 +23,14 @@ constexpr int kPreloadedDroplets = 1000;
 
 void FluidEmitter::Wake() {
     engine::pool::Preload(Fluid, kPreloadedDroplets);
+    // Room in the 2D world and the drawn list for every copy waiting in the pool (other
+    // emitters' included), so that a droplet coming to life in play finds its places ready.
+    if (Fluid) {
+        const int waiting = engine::pool::FreeCount(Fluid);
+        if (auto* physics = engine::physics2d::Physics2DSystem::Get())
+            physics->ReserveFor(*Fluid, waiting);
+        engine::graphics::ReserveRenderersFor(*Fluid, waiting);
+    }
     tmp->SetText(std::to_string(EmissionCount));
     singleton = this;
 }

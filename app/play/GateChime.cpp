@@ -25,20 +25,16 @@ float GateChime::PitchFor(int factor) {
 void GateChime::Start() {
     // The level is composed with the scene, so its gates exist by the first frame.
     for (Multiplier* m : engine::Engine::Current().FindObjectsOfType<Multiplier>(true))
-        gates_.push_back({m->weak_from_this(), m->TriggeredID.size()});
+        gates_.push_back(m->Cloned().Subscribe(
+            [this](const Multiplier& gate, engine::GameObject&) { Heard(gate); }));
+}
+
+void GateChime::Heard(const Multiplier& gate) {
+    owedFactor_ = std::max({owedFactor_, gate.multiplyCount, 1});
 }
 
 void GateChime::Update() {
     sinceNote_ += engine::Engine::Current().time().deltaTime;
-    for (Gate& g : gates_) {
-        const auto alive = g.gate.lock();
-        if (!alive || alive->IsDestroyed()) continue;
-        const Multiplier& gate = static_cast<const Multiplier&>(*alive);
-        const std::size_t handled = gate.TriggeredID.size();
-        if (handled == g.handled) continue;
-        g.handled = handled;
-        owedFactor_ = std::max({owedFactor_, gate.multiplyCount, 1});
-    }
     if (owedFactor_ == 0 || sinceNote_ < NoteSpacing) return;
     ++chimes_;
     if (AudioManager) AudioManager->Play(Note, false, 0.0f, PitchFor(owedFactor_));

@@ -5,14 +5,13 @@
 // would smear into one warble, so the notes are spaced: at most one every NoteSpacing
 // seconds of game time, each for the biggest gate entered since the one before; entries
 // in between are folded into the next note, never queued. The gates are found at run
-// time, so it sits in the game scene and serves every level; a gate's entries are read
-// from the identities it has handled, which grow by the entering droplet and its clones.
-#include <cstddef>
-#include <memory>
+// time, so it sits in the game scene and serves every level; it hears a gate through the
+// gate's announcement of every clone it makes.
 #include <vector>
 
 #include "app/audio/AudioType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Connection.h"
 
 namespace Game::Audio {
 class AudioManager;
@@ -39,11 +38,10 @@ class GateChime : public engine::Component {
     void Update() override;
 
   private:
-    struct Gate {
-        std::weak_ptr<engine::Component> gate;  // a Multiplier
-        std::size_t handled;                    // TriggeredID's size when last looked at
-    };
-    std::vector<Gate> gates_;
+    /// A gate made a clone: its factor is owed a note.
+    void Heard(const Multiplier& gate);
+
+    std::vector<engine::Connection> gates_;  // one per gate; they end with this component
     int chimes_ = 0;
     int owedFactor_ = 0;        // biggest factor entered since the last note; 0: none
     double sinceNote_ = 1.0e9;  // game seconds since the last note

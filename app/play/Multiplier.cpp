@@ -15,6 +15,11 @@ void Multiplier::Wake() {
     tmp->SetText(std::to_string(multiplyCount) + "x");
 }
 
+void Multiplier::Start() {
+    if (const FluidEmitter* emitter = FluidEmitter::singleton; emitter && emitter->Fluid)
+        TriggeredID.reserve(static_cast<std::size_t>(engine::pool::CopyCount(emitter->Fluid)));
+}
+
 void Multiplier::OnTriggerEnter(engine::physics2d::Collider2D& other) {
     engine::GameObject& entering = other.gameObject();
     const int id = entering.GetInstanceID();
@@ -29,6 +34,7 @@ void Multiplier::OnTriggerEnter(engine::physics2d::Collider2D& other) {
         ++droplets::RunStats::cloned;
         // The clone starts inside this gate: its own enter must not multiply it here.
         TriggeredID.insert(clone->GetInstanceID());
+        cloned_.Invoke(*this, *clone);
     }
     Pulse();
 }

@@ -2,10 +2,11 @@
 // A gate in the course: every object that enters its trigger for the first time makes a
 // splat and leaves with multiplyCount - 1 clones (pooled droplets placed where it is), and
 // the gate's label pulses. The gate remembers every object it handled, the clones it made
-// included, so it never multiplies the same object twice; other gates still do.
-#include <unordered_set>
-
+// included, so it never multiplies the same object twice; other gates still do. Each clone
+// it makes is announced (Cloned), for whoever sounds or counts the gates.
+#include "app/play/IdSet.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/graphics/Fwd.h"
 #include "platform/physics2d/Bodies2D.h"
 #include "platform/tween/Tween.h"
@@ -18,13 +19,23 @@ class Multiplier : public engine::Component, public engine::physics2d::TriggerRe
     int multiplyCount = 2;
     /// The label's current punch, if any.
     engine::tween::TweenHandle pulseTween;
-    /// Identities of the objects this gate has handled; only grows.
-    std::unordered_set<int> TriggeredID;
+    /// Identities of the objects this gate has handled; only grows. Room is made at the
+    /// start for every droplet copy there is then, so the pour does not reach the heap.
+    IdSet TriggeredID;
 
     /// Restarts the label's punch from its rest scale.
     void Pulse();
 
+    /// Raised for every clone this gate makes, right after it is placed: the gate, the clone.
+    engine::EventView<const Multiplier&, engine::GameObject&> Cloned() { return cloned_; }
+
     /// Writes the factor on the label (once: later changes of multiplyCount keep the text).
     void Wake() override;
+    /// Makes room in TriggeredID for the droplet copies the pool holds (every emitter has
+    /// preloaded its own by now).
+    void Start() override;
     void OnTriggerEnter(engine::physics2d::Collider2D& other) override;
+
+  private:
+    engine::Event<const Multiplier&, engine::GameObject&> cloned_;
 };

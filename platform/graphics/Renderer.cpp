@@ -46,6 +46,21 @@ std::span<Renderer* const> ActiveRenderers() {
     return Active();
 }
 
+namespace {
+std::size_t RenderersIn(const GameObject& o) {
+    std::size_t n = 0;
+    for (const auto& c : o.components()) n += dynamic_cast<const Renderer*>(c.get()) != nullptr;
+    for (const Transform* child : o.transform().Children()) n += RenderersIn(child->gameObject());
+    return n;
+}
+}  // namespace
+
+void ReserveRenderersFor(const GameObject& templ, int copies) {
+    if (copies <= 0) return;
+    auto& v = Active();
+    v.reserve(v.size() + RenderersIn(templ) * static_cast<std::size_t>(copies));
+}
+
 void CollectDrawOrder(const Camera& camera, std::vector<Renderer*>& out) {
     struct Entry {
         int queue, order;

@@ -55,6 +55,9 @@ class Renderer : public Component {
 
 /// Renderers that are drawn now (enabled, object active), in the order they were enabled.
 std::span<Renderer* const> ActiveRenderers();
+/// Makes room in that list for the renderers of `copies` more copies of `templ` (a pool's
+/// preload), so that switching them on in play allocates nothing.
+void ReserveRenderersFor(const GameObject& templ, int copies);
 
 /// The renderers to draw for `camera`, back to front: by render queue, then sortingOrder,
 /// then farther from the camera first; ties keep the enabled order. `out` is cleared first.

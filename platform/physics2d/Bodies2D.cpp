@@ -44,6 +44,26 @@ bool HasCollisionReceiver(const GameObject& o) {
     return false;
 }
 
+// The colliders of o and of the objects below it, down to the next rigidbody's.
+void CollectOwnColliders(GameObject& o, std::vector<Collider2D*>& out) {
+    o.GetComponents(out);
+    for (Transform* c : o.transform().Children())
+        if (!c->gameObject().GetComponent<Rigidbody2D>()) CollectOwnColliders(c->gameObject(), out);
+}
+
+// The bodies and colliders that o and the objects below it (active or not) bring to life: a
+// rigidbody's, and a static one of its own for a collider with no rigidbody above it.
+void CountPhysics(GameObject& o, bool underBody, int& bodies, int& colliders) {
+    underBody = underBody || o.GetComponent<Rigidbody2D>();
+    for (auto& c : o.components()) {
+        const bool collider = dynamic_cast<Collider2D*>(c.get()) != nullptr;
+        colliders += collider;
+        bodies += dynamic_cast<Rigidbody2D*>(c.get()) != nullptr || (collider && !underBody);
+    }
+    for (Transform* c : o.transform().Children())
+        CountPhysics(c->gameObject(), underBody, bodies, colliders);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ system
@@ -59,6 +79,23 @@ Physics2DSystem& Install(Engine& e, const Physics2DDef& def) {
 
 Physics2DSystem* Physics2DSystem::Get() {
     return Engine::HasCurrent() ? Engine::Current().GetSystem<Physics2DSystem>() : nullptr;
+}
+
+void Physics2DSystem::ReserveFor(GameObject& templ, int copies) {
+    if (copies <= 0) return;
+    int bodies = 0, colliders = 0;
+    CountPhysics(templ, false, bodies, colliders);
+    if (bodies + colliders == 0) return;
+    world_.Reserve(copies * bodies, copies * colliders);
+    const auto moreBodies = static_cast<std::size_t>(copies) * static_cast<std::size_t>(bodies);
+    const auto moreColliders =
+        static_cast<std::size_t>(copies) * static_cast<std::size_t>(colliders);
+    colliders_.reserve(colliders_.size() + moreColliders);
+    colliderNodes_.Stock(moreColliders);
+    bodies_.reserve(bodies_.size() + moreBodies);
+    bySlot_.reserve(bySlot_.size() + moreBodies);
+    triggerCopy_.reserve(colliders_.size() + moreColliders);  // as many as the world's list
+    scratchColliders_.reserve(static_cast<std::size_t>(colliders));
 }
 
 Collider2D* Physics2DSystem::ColliderOf(std::uint64_t userData) const {
@@ -96,18 +133,17 @@ void Physics2DSystem::CreateBody(Rigidbody2D& rb) {
     if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
     bySlot_[slot] = &rb;
     // Colliders below this body that were waiting for it, or were static until now.
-    std::vector<Collider2D*> cols;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        o.GetComponents(cols);
-        for (Transform* c : o.transform().Children())
-            if (!c->gameObject().GetComponent<Rigidbody2D>()) collect(c->gameObject());
-    };
-    collect(rb.gameObject());
+    // The list is kept between calls (a body a droplet); a call made from inside this one
+    // finds it taken and makes its own.
+    std::vector<Collider2D*> cols = std::move(scratchColliders_);
+    cols.clear();
+    CollectOwnColliders(rb.gameObject(), cols);
     for (Collider2D* c : cols) {
         if (!c->isActiveAndEnabled()) continue;
         Detach(*c);
         Attach(*c);
     }
+    scratchColliders_ = std::move(cols);
     if (rb.pendingForce_ != Vec2(0)) world_.ApplyForce(rb.body_, rb.pendingForce_);
     if (rb.pendingImpulse_ != Vec2(0)) world_.ApplyLinearImpulse(rb.body_, rb.pendingImpulse_);
     rb.pendingForce_ = rb.pendingImpulse_ = Vec2(0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/physics2d/BlockStock.h"
 #include "platform/physics2d/Fwd.h"
 #include "platform/physics2d/Physics2D.h"
 
@@ -186,6 +187,9 @@ class Physics2DSystem : public System {
     Collider2D* ColliderOf(std::uint64_t userData) const;
     /// The topmost collider containing a world point (on the layers of the mask), or null.
     Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kAllLayers) const;
+    /// Makes room ahead for `copies` more copies of `templ` coming to life (a pool's
+    /// preload): their bodies and colliders then find their places without allocating.
+    void ReserveFor(GameObject& templ, int copies);
     /// Number of steps run since start (tests, benchmarks).
     long long steps() const { return steps_; }
     /// Holds the world still (no steps, no events, nothing moves) or lets it run again.
@@ -207,8 +211,13 @@ class Physics2DSystem : public System {
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Rigidbody2D*> bySlot_;  // by BodyId index, for the world's move list
     std::vector<Collider2D*> statics_;
-    std::unordered_map<std::uint64_t, Collider2D*> colliders_;
-    std::vector<TriggerEvent> triggerCopy_;  // the events Dispatch delivers
+    BlockStock colliderNodes_{4 * sizeof(void*)};  // before the map: it outlives it
+    std::unordered_map<std::uint64_t, Collider2D*, std::hash<std::uint64_t>,
+                       std::equal_to<std::uint64_t>,
+                       BlockAllocator<std::pair<const std::uint64_t, Collider2D*>>>
+        colliders_{BlockAllocator<std::pair<const std::uint64_t, Collider2D*>>(&colliderNodes_)};
+    std::vector<Collider2D*> scratchColliders_;  // CreateBody's, kept between calls
+    std::vector<TriggerEvent> triggerCopy_;      // the events Dispatch delivers
     std::vector<CollisionEvent> collisionCopy_;
     long long steps_ = 0;
     bool held_ = false;

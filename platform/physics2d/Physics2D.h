@@ -168,6 +168,11 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    /// Makes room ahead for `bodies` more bodies and `shapes` more shapes, so that creating
+    /// them in play allocates nothing. Call it where copies are made ahead (a pool's
+    /// preload), not in a running frame.
+    void Reserve(int bodies, int shapes);
+
     // --- Simulation -----------------------------------------------------------------
     /// Runs one step of dt s (> 0; nothing happens otherwise) and publishes its events,
     /// including the ends that destroy and disable calls since the previous step caused.

@@ -29,8 +29,6 @@ ShapeId World::Impl::AddShape(BodyRecord& body, std::uint32_t bodySlot, const Sh
     s.friction = def.friction;
     s.restitution = def.restitution;
     s.density = def.density;
-    // Room for the triggers it will be inside, so that entering one allocates nothing.
-    if (s.inside.capacity() == 0) s.inside.reserve(2);
     body.shapes.push_back(slot);
     ++liveShapes;
     return IdOf(slot);
@@ -223,7 +221,7 @@ void World::DestroyShape(ShapeId id) {
     m.RemoveFromTriggers(slot);
     m.DestroyPieces(*s);
     m.UpdateMass(body.body);
-    std::erase(body.shapes, slot);
+    EraseIf(body.shapes, [slot](std::uint32_t s) { return s == slot; });
     m.FreeShapeSlot(slot);
 }
 

@@ -107,6 +107,10 @@ void World::Impl::AddToTriggers(std::uint32_t slot) {
         s.sensorIndex = static_cast<std::int32_t>(sensors.size());
         s.sensorActive = false;
         sensors.push_back(slot);
+        // Room for what the next pass records of it, made here rather than in a frame.
+        s.sensorPolygons.reserve(s.pieces.size());
+        s.sensorTypes.reserve(s.pieces.size());
+        movedSensorAreas.reserve(sensors.size());
     }
     TouchTriggers(slot);
 }
@@ -133,7 +137,7 @@ void World::Impl::RemoveFromTriggers(std::uint32_t slot) {
     for (std::uint32_t other = 0; other < shapes.size(); ++other) {
         ShapeRecord& o = shapes[other];
         if (!o.alive || o.inside.empty()) continue;
-        std::erase_if(o.inside, [&](const TriggerLink& link) {
+        EraseIf(o.inside, [&](const TriggerLink& link) {
             if (link.slot != slot || link.generation != v.generation) return false;
             pendingExits.push_back({TriggerPhase::Exit, id, IdOf(other), v.userData, o.userData});
             return true;
@@ -256,7 +260,7 @@ void World::Impl::CheckTriggers(std::uint32_t slot, const b2WorldTransform* know
     v.triggerSlack = circle ? slack : 0.0f;
     v.triggerEpoch = sensorEpoch;
     const ShapeId id = IdOf(slot);
-    std::erase_if(v.inside, [&](const TriggerLink& link) {
+    EraseIf(v.inside, [&](const TriggerLink& link) {
         const bool stays = shapes[link.slot].alive &&
                            shapes[link.slot].generation == link.generation &&
                            std::find(now.begin(), now.end(), link.slot) != now.end();

@@ -8,6 +8,7 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/physics2d/InlineVector.h"
 #include "platform/physics2d/PairCounter.h"
 #include "platform/physics2d/Physics2D.h"
 
@@ -35,7 +36,7 @@ struct BodyRecord {
     b2BodyId body = b2_nullBodyId;  // null while the slot is free
     std::uint32_t generation = 1;
     std::uint64_t userData = 0;
-    std::vector<std::uint32_t> shapes;  // slots of the shapes on this body
+    InlineVector<std::uint32_t, 1> shapes;  // slots of the shapes on this body
     // As Box2D has them, kept here for the trigger pass, which reads them for every awake body.
     b2BodyType type = b2_staticBody;
     bool enabled = true;
@@ -53,15 +54,15 @@ struct ShapeRecord {
     std::uint8_t layer = 0;
     std::uint64_t userData = 0;
     float friction = 0.6f, restitution = 0.0f, density = 1.0f;
-    std::vector<b2ShapeId> pieces;  // edge chains: one a segment, null where it has no length
-    b2Circle circle{};              // circles: the body-local circle
-    std::vector<glm::vec2> points;  // edge chains: the current polyline
-    std::vector<glm::vec2> synced;  // edge chains: the points Box2D's segments have
+    InlineVector<b2ShapeId, 1> pieces;  // edge chains: one a segment, null where it has no length
+    b2Circle circle{};                  // circles: the body-local circle
+    std::vector<glm::vec2> points;      // edge chains: the current polyline
+    std::vector<glm::vec2> synced;      // edge chains: the points Box2D's segments have
     mutable std::uint32_t queryStamp = 0;  // last query that reported this shape
 
     // Triggers (Triggers.cpp).
-    std::vector<TriggerLink> inside;  // the triggers this shape is inside
-    std::uint32_t triggerStamp = 0;   // last trigger pass that checked this shape
+    InlineVector<TriggerLink, 2> inside;  // the triggers this shape is inside
+    std::uint32_t triggerStamp = 0;       // last trigger pass that checked this shape
     // Circles: where the last full check found the centre, and how far it may move from
     // there before any trigger can change (valid while no sensor moved: sensorEpoch).
     b2Pos triggerAt{0.0f, 0.0f};
@@ -126,6 +127,9 @@ struct World::Impl {
     // Edge chains (EdgeChains.cpp).
     void BuildSegments(ShapeRecord& shape, std::uint32_t slot);
     void DestroyPieces(ShapeRecord& shape);
+
+    /// Room for that many more bodies and shapes in the tables and step lists (Reserve.cpp).
+    void ReserveSlots(std::size_t bodyCount, std::size_t shapeCount);
 
     /// Moves dynamic bodies created since the last step a millimetre aside where they sit
     /// right inside another (Bodies.cpp).

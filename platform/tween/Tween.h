@@ -18,6 +18,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/tween/InlineCallable.h"
+
 namespace engine::tween {
 
 // ---- Easing ----------------------------------------------------------------------------------
@@ -149,6 +151,14 @@ using Getter = std::type_identity_t<std::function<T()>>;
 template <class T>
 using Setter = std::type_identity_t<std::function<void(T)>>;
 
+namespace detail {
+// Every tweened value travels as a glm::vec4 through these, kept in place: each holds a
+// caller's getter or setter and the widening or narrowing around it.
+inline constexpr std::size_t kAccessorSize = sizeof(std::function<void()>);
+using ValueGetter = InlineCallable<glm::vec4(), kAccessorSize>;
+using ValueSetter = InlineCallable<void(const glm::vec4&), kAccessorSize>;
+}  // namespace detail
+
 /// Owns and advances the tweens. Tween records are pooled: once the pool has grown, Update
 /// allocates nothing.
 class TweenManager {
@@ -192,8 +202,8 @@ class TweenManager {
     friend class Sequence;
     struct Pool;
 
-    using ValueGetter = std::function<glm::vec4()>;
-    using ValueSetter = std::function<void(const glm::vec4&)>;
+    using ValueGetter = detail::ValueGetter;
+    using ValueSetter = detail::ValueSetter;
     TweenHandle Create(bool punch, ValueGetter get, ValueSetter set, glm::vec4 endOrPunch,
                        float duration, int vibrato, float elasticity);
 

@@ -7,7 +7,14 @@
 
 namespace engine::tween {
 
-TweenManager::TweenManager() : pool_(std::make_unique<Pool>()) {}
+namespace {
+// Records made with the manager: more tweens than this at once are rare in a scene.
+constexpr std::size_t kRecordsAhead = 16;
+}  // namespace
+
+TweenManager::TweenManager() : pool_(std::make_unique<Pool>()) {
+    pool_->Prepare(kRecordsAhead);
+}
 TweenManager::~TweenManager() = default;
 
 TweenHandle TweenManager::Create(bool punch, ValueGetter get, ValueSetter set, glm::vec4 endOrPunch,

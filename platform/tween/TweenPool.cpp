@@ -51,6 +51,16 @@ struct TweenManager::Pool::Pass {
     Pool& pool;
 };
 
+void TweenManager::Pool::Prepare(std::size_t count) {
+    if (records.size() >= count) return;
+    freeSlots.reserve(2 * count);
+    retired.reserve(2 * count);
+    // Handed out lowest first, as records appended one by one would be.
+    for (std::size_t i = count; i-- > records.size();)
+        freeSlots.push_back(static_cast<std::uint32_t>(i));
+    records.resize(count);
+}
+
 std::uint32_t TweenManager::Pool::Acquire() {
     std::uint32_t index;
     if (!freeSlots.empty()) {

@@ -31,8 +31,8 @@ struct TweenRecord {
     double elapsed = 0.0;  // seconds played since the start
     glm::vec4 start{0.0f};
     glm::vec4 end{0.0f};  // the end value of To, the punch of Punch
-    std::function<glm::vec4()> get;
-    std::function<void(const glm::vec4&)> set;
+    detail::ValueGetter get;
+    detail::ValueSetter set;
     std::function<void()> onComplete;
     std::weak_ptr<const void> target;
     // The sequence this tween belongs to (parentGeneration 0: none).
@@ -56,6 +56,9 @@ struct TweenManager::Pool {
     std::uint64_t serial = 0;
     int depth = 0;  // nesting of passes that call user code
 
+    /// Free records up to `count` in all, made ahead so that the first tweens of a scene
+    /// (a gate's pulse, a panel's fade) find one waiting.
+    void Prepare(std::size_t count);
     std::uint32_t Acquire();
     TweenRecord* Live(std::uint32_t index, std::uint32_t generation);
     void Update(double dt);

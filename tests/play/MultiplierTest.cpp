@@ -130,5 +130,32 @@ TEST_F(MultiplierTest, EveryMultiplicationPulsesTheLabel) {
     EXPECT_EQ(pulses.size(), 2u);
 }
 
+TEST_F(MultiplierTest, AnnouncesEachCloneItMakesOnce) {
+    Multiplier* gate = Gate(3, Vec3(0, 0, 0));
+    Multiplier* other = Gate(2, Vec3(20, 0, 0));  // its droplets never reach this gate
+    std::vector<GameObject*> announced;
+    const engine::Connection heard =
+        gate->Cloned().Subscribe([&](const Multiplier& from, GameObject& clone) {
+            EXPECT_EQ(&from, gate);
+            EXPECT_TRUE(clone.activeInHierarchy()) << "announced once placed";
+            announced.push_back(&clone);
+        });
+    int otherClones = 0;
+    const engine::Connection heardOther =
+        other->Cloned().Subscribe([&](const Multiplier&, GameObject&) { ++otherClones; });
+    GameObject* first = Drop(Vec3(-0.5f, 1.0f, 0));
+    GameObject* second = Drop(Vec3(0.5f, 1.3f, 0));
+    Tick(60);
+    ASSERT_EQ(Droplets().size(), 6u);
+    ASSERT_EQ(announced.size(), 4u) << "two droplets in, two clones each";
+    for (GameObject* clone : announced) {
+        EXPECT_NE(clone, first);
+        EXPECT_NE(clone, second);
+        EXPECT_TRUE(gate->TriggeredID.contains(clone->GetInstanceID()));
+        EXPECT_EQ(std::count(announced.begin(), announced.end(), clone), 1);
+    }
+    EXPECT_EQ(otherClones, 0);
+}
+
 }  // namespace
 }  // namespace play_test

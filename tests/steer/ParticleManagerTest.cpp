@@ -69,9 +69,17 @@ TEST_F(ParticleManagerTest, SpawnSplatHandsOutPooledCopiesWithTheTemplatesRotati
     ASSERT_EQ(spawned.size(), 50u);
     for (engine::GameObject* s : spawned) ExpectSameRotation(s->transform().Rotation(), tilted);
 
-    // With none left the pool makes a new copy.
+    // With none left the oldest plays again at the new point: no copy is made mid-flood.
     particles->SpawnSplat(Vec3(0, -3, 0));
-    EXPECT_EQ(engine::pool::CopyCount(templ), 51);
+    EXPECT_EQ(engine::pool::CopyCount(templ), 50);
+    int atNewPoint = 0, atOldest = 0;
+    for (engine::GameObject* s : FreshCopies()) {
+        const Vec3 p = s->transform().Position();
+        atNewPoint += glm::length(p - Vec3(0, -3, 0)) < 1e-4f;
+        atOldest += glm::length(p - Vec3(0, 1, 0)) < 1e-4f;
+    }
+    EXPECT_EQ(atNewPoint, 1);
+    EXPECT_EQ(atOldest, 0) << "the first splat handed out is the one that moved";
 }
 
 TEST_F(ParticleManagerTest, SpawnParticleInstantiatesFreshCopiesAndIgnoresKindsWithoutTemplate) {

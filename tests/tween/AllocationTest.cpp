@@ -38,4 +38,29 @@ TEST(Allocation, UpdateAllocatesNothingWhileTweensRunEndAndExpire) {
     EXPECT_EQ(tweens.ActiveCount(), 1u);  // the endless pulse
 }
 
+// A gate's pulse in a flood: the running punch killed and a new one made per droplet, each
+// through std::function getters and setters as the object adapters pass them.
+TEST(Allocation, MakingAndKillingTweensAllocatesNothingInAFreshManager) {
+    TweenManager tweens;
+    Probe<glm::vec3> scale{.value = glm::vec3(1)};
+    Probe<float> fade;
+    auto object = std::make_shared<int>(0);
+    TweenHandle pulse;
+    {
+        alloccount::Scope counting;
+        for (int droplet = 0; droplet < 200; ++droplet) {
+            pulse.Kill();
+            scale.value = glm::vec3(1);
+            pulse =
+                tweens.Punch(scale.Get(), scale.Set(), glm::vec3(0.4f, 0.2f, 0.2f), 0.2f, 1, 0.0f)
+                    .SetTarget(object);
+            if (droplet % 50 == 0) tweens.To(fade.Get(), fade.Set(), 1.0f, 0.1f);
+            tweens.Update(1.0f / 60);
+        }
+    }
+    EXPECT_EQ(alloccount::Count(), 0u);
+    EXPECT_GT(scale.sets, 0);
+    EXPECT_TRUE(pulse.IsActive());
+}
+
 }  // namespace
