@@ -39,8 +39,7 @@ IdSet& IdSet::operator=(const IdSet& other) {
 }
 
 std::size_t IdSet::SlotOf(std::uint32_t key) const {
-    // Fibonacci hashing: consecutive identities spread over the table.
-    std::size_t i = (key * 2654435769u) & mask_;
+    std::size_t i = Home(key);
     while (slots_[i] != 0 && slots_[i] != key) i = (i + 1) & mask_;
     return i;
 }
@@ -65,6 +64,40 @@ bool IdSet::insert(std::int32_t id) {
     slot = key;
     ++size_;
     return true;
+}
+
+bool IdSet::erase(std::int32_t id) {
+    const std::uint32_t key = Key(id);
+    if (key == 0) {
+        if (!hasZero_) return false;
+        hasZero_ = false;
+        --size_;
+        return true;
+    }
+    if (!slots_) return false;
+    std::size_t hole = SlotOf(key);
+    if (slots_[hole] == 0) return false;
+    slots_[hole] = 0;
+    --size_;
+    // Shift back the entries after it whose probe passed through the hole, so that every
+    // entry stays reachable from its home slot without a marker of what was there.
+    for (std::size_t i = (hole + 1) & mask_; slots_[i] != 0; i = (i + 1) & mask_) {
+        const std::size_t home = Home(slots_[i]);
+        // The entry at i may move to the hole when its home does not lie in (hole, i].
+        const bool homeInRange =
+            hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (homeInRange) continue;
+        slots_[hole] = slots_[i];
+        slots_[i] = 0;
+        hole = i;
+    }
+    return true;
+}
+
+void IdSet::clear() {
+    if (slots_) std::fill_n(slots_.get(), mask_ + 1, 0u);
+    size_ = 0;
+    hasZero_ = false;
 }
 
 void IdSet::reserve(std::size_t count) {

@@ -1,7 +1,8 @@
 #pragma once
 // A set of object identities in one flat table (open addressing, linear probing): inserting
 // into room made ahead by Reserve reaches no malloc, where a node-based set makes one block
-// per entry. Only grows, as a gate's memory of the objects it handled does.
+// per entry. Its table only grows (a gate's memory of the objects it handled); erase frees
+// the entry's slot for reuse.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,10 @@ class IdSet {
     bool contains(std::int32_t id) const;
     /// Adds `id`; false when it was there already.
     bool insert(std::int32_t id);
+    /// Removes `id`; false when it was not there.
+    bool erase(std::int32_t id);
+    /// Removes every identity, keeping the room.
+    void clear();
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     /// Makes room for `count` identities in all, so that inserting up to that many allocates
@@ -28,6 +33,8 @@ class IdSet {
     // Slots hold the id's bits; 0 marks a free slot, so identity 0 is kept aside.
     static std::uint32_t Key(std::int32_t id) { return static_cast<std::uint32_t>(id); }
     std::size_t SlotOf(std::uint32_t key) const;
+    /// Fibonacci hashing: consecutive identities spread over the table.
+    std::size_t Home(std::uint32_t key) const { return (key * 2654435769u) & mask_; }
     void Rehash(std::size_t slots);
 
     std::unique_ptr<std::uint32_t[]> slots_;

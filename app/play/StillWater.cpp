@@ -12,6 +12,7 @@
 #include "platform/core/Shorthands.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/pool/ObjectPool.h"
 
 namespace p2 = engine::physics2d;
 
@@ -39,6 +40,11 @@ void StillWater::Start() {
         if (auto* circle = spout->Fluid->GetComponent<p2::CircleCollider2D>())
             radius_ = circle->radius * spout->Fluid->transform().LocalScale().x;
     }
+    const std::size_t pool =
+        spout && spout->Fluid ? static_cast<std::size_t>(engine::pool::CopyCount(spout->Fluid)) : 0;
+    candidates_.reserve(pool);
+    settled_.reserve(pool);
+    held_.reserve(pool);
     lid_ = engine::CreateGameObject("StillSurface");
     lid_->transform().SetParent(&transform(), false);
     // Where the glass's walls are: what stops droplets there stops them here.
@@ -46,6 +52,7 @@ void StillWater::Start() {
     if (container >= 0) lid_->SetLayer(container);
     lid_->SetActive(false);
     lid_->AddComponent<p2::BoxCollider2D>()->friction = 0.0f;
+    LayOutColumns();  // now, not in the pour (again at the first step if the area was not ready)
 }
 
 void StillWater::OnTriggerEnter(p2::Collider2D& other) {
@@ -54,8 +61,10 @@ void StillWater::OnTriggerEnter(p2::Collider2D& other) {
     if (o.layer() != dropletLayer_ || held_.contains(o.GetInstanceID())) return;
     p2::Rigidbody2D* body = other.attachedRigidbody();
     if (!body || body->bodyType != p2::RigidbodyType2D::Dynamic) return;
-    if (index_.contains(o.GetInstanceID())) return;
-    index_[o.GetInstanceID()] = candidates_.size();
+    const int id = o.GetInstanceID();
+    if (std::any_of(candidates_.begin(), candidates_.end(),
+                    [id](const Candidate& c) { return c.id == id; }))
+        return;
     candidates_.push_back({o.GetInstanceID(), body, body->weak_from_this()});
 }
 
@@ -65,14 +74,10 @@ void StillWater::OnTriggerLeave(p2::Collider2D& other) {
 }
 
 void StillWater::ForgetCandidate(int id) {
-    const auto at = index_.find(id);
-    if (at == index_.end()) return;
-    const std::size_t i = at->second;
-    index_.erase(at);
-    if (i + 1 != candidates_.size()) {
-        candidates_[i] = candidates_.back();
-        index_[candidates_[i].id] = i;
-    }
+    const auto at = std::find_if(candidates_.begin(), candidates_.end(),
+                                 [id](const Candidate& c) { return c.id == id; });
+    if (at == candidates_.end()) return;
+    if (at + 1 != candidates_.end()) *at = std::move(candidates_.back());
     candidates_.pop_back();
 }
 
@@ -124,7 +129,12 @@ void StillWater::LayOutColumns() {
     for (int i = 0; i < n; ++i)
         columns_[static_cast<std::size_t>(i)].x =
             n > 1 ? left_ + radius_ + step * static_cast<float>(i) : 0.5f * (left_ + right_);
-    for (Column& c : columns_) c.bottom = std::numeric_limits<float>::lowest();
+    // Room for a column as tall as the area and more (the bar bends below its floor).
+    const auto perColumn = static_cast<std::size_t>((top_ - floor_) / (2 * radius_)) + 8;
+    for (Column& c : columns_) {
+        c.bottom = std::numeric_limits<float>::lowest();
+        c.droplets.reserve(perColumn);
+    }
     FollowBar();
 }
 
@@ -269,6 +279,5 @@ void StillWater::Release() {
     columns_.clear();
     held_.clear();
     candidates_.clear();
-    index_.clear();
     if (lid_) lid_->SetActive(false);
 }

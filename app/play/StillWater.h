@@ -16,10 +16,9 @@
 //   collecting (from the first frame) -> released (bodies again; nothing more collected)
 #include <functional>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "app/play/IdSet.h"
 #include "platform/core/Component.h"
 #include "platform/physics2d/Bodies2D.h"
 
@@ -92,10 +91,10 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
     void MoveLid();
     void ForgetCandidate(int id);
 
-    std::vector<Candidate> candidates_;
-    std::unordered_map<int, std::size_t> index_;  // instance id -> place in candidates_
-    std::vector<Candidate> settled_;              // scratch of one step
-    std::unordered_set<int> held_;
+    // All sized at Start for every droplet the spout's pool holds: a pour allocates nothing.
+    std::vector<Candidate> candidates_;  // few at a time: looked through, not indexed
+    std::vector<Candidate> settled_;     // scratch of one step
+    IdSet held_;
     std::vector<Column> columns_;
     engine::GameObject* lid_ = nullptr;
     float radius_ = 0.1f;                               // of the droplet template, m

@@ -127,7 +127,7 @@ const std::vector<Case>& Cases() {
           "field 'clip': '@OUTSIDE@/pour.ogg' is not a path inside the assets folder"}},
         {"ContainerTargetZero",
          "resources/Levels/1.json",
-         R"("max": 760)",
+         R"("max": 740)",
          R"("max": 0)",
          {"assets/resources/Levels/1.json: object 'Inside'", "field 'max': must be at least 1"}},
         {"NegativeDropletCount",

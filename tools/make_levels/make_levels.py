@@ -401,7 +401,7 @@ COURSES = {
             "parts": [("gate", -1.6, GATE_Y, 3.8, 2), ("gate", 2.5, GATE_Y, 2.0, 4),
                       ("slide", (-WALL_X, 0.5), (-1.0, -1.3)),
                       ("slide", (WALL_X, 0.5), (1.0, -1.3))],
-            "glass": (3.6, 4.4), "hopper_top": -2.2, "target": 760}]},
+            "glass": (3.6, 4.4), "hopper_top": -2.2, "target": 740}]},
     # Two zig-zag channels, one down to a 2x, the other to a 5x; between them the stream
     # falls past both gates.
     2: {"background": ["#95d5b2", "#e9f8ef"], "emission": 100, "frequency": 0.18,
@@ -434,7 +434,7 @@ COURSES = {
                       ("gate", 2.3, GATE_Y, 1.3, 10, {"shutter": (4.0, 4.0, 6.0)}),
                       ("gate", 0.0, GATE_Y, 0.9, 2),
                       ("eater", 0.0, GATE_Y, 1.8, 0.5, {"moving": (2.3, 8.0, 0.25)})],
-            "glass": (4.55, 6.0), "hopper_top": -0.6, "target": 1150}]},
+            "glass": (4.55, 6.0), "hopper_top": -0.6, "target": 1170}]},
     # The pour changes side: a spout on the left runs dry and one on the right takes over,
     # each over a moving 5x it must be kept on. In the second stage an 8x crosses the stream
     # above a splitter that parts it over a 3x and an eater: the 8x pays only on its right.
@@ -445,10 +445,10 @@ COURSES = {
                        ("gate", 2.2, GATE_Y, 0.8, 5, {"moving": (0.3, 4.0, 0.5)}),
                        ("gate", 0.0, GATE_Y, 0.9, 2)],
              "glass": (4.0, 3.9), "hopper_top": -2.3, "target": 520},
-            {"parts": [("gate", 0.0, GATE_Y, 1.4, 8, {"moving": (2.0, 7.0)}),
+            {"parts": [("gate", 0.0, GATE_Y, 1.4, 8, {"moving": (2.6, 4.5)}),
                        ("splitter", 0.0, -0.4, 1.4, 1.0),
                        ("eater", -2.6, -1.0, 2.0, 0.6), ("gate", 2.4, -1.0, 2.2, 3)],
-             "glass": (4.55, 5.6), "hopper_top": -1.3, "target": 1270}]},
+             "glass": (4.55, 5.6), "hopper_top": -1.3, "target": 1220}]},
     # Everything: a sweeping spout over a moving 8x and a 4x that opens and closes; in the
     # second stage a 5x that pours into a mouth and a 3x that feeds a moving 8x below.
     6: {"background": ["#a0c4ff", "#eef4ff"], "emission": 200, "frequency": 0.075,
@@ -463,7 +463,7 @@ COURSES = {
                        ("gate", -2.3, GATE_Y, 1.8, 3),
                        ("slide", (-WALL_X, 0.7), (-0.6, -0.5)),
                        ("gate", 1.4, -1.0, 2.6, 8, {"moving": (1.0, 5.0)})],
-             "glass": (4.55, 5.4), "hopper_top": -1.5, "target": 1250}]},
+             "glass": (4.55, 5.4), "hopper_top": -1.5, "target": 1170}]},
 }
 
 
