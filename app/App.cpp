@@ -205,7 +205,7 @@ void App::SetUpWindow() {
     render::WindowDesc desc;
     desc.width = options_.windowWidth;
     desc.height = options_.windowHeight;
-    desc.vsync = engine_->settings().vSyncCount > 0;
+    desc.vsync = engine_->settings().swapInterval > 0;
     std::string error;
     display_->window = render::Window::Open(desc, &error);
     if (!display_->window) throw engine::FatalError("cannot open a window: " + error);

@@ -25,7 +25,7 @@ bool Shown(const engine::GameObject* panel) {
 }
 
 int EndPanel(engine::Engine& engine) {
-    const UIManager* ui = engine.FindObjectOfType<UIManager>();
+    const UIManager* ui = engine.FindActive<UIManager>();
     if (!ui) return 0;
     return Shown(ui->WinUI) ? 1 : Shown(ui->LooseUI) ? 2 : 0;
 }

@@ -33,17 +33,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* droplets_probe() {
                             {"steered", nullptr}};
     if (engine::Engine::HasCurrent()) {
         engine::Engine& engine = engine::Engine::Current();
-        for (const engine::ui::Text* t : engine.FindObjectsOfType<engine::ui::Text>())
+        for (const engine::ui::Text* t : engine.FindAllActive<engine::ui::Text>())
             probe["texts"].push_back(t->text);
         const float w = static_cast<float>(engine::Screen::width());
         const float h = static_cast<float>(engine::Screen::height());
-        for (const ButtonBase* b : engine.FindObjectsOfType<ButtonBase>()) {
+        for (const ButtonBase* b : engine.FindAllActive<ButtonBase>()) {
             const auto* rect = b->gameObject().GetComponent<engine::ui::UIRect>();
             if (!rect || w <= 0 || h <= 0) continue;
             const engine::Vec2 c = rect->ScreenRect().center();
             probe["buttons"][b->gameObject().name()] = {c.x / w, 1.0f - c.y / h};
         }
-        if (const SwipeController* swipe = engine.FindObjectOfType<SwipeController>();
+        if (const SwipeController* swipe = engine.FindActive<SwipeController>();
             swipe && swipe->ControllingObject) {
             const engine::Vec3 p = swipe->ControllingObject->transform().Position();
             probe["steered"] = {p.x, p.y};

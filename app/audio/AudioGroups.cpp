@@ -15,7 +15,7 @@ void AudioGroups::Start() {
     StartRoutine(PlayPositive(Positive));
 }
 
-void AudioGroups::OnDestroy() {
+void AudioGroups::Destroying() {
     if (singleton == this) singleton = nullptr;
 }
 

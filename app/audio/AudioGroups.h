@@ -36,7 +36,7 @@ class AudioGroups : public engine::Component {
     engine::Routine PlayPositive(std::shared_ptr<engine::audio::Clip> clip);
 
     void Start() override;
-    void OnDestroy() override;
+    void Destroying() override;
 
   private:
     engine::Routine Drain(std::int32_t& count, std::shared_ptr<engine::audio::Clip> clip);

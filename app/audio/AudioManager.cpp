@@ -36,7 +36,7 @@ void AudioManager::Wake() {
     Singleton = this;
 }
 
-void AudioManager::OnDestroy() {
+void AudioManager::Destroying() {
     if (Singleton == this) Singleton = nullptr;
 }
 

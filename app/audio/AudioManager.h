@@ -70,7 +70,7 @@ class AudioManager : public engine::Component {
     bool IsPlaying(Game::Audio::AudioType audioType) const;
 
     void Wake() override;
-    void OnDestroy() override;
+    void Destroying() override;
 
   private:
     /// The first idle entry, or a new one; its old fade is killed.

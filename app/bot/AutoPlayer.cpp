@@ -101,8 +101,8 @@ engine::Vec2 AutoPlayer::FreePressPoint() const {
 }
 
 engine::ui::UIRect* AutoPlayer::ShownButton(const char* name) const {
-    for (ButtonBase* b : engine::Engine::Current().FindObjectsOfType<ButtonBase>()) {
-        if (b->gameObject().name() != name || !b->isActiveAndEnabled()) continue;
+    for (ButtonBase* b : engine::Engine::Current().FindAllActive<ButtonBase>()) {
+        if (b->gameObject().name() != name || !b->IsRunning()) continue;
         if (auto* rect = b->gameObject().GetComponent<engine::ui::UIRect>()) return rect;
     }
     return nullptr;
@@ -163,7 +163,7 @@ float AutoPlayer::WeakestX(const engine::Vec3& body) const {
     bool found = false;
     for (Multiplier* m : gates_) {
         const engine::Vec3 p = m->transform().Position();
-        if (p.y > body.y || p.y < tierTop - kTierHeight || !m->isActiveAndEnabled()) continue;
+        if (p.y > body.y || p.y < tierTop - kTierHeight || !m->IsRunning()) continue;
         const float v = course_.Value({p.x, body.y - kOutletDrop});
         const bool nearer = std::abs(p.x - body.x) < std::abs(desired - body.x);
         if (!found || v < chosen || (v == chosen && nearer)) {
@@ -189,14 +189,14 @@ float AutoPlayer::Desired(const engine::GameObject& body, float half) {
 }
 
 void AutoPlayer::Steer() {
-    SwipeController* swipe = engine::FindObjectOfType<SwipeController>();
+    SwipeController* swipe = engine::FindActive<SwipeController>();
     if (!swipe || !swipe->ControllingObject) return;
     engine::GameObject& body = *swipe->ControllingObject;
     engine::Engine& engine = engine::Engine::Current();
     // The level's parts come with it and stay till the scene goes: looked up once, not
     // among thousands of droplets every frame.
-    if (gates_.empty()) gates_ = engine.FindObjectsOfType<Multiplier>(true);
-    if (spouts_.empty()) spouts_ = engine.FindObjectsOfType<FluidEmitter>(true);
+    if (gates_.empty()) gates_ = engine.FindAllActive<Multiplier>(true);
+    if (spouts_.empty()) spouts_ = engine.FindAllActive<FluidEmitter>(true);
     if (course_.empty()) course_.Gather(engine, &body);
     if (catchHalf_ < 0) {
         float reach = 0;
@@ -237,7 +237,7 @@ void AutoPlayer::Steer() {
 
 void AutoPlayer::EarlyUpdate(engine::Engine& engine) {
     if (!engine::input::Current()) return;
-    const float dt = engine.time().unscaledDeltaTime;
+    const float dt = engine.time().realDelta;
     sceneSeconds_ += dt;
     if (tapPending_) {
         Input().PointerUp(kFinger, finger_);
@@ -245,7 +245,7 @@ void AutoPlayer::EarlyUpdate(engine::Engine& engine) {
         panelSeconds_ = 0;
         return;
     }
-    GameManager* game = engine::FindObjectOfType<GameManager>();
+    GameManager* game = engine::FindActive<GameManager>();
     if (!game) return;
 
     if (game->GameEnd) {

@@ -23,7 +23,7 @@ constexpr float kSteepDx = 0.05f;    // a slide narrower than this is a wall to 
 constexpr float kPastEnd = 0.15f;    // metres a stream leaves a slide's low end beyond it
 
 bool Live(const p2::Collider2D* c) {
-    return c && c->isActiveAndEnabled();
+    return c && c->IsRunning();
 }
 
 bool Under(const engine::GameObject& o, const engine::GameObject* root) {
@@ -48,14 +48,14 @@ void CourseTrace::Gather(engine::Engine& engine, const engine::GameObject* steer
     auto mine = [&](const engine::Component& c) {
         return !steered || !Under(c.gameObject(), steered);
     };
-    for (Multiplier* m : engine.FindObjectsOfType<Multiplier>(true))
+    for (Multiplier* m : engine.FindAllActive<Multiplier>(true))
         if (auto* area = m->gameObject().GetComponent<p2::Collider2D>())
             gates_.push_back({m, area});
-    for (DropletEater* e : engine.FindObjectsOfType<DropletEater>(true))
+    for (DropletEater* e : engine.FindAllActive<DropletEater>(true))
         if (auto* area = e->gameObject().GetComponent<p2::Collider2D>()) eaters_.push_back(area);
-    for (LevelEndDropletCounter* c : engine.FindObjectsOfType<LevelEndDropletCounter>(true))
+    for (LevelEndDropletCounter* c : engine.FindAllActive<LevelEndDropletCounter>(true))
         if (auto* area = c->gameObject().GetComponent<p2::Collider2D>()) glasses_.push_back(area);
-    for (p2::EdgeCollider2D* e : engine.FindObjectsOfType<p2::EdgeCollider2D>(true))
+    for (p2::EdgeCollider2D* e : engine.FindAllActive<p2::EdgeCollider2D>(true))
         if (!e->isTrigger && mine(*e)) slides_.push_back(e);
 }
 
@@ -68,7 +68,7 @@ void CourseTrace::Refresh() {
             {b.lower, b.upper, kind, gate, gate ? std::max(1, gate->multiplyCount) : 1});
     };
     for (const Gate& g : gates_)
-        if (g.gate->isActiveAndEnabled() && Live(g.area)) box(*g.area, Kind::Gate, g.gate);
+        if (g.gate->IsRunning() && Live(g.area)) box(*g.area, Kind::Gate, g.gate);
     for (const p2::Collider2D* e : eaters_)
         if (Live(e)) box(*e, Kind::Eater, nullptr);
     for (const p2::Collider2D* g : glasses_)

@@ -7,7 +7,7 @@ void FructuredParticleManager::Start() {
     Singleton = this;
 }
 
-void FructuredParticleManager::OnDestroy() {
+void FructuredParticleManager::Destroying() {
     if (Singleton == this) Singleton = nullptr;
 }
 

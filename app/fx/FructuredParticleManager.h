@@ -22,5 +22,5 @@ class FructuredParticleManager : public engine::Component {
     void Emit(const engine::Vec3& GlobalPos, const engine::Color& color);
 
     void Start() override;
-    void OnDestroy() override;
+    void Destroying() override;
 };

@@ -9,7 +9,7 @@ void LookAtToCamera::Wake() {
     cam = engine::graphics::Camera::main();
 }
 
-void LookAtToCamera::LateUpdate() {
+void LookAtToCamera::AfterUpdate() {
     // No main camera when it woke: a content fault, raised (and logged by the engine) each
     // frame rather than followed as a null pointer.
     if (!cam) throw std::logic_error("LookAtToCamera found no main camera when it woke");

@@ -35,7 +35,7 @@ void ParticleManager::WakeWaitingSplats() {
     for (engine::GameObject* copy : woken) copy->SetActive(false);
 }
 
-void ParticleManager::OnDestroy() {
+void ParticleManager::Destroying() {
     if (singleton == this) singleton = nullptr;
 }
 

@@ -59,7 +59,7 @@ class ParticleManager : public engine::Component {
                        engine::Transform* parent);
 
     void Wake() override;
-    void OnDestroy() override;
+    void Destroying() override;
 
   private:
     /// The splats handed out last, oldest at `oldestSplat_` (as many as were preloaded).

@@ -36,7 +36,7 @@ void RaggdollActivator::EnableRagdoll() {
 }
 
 void RaggdollActivator::DisableCollisions() {
-    const int dead = engine::Layers::NameToLayer("DeadAI");
+    const int dead = engine::Layers::SlotOf("DeadAI");
     for (auto* collider : colliders)
         if (collider) collider->gameObject().SetLayer(dead);
 }

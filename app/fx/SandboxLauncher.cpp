@@ -27,7 +27,7 @@ void SandboxLauncher::Launch() {
 
 void SandboxLauncher::Update() {
     if (Interval <= 0) return;
-    untilNext_ -= engine::Time::deltaTime();
+    untilNext_ -= engine::Time::delta();
     if (untilNext_ <= 0) Launch();
 }
 

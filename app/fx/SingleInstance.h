@@ -24,7 +24,7 @@ class SingleInstance : public engine::Component {
     /// The registered instance; found or created on first use, and again once it is gone.
     static T* Singleton() {
         if (Missing()) {
-            if (T* found = engine::FindObjectOfType<T>()) Register(*found);
+            if (T* found = engine::FindActive<T>()) Register(*found);
         }
         if (Missing()) {
             auto* object = engine::CreateGameObject(ShortTypeName(typeid(T)) + "_Singleton");

@@ -31,7 +31,7 @@ void BreakMoment::Start() {
 
 void BreakMoment::FindColours() {
     colours_ = {kLiquid, kGate, kGold, engine::Color(1.0f)};
-    if (const auto* bg = engine::Engine::Current().FindObjectOfType<LevelBackground>()) {
+    if (const auto* bg = engine::Engine::Current().FindActive<LevelBackground>()) {
         colours_.push_back(BreakBurst::Vivid(bg->Top));
         colours_.push_back(BreakBurst::Vivid(bg->Bottom));
     }
@@ -39,7 +39,7 @@ void BreakMoment::FindColours() {
 
 void BreakMoment::FindBars() {
     // The level is composed with the scene, so its bars exist by the first frame.
-    for (StickBlend* b : engine::Engine::Current().FindObjectsOfType<StickBlend>()) {
+    for (StickBlend* b : engine::Engine::Current().FindAllActive<StickBlend>()) {
         if (!b->Broken) continue;
         // The ends of the bar's collision surface, in world space.
         float lo = std::numeric_limits<float>::infinity(), hi = -lo, top = 0;
@@ -52,7 +52,7 @@ void BreakMoment::FindBars() {
         }
         if (lo > hi) lo = hi = 0;
         const engine::Transform& t = b->transform();
-        bars_.push_back({b->Broken->GetInstanceID(), t.TransformPoint(engine::Vec3(lo, top, 0)),
+        bars_.push_back({b->Broken->Id(), t.TransformPoint(engine::Vec3(lo, top, 0)),
                          t.TransformPoint(engine::Vec3(hi, top, 0)), b->Broken->activeSelf()});
     }
 }

@@ -7,7 +7,7 @@ void CameraController::Start() {
     singleton = this;
 }
 
-void CameraController::OnDestroy() {
+void CameraController::Destroying() {
     if (singleton == this) singleton = nullptr;
 }
 

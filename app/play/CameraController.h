@@ -16,5 +16,5 @@ class CameraController : public engine::Component {
     void MoveToPosY(float posY);
 
     void Start() override;
-    void OnDestroy() override;
+    void Destroying() override;
 };

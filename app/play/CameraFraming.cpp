@@ -26,7 +26,7 @@ void CameraFraming::Start() {
     rigStartY_ = rig ? rig->Position().y : 0.0f;
     applied_ = transform().LocalPosition();
     // The level is composed with the scene, so it exists by the first frame.
-    if (Level* level = engine::FindObjectOfType<Level>()) level_ = level->weak_from_this();
+    if (Level* level = engine::FindActive<Level>()) level_ = level->weak_from_this();
 }
 
 const Level* CameraFraming::TheLevel() const {
@@ -98,7 +98,7 @@ void CameraFraming::Update() {
         }
     }
     if (applied_ == target_) return;
-    const float share = std::clamp(engine::Time::deltaTime() * Blend, 0.0f, 1.0f);
+    const float share = std::clamp(engine::Time::delta() * Blend, 0.0f, 1.0f);
     engine::Vec3 next = glm::mix(applied_, target_, share);
     if (glm::distance(next, target_) < 1e-4f) next = target_;
     MoveTo(next);

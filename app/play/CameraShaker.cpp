@@ -37,7 +37,7 @@ void CameraShaker::Start() {
     singleton = this;
 }
 
-void CameraShaker::OnDestroy() {
+void CameraShaker::Destroying() {
     if (singleton == this) singleton = nullptr;
 }
 
@@ -57,9 +57,9 @@ void CameraShaker::ResetCam() {
     lastFoV = nextFoV = 0;
 }
 
-void CameraShaker::LateUpdate() {
+void CameraShaker::AfterUpdate() {
     if (time <= 0) return;
-    time -= engine::Time::deltaTime();
+    time -= engine::Time::delta();
     if (time <= 0) {
         ResetCam();
         if (destroyAfterPlay) engine::Destroy(this);

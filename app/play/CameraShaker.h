@@ -45,8 +45,8 @@ class CameraShaker : public engine::Component {
 
     void Wake() override;
     void Start() override;
-    void LateUpdate() override;
-    void OnDestroy() override;
+    void AfterUpdate() override;
+    void Destroying() override;
 
   protected:
     /// The camera moved and zoomed: the one on this object, taken on wake.

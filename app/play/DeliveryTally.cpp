@@ -5,14 +5,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
-void DeliveryTally::OnTriggerEnter(engine::physics2d::Collider2D&) {
+void DeliveryTally::OnAreaEntered(engine::physics2d::Collider2D&) {
     ++delivered;
 }
 
 LevelScore LastDelivery() {
     LevelScore score;
     std::int64_t latest = -1;
-    for (DeliveryTally* t : engine::Engine::Current().FindObjectsOfType<DeliveryTally>()) {
+    for (DeliveryTally* t : engine::Engine::Current().FindAllActive<DeliveryTally>()) {
         if (t->order <= latest) continue;
         latest = t->order;
         score = {t->delivered, t->target, true};
@@ -23,7 +23,7 @@ LevelScore LastDelivery() {
 LevelScore CurrentStageCount() {
     LevelScore score;
     float top = 0;
-    for (auto* c : engine::Engine::Current().FindObjectsOfType<LevelEndDropletCounter>()) {
+    for (auto* c : engine::Engine::Current().FindAllActive<LevelEndDropletCounter>()) {
         const float y = c->transform().Position().y;
         if (score.found && y <= top) continue;
         top = y;

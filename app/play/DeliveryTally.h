@@ -17,7 +17,7 @@ class DeliveryTally : public engine::Component, public engine::physics2d::Trigge
     /// Which break came later: higher is later.
     std::int64_t order = 0;
 
-    void OnTriggerEnter(engine::physics2d::Collider2D& other) override;
+    void OnAreaEntered(engine::physics2d::Collider2D& other) override;
 };
 
 /// What the player delivered to a container, against its target.

@@ -6,10 +6,10 @@
 #include "platform/core/Shorthands.h"
 
 void DropletEater::Wake() {
-    dropletLayer_ = engine::Layers::NameToLayer("Droplet");
+    dropletLayer_ = engine::Layers::SlotOf("Droplet");
 }
 
-void DropletEater::OnTriggerEnter(engine::physics2d::Collider2D& other) {
+void DropletEater::OnAreaEntered(engine::physics2d::Collider2D& other) {
     engine::GameObject& entering = other.gameObject();
     if (entering.layer() != dropletLayer_ || entering.IsDestroyed()) return;
     ++eaten;

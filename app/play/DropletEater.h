@@ -12,7 +12,7 @@ class DropletEater : public engine::Component, public engine::physics2d::Trigger
     int eaten = 0;
 
     void Wake() override;
-    void OnTriggerEnter(engine::physics2d::Collider2D& other) override;
+    void OnAreaEntered(engine::physics2d::Collider2D& other) override;
 
   private:
     int dropletLayer_ = -1;

@@ -11,7 +11,7 @@ void DropletSize::Wake() {
     if (circle_) authored_ = circle_->radius;
 }
 
-void DropletSize::OnEnable() {
+void DropletSize::Enabled() {
     if (!circle_) return;
     const float lo = std::min(MinScale, MaxScale), hi = std::max(MinScale, MaxScale);
     const float radius = authored_ * engine::Random::Range(lo, hi);

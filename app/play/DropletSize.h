@@ -14,7 +14,7 @@ class DropletSize : public engine::Component {
     float MaxScale = 1.2f;
 
     void Wake() override;
-    void OnEnable() override;
+    void Enabled() override;
 
   private:
     engine::physics2d::CircleCollider2D* circle_ = nullptr;

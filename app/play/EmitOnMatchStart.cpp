@@ -23,5 +23,5 @@ void EmitOnMatchStart::Update() {
     // A match over before its delay ran out pours nothing.
     if (!matchStarted_ || !Emitter || Emitter->StartEmit || GameManager->GameEnd) return;
     if (waited_ >= Delay) Emitter->StartEmit = true;
-    waited_ += engine::Time::deltaTime();
+    waited_ += engine::Time::delta();
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr float kGravity = 9.81f;
 }
 
-void FallingPiece::OnEnable() {
+void FallingPiece::Enabled() {
     vy_ = 0;
     age_ = 0;
     if (auto* r = gameObject().GetComponent<engine::graphics::Renderer>()) alpha0_ = r->color.w;
@@ -28,7 +28,7 @@ void FallingPiece::OnEnable() {
 }
 
 void FallingPiece::Update() {
-    const float dt = engine::Time::deltaTime();
+    const float dt = engine::Time::delta();
     age_ += dt;
     vy_ -= kGravity * dt;
     engine::Transform& t = transform();

@@ -18,7 +18,7 @@ class FallingPiece : public engine::Component {
     /// Authored: how far it steps towards the camera at the break, world units.
     float FrontOffset = 1.0f;
 
-    void OnEnable() override;
+    void Enabled() override;
     void Update() override;
 
   private:

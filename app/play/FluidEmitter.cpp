@@ -39,7 +39,7 @@ void FluidEmitter::Start() {
     StartRoutine(Emit());
 }
 
-void FluidEmitter::OnDestroy() {
+void FluidEmitter::Destroying() {
     // The gates of a later level must not reach an emitter that went with its scene.
     if (singleton == this) singleton = nullptr;
 }
@@ -74,5 +74,5 @@ void FluidEmitter::ReleaseDroplet(const engine::Vec3& releasePoint) {
     auto& body = Required(droplet->GetComponent<engine::physics2d::Rigidbody2D>(),
                           "the droplet template's Rigidbody2D");
     const engine::Vec3 down = -nozzle.Up();
-    body.AddForce(engine::Vec2(down.x, down.y) * force, engine::physics2d::ForceMode2D::Force);
+    body.AddForce(engine::Vec2(down.x, down.y) * force, engine::physics2d::ForceKind::Force);
 }

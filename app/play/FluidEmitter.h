@@ -41,7 +41,7 @@ class FluidEmitter : public engine::Component {
     void Wake() override;
     /// Starts the emission routine.
     void Start() override;
-    void OnDestroy() override;
+    void Destroying() override;
 
     /// True once the last droplet has been released, or the pour was stopped (the sound
     /// is off again).

@@ -107,9 +107,9 @@ Spot FindSpot(const engine::ui::Rect& band, float gap, Vec2 size, const std::vec
 
 }  // namespace
 
-void FreeSpotPlacer::LateUpdate() {
+void FreeSpotPlacer::AfterUpdate() {
     auto* rect = gameObject().GetComponent<engine::ui::UIRect>();
-    const Level* level = engine::FindObjectOfType<Level>();
+    const Level* level = engine::FindActive<Level>();
     const engine::graphics::Camera* camera = engine::graphics::Camera::main();
     const engine::Transform* parent = transform().Parent();
     if (!rect || !level || !camera || !parent) return;

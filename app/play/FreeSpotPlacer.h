@@ -29,7 +29,7 @@ class FreeSpotPlacer : public engine::Component {
     bool Clear() const { return clear_; }
 
     /// After the camera has been placed for the frame.
-    void LateUpdate() override;
+    void AfterUpdate() override;
 
   private:
     /// What the placement depends on; it is made again only when this changes.

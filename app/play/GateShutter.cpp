@@ -10,7 +10,7 @@ void GateShutter::Start() {
 }
 
 void GateShutter::Update() {
-    elapsed_ += engine::Time::deltaTime();
+    elapsed_ += engine::Time::delta();
     Apply();
 }
 

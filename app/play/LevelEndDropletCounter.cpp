@@ -33,12 +33,12 @@ void LevelEndDropletCounter::Start() {
     ShowCount();
 }
 
-void LevelEndDropletCounter::OnTriggerEnter(engine::physics2d::Collider2D&) {
+void LevelEndDropletCounter::OnAreaEntered(engine::physics2d::Collider2D&) {
     ++count;
     ShowCount();
 }
 
-void LevelEndDropletCounter::OnTriggerLeave(engine::physics2d::Collider2D& other) {
+void LevelEndDropletCounter::OnAreaLeft(engine::physics2d::Collider2D& other) {
     // Joining the still water takes a droplet's body away, not the droplet.
     if (water_ && water_->Holds(other.gameObject())) return;
     --count;
@@ -56,11 +56,11 @@ float LevelEndDropletCounter::TargetWeight() const {
 }
 
 void LevelEndDropletCounter::Update() {
-    const float dt = std::clamp(engine::Time::deltaTime(), 0.0f, 1.0f);
+    const float dt = std::clamp(engine::Time::delta(), 0.0f, 1.0f);
     blendValue += (TargetWeight() - blendValue) * dt;
     ::StickBlend& bar = *StickBlend;
     // The bar takes its mesh on its own first frame: not a field the loader checks.
-    Required(bar.BendMesh, "StickBlend.BendMesh").SetBlendShapeWeight(0, blendValue);
+    Required(bar.BendMesh, "StickBlend.BendMesh").SetShapeWeight(0, blendValue);
     if (count < max) return;
     if (water_) water_->Release();
     bar.Break();

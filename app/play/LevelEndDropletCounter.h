@@ -39,8 +39,8 @@ class LevelEndDropletCounter : public engine::Component,
     void Start() override;
     /// Eases the bend, then breaks the bar once count >= max.
     void Update() override;
-    void OnTriggerEnter(engine::physics2d::Collider2D& other) override;
-    void OnTriggerLeave(engine::physics2d::Collider2D& other) override;
+    void OnAreaEntered(engine::physics2d::Collider2D& other) override;
+    void OnAreaLeft(engine::physics2d::Collider2D& other) override;
 
     /// Seconds the copy showing the full count stays before it is gone.
     static constexpr float kFullCountSeconds = 1.8f;

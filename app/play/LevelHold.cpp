@@ -6,7 +6,7 @@
 namespace droplets {
 
 void HoldLevelStill(engine::Engine& e) {
-    for (FluidEmitter* spout : e.FindObjectsOfType<FluidEmitter>(true)) spout->Stop();
+    for (FluidEmitter* spout : e.FindAllActive<FluidEmitter>(true)) spout->Stop();
     if (auto* physics = e.GetSystem<engine::physics2d::Physics2DSystem>()) physics->SetHeld(true);
 }
 

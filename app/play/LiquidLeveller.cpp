@@ -20,21 +20,21 @@ constexpr double kQuietSeconds = 0.5;
 }  // namespace
 
 void LiquidLeveller::Wake() {
-    dropletLayer_ = engine::Layers::NameToLayer("Droplet");
+    dropletLayer_ = engine::Layers::SlotOf("Droplet");
 }
 
-void LiquidLeveller::OnTriggerEnter(engine::physics2d::Collider2D& other) {
+void LiquidLeveller::OnAreaEntered(engine::physics2d::Collider2D& other) {
     engine::GameObject& o = other.gameObject();
     if (o.layer() != dropletLayer_) return;
     auto* body = other.attachedRigidbody();
-    if (!body || index_.contains(o.GetInstanceID())) return;
+    if (!body || index_.contains(o.Id())) return;
     lastEnter_ = engine::Time::time();
-    index_[o.GetInstanceID()] = droplets_.size();
-    droplets_.push_back({o.GetInstanceID(), body, body->weak_from_this()});
+    index_[o.Id()] = droplets_.size();
+    droplets_.push_back({o.Id(), body, body->weak_from_this()});
 }
 
-void LiquidLeveller::OnTriggerLeave(engine::physics2d::Collider2D& other) {
-    Forget(other.gameObject().GetInstanceID());
+void LiquidLeveller::OnAreaLeft(engine::physics2d::Collider2D& other) {
+    Forget(other.gameObject().Id());
 }
 
 void LiquidLeveller::Forget(int id) {
@@ -49,7 +49,7 @@ void LiquidLeveller::Forget(int id) {
     droplets_.pop_back();
 }
 
-void LiquidLeveller::FixedUpdate() {
+void LiquidLeveller::Step() {
     // No leave event comes for a droplet destroyed inside (an eater, the level's end).
     for (std::size_t i = droplets_.size(); i-- > 0;)
         if (droplets_[i].ref.expired()) Forget(droplets_[i].id);
@@ -102,7 +102,7 @@ void LiquidLeveller::FixedUpdate() {
 
     // The top layer pushed down the surface's slope, measured over a few columns either
     // side (an empty column counts as the lowest: the liquid spreads into it).
-    const float dt = engine::Time::fixedDeltaTime();
+    const float dt = engine::Time::stepDelta();
     const auto Height = [&](std::size_t k) { return surface_[k] == kEmpty ? lowest : surface_[k]; };
     const std::size_t reach = 3;
     for (const Droplet& d : droplets_) {

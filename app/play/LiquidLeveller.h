@@ -28,9 +28,9 @@ class LiquidLeveller : public engine::Component, public engine::physics2d::Trigg
     int Inside() const { return static_cast<int>(droplets_.size()); }
 
     void Wake() override;
-    void OnTriggerEnter(engine::physics2d::Collider2D& other) override;
-    void OnTriggerLeave(engine::physics2d::Collider2D& other) override;
-    void FixedUpdate() override;
+    void OnAreaEntered(engine::physics2d::Collider2D& other) override;
+    void OnAreaLeft(engine::physics2d::Collider2D& other) override;
+    void Step() override;
 
   private:
     struct Droplet {

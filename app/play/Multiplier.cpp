@@ -20,9 +20,9 @@ void Multiplier::Start() {
         TriggeredID.reserve(static_cast<std::size_t>(engine::pool::CopyCount(emitter->Fluid)));
 }
 
-void Multiplier::OnTriggerEnter(engine::physics2d::Collider2D& other) {
+void Multiplier::OnAreaEntered(engine::physics2d::Collider2D& other) {
     engine::GameObject& entering = other.gameObject();
-    const int id = entering.GetInstanceID();
+    const int id = entering.Id();
     if (TriggeredID.contains(id)) return;  // handled before
     const engine::Vec3 at = entering.transform().Position();
     const engine::Quat rotation = entering.transform().Rotation();
@@ -33,7 +33,7 @@ void Multiplier::OnTriggerEnter(engine::physics2d::Collider2D& other) {
         engine::GameObject* clone = engine::pool::Spawn(droplet, at, rotation);
         ++droplets::RunStats::cloned;
         // The clone starts inside this gate: its own enter must not multiply it here.
-        TriggeredID.insert(clone->GetInstanceID());
+        TriggeredID.insert(clone->Id());
         cloned_.Invoke(*this, *clone);
     }
     Pulse();

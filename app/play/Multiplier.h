@@ -34,7 +34,7 @@ class Multiplier : public engine::Component, public engine::physics2d::TriggerRe
     /// Makes room in TriggeredID for the droplet copies the pool holds (every emitter has
     /// preloaded its own by now).
     void Start() override;
-    void OnTriggerEnter(engine::physics2d::Collider2D& other) override;
+    void OnAreaEntered(engine::physics2d::Collider2D& other) override;
 
   private:
     engine::Event<const Multiplier&, engine::GameObject&> cloned_;

@@ -12,7 +12,7 @@ void NozzleSweep::Start() {
 
 void NozzleSweep::Update() {
     if (Period <= 0) return;
-    elapsed_ += engine::Time::deltaTime();
+    elapsed_ += engine::Time::delta();
     const float degrees = Angle * SwingAt(elapsed_, Period, Phase);
     transform().SetLocalRotation(rest_ *
                                  glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 0, 1)));

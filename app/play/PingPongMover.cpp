@@ -12,7 +12,7 @@ void PingPongMover::Start() {
 
 void PingPongMover::Update() {
     if (Period <= 0) return;
-    elapsed_ += engine::Time::deltaTime();
+    elapsed_ += engine::Time::delta();
     engine::Vec3 p = origin_;
     p.x += Range * SwingAt(elapsed_, Period, Phase);
     transform().SetLocalPosition(p);

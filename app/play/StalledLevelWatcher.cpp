@@ -20,9 +20,9 @@ constexpr float kSurveySeconds = 0.25f;
 
 void StalledLevelWatcher::Start() {
     engine::Engine& e = engine::Engine::Current();
-    for (FluidEmitter* f : e.FindObjectsOfType<FluidEmitter>(true))
+    for (FluidEmitter* f : e.FindAllActive<FluidEmitter>(true))
         spouts_.push_back(f->weak_from_this());
-    for (LevelEndDropletCounter* c : e.FindObjectsOfType<LevelEndDropletCounter>(true))
+    for (LevelEndDropletCounter* c : e.FindAllActive<LevelEndDropletCounter>(true))
         containers_.push_back(c->weak_from_this());
 }
 
@@ -30,7 +30,7 @@ LevelEndDropletCounter* StalledLevelWatcher::CurrentStage() const {
     LevelEndDropletCounter* top = nullptr;
     for (const auto& weak : containers_) {
         const auto c = weak.lock();
-        if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+        if (!c || c->IsDestroyed() || !c->IsRunning()) continue;
         auto* counter = static_cast<LevelEndDropletCounter*>(c.get());
         if (!top || counter->transform().Position().y > top->transform().Position().y)
             top = counter;
@@ -51,7 +51,7 @@ bool StalledLevelWatcher::EmissionOver() const {
 
 void StalledLevelWatcher::Update() {
     if (lost_ || !GameManager || !GameManager->isStarted || GameManager->GameEnd) return;
-    const float dt = engine::Time::deltaTime();
+    const float dt = engine::Time::delta();
     if (dt <= 0) return;  // paused
     LevelEndDropletCounter* stage = CurrentStage();
     if (!stage) return;  // every bar is broken: the level is won
@@ -95,7 +95,7 @@ StalledLevelWatcher::Survey StalledLevelWatcher::SurveyDroplets(
         if (!o || o->IsDestroyed() || o->layer() != dropletLayer || !o->activeInHierarchy())
             continue;
         const auto* body = o->GetComponent<p2::Rigidbody2D>();
-        if (!body || body->bodyType != p2::RigidbodyType2D::Dynamic || !body->IsAwake()) continue;
+        if (!body || body->bodyType != p2::BodyKind::Dynamic || !body->IsAwake()) continue;
         const engine::Vec3 p = o->transform().Position();
         if (p.y < area.lower.y) continue;  // below the container: gone for this stage
         const bool inside = p.x >= area.lower.x && p.x <= area.upper.x && p.y <= area.upper.y;

@@ -33,7 +33,7 @@ void StickBlend::Update() {
         edge.points.size() < ColliderPoints.size()) {
         return;  // not set up (its first frame failed): nothing to reshape
     }
-    const float w = Required(BendMesh, "StickBlend.BendMesh").GetBlendShapeWeight(0);
+    const float w = Required(BendMesh, "StickBlend.BendMesh").ShapeWeight(0);
     for (std::size_t k = 0; k < ColliderPoints.size(); ++k) {
         const float sink = w * std::fabs(yMax - ColliderPoints[k].y) / 100.0f;
         CurrentColliderPoints[k] = engine::Vec2(edge.points[k].x, yMax - sink);

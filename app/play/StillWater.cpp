@@ -26,12 +26,12 @@ constexpr float kLidSlack = 0.002f;
 }  // namespace
 
 bool StillWater::Holds(const engine::GameObject& o) const {
-    return held_.contains(o.GetInstanceID());
+    return held_.contains(o.Id());
 }
 
 void StillWater::Wake() {
     // Before the first step: droplets may come in from the first one on.
-    dropletLayer_ = engine::Layers::NameToLayer("Droplet");
+    dropletLayer_ = engine::Layers::SlotOf("Droplet");
 }
 
 void StillWater::Start() {
@@ -48,29 +48,29 @@ void StillWater::Start() {
     lid_ = engine::CreateGameObject("StillSurface");
     lid_->transform().SetParent(&transform(), false);
     // Where the glass's walls are: what stops droplets there stops them here.
-    const int container = engine::Layers::NameToLayer("Container");
+    const int container = engine::Layers::SlotOf("Container");
     if (container >= 0) lid_->SetLayer(container);
     lid_->SetActive(false);
     lid_->AddComponent<p2::BoxCollider2D>()->friction = 0.0f;
     LayOutColumns();  // now, not in the pour (again at the first step if the area was not ready)
 }
 
-void StillWater::OnTriggerEnter(p2::Collider2D& other) {
+void StillWater::OnAreaEntered(p2::Collider2D& other) {
     if (released_) return;
     engine::GameObject& o = other.gameObject();
-    if (o.layer() != dropletLayer_ || held_.contains(o.GetInstanceID())) return;
+    if (o.layer() != dropletLayer_ || held_.contains(o.Id())) return;
     p2::Rigidbody2D* body = other.attachedRigidbody();
-    if (!body || body->bodyType != p2::RigidbodyType2D::Dynamic) return;
-    const int id = o.GetInstanceID();
+    if (!body || body->bodyType != p2::BodyKind::Dynamic) return;
+    const int id = o.Id();
     if (std::any_of(candidates_.begin(), candidates_.end(),
                     [id](const Candidate& c) { return c.id == id; }))
         return;
-    candidates_.push_back({o.GetInstanceID(), body, body->weak_from_this()});
+    candidates_.push_back({o.Id(), body, body->weak_from_this()});
 }
 
-void StillWater::OnTriggerLeave(p2::Collider2D& other) {
+void StillWater::OnAreaLeft(p2::Collider2D& other) {
     // A droplet taken into the water leaves the area as a body, not as water.
-    ForgetCandidate(other.gameObject().GetInstanceID());
+    ForgetCandidate(other.gameObject().Id());
 }
 
 void StillWater::ForgetCandidate(int id) {
@@ -81,13 +81,13 @@ void StillWater::ForgetCandidate(int id) {
     candidates_.pop_back();
 }
 
-void StillWater::FixedUpdate() {
+void StillWater::Step() {
     if (released_ || (candidates_.empty() && held_.empty())) return;
     if (columns_.empty()) LayOutColumns();
     if (columns_.empty()) return;
     LetGoOfTheMoved();
     FollowBar();
-    const float dt = engine::Time::fixedDeltaTime();
+    const float dt = engine::Time::stepDelta();
     settled_.clear();
     for (Candidate& c : candidates_) {
         if (c.ref.expired() || c.body->IsDestroyed()) {
@@ -191,7 +191,7 @@ void StillWater::LetGoOfTheMoved() {
             // of the count as it would have gone out as a body; back in if still inside.
             gone = true;
             if (alive) {
-                held_.erase(h.body->gameObject().GetInstanceID());
+                held_.erase(h.body->gameObject().Id());
                 h.body->SetSimulated(true);
             } else {
                 held_.erase(h.id);
@@ -222,8 +222,8 @@ bool StillWater::Take(p2::Rigidbody2D& body) {
     if (!into || SlotY(*into, into->droplets.size()) + radius_ > top_) return false;
     body.SetVelocity(engine::Vec2(0));
     body.SetSimulated(false);
-    held_.insert(body.gameObject().GetInstanceID());
-    into->droplets.push_back({body.weak_from_this(), &body, body.gameObject().GetInstanceID()});
+    held_.insert(body.gameObject().Id());
+    into->droplets.push_back({body.weak_from_this(), &body, body.gameObject().Id()});
     Place(*into, body, into->droplets.size() - 1);
     return true;
 }

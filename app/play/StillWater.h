@@ -54,10 +54,10 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
     void Wake() override;
     /// Takes the droplets' radius from the spout's template and makes the lid.
     void Start() override;
-    void OnTriggerEnter(engine::physics2d::Collider2D& other) override;
-    void OnTriggerLeave(engine::physics2d::Collider2D& other) override;
+    void OnAreaEntered(engine::physics2d::Collider2D& other) override;
+    void OnAreaLeft(engine::physics2d::Collider2D& other) override;
     /// After each physics step: follows the bar, then takes in the droplets that settled.
-    void FixedUpdate() override;
+    void Step() override;
 
   private:
     struct Candidate {

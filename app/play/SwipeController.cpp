@@ -27,7 +27,7 @@ void VisitRenderers(const engine::Transform& t, Visit&& visit) {
 
 }  // namespace
 
-void SwipeController::OnEnable() {
+void SwipeController::Enabled() {
     // A scene built without input (tools) has no gestures to follow.
     engine::input::InputSystem* input = engine::input::Current();
     if (!input) return;
@@ -37,7 +37,7 @@ void SwipeController::OnEnable() {
         [this](int i, engine::Vec2 p, float held) { OnFingerUp(i, p, held); });
 }
 
-void SwipeController::OnDisable() {
+void SwipeController::Disabled() {
     fingerDown_.Disconnect();
     fingerUp_.Disconnect();
 }
@@ -83,7 +83,7 @@ void SwipeController::Update() {
     engine::Transform& body = ControllingObject->transform();
     const engine::Vec3 current = body.Position();
     TargetWorldPos = engine::Vec3(target, current.y, current.z);
-    const float factor = std::clamp(engine::Time::deltaTime() * SpeedZ, 0.0f, 1.0f);
+    const float factor = std::clamp(engine::Time::delta() * SpeedZ, 0.0f, 1.0f);
     body.SetPosition(glm::mix(current, TargetWorldPos, factor));
 }
 

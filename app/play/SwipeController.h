@@ -49,10 +49,10 @@ class SwipeController : public engine::Component, public engine::physics2d::Coll
     /// True when the panel hit test at the primary pointer finds at least one element.
     bool IsTouchOverUIObject() const;
 
-    void OnEnable() override;
+    void Enabled() override;
     void Start() override;
     void Update() override;
-    void OnDisable() override;
+    void Disabled() override;
     void OnCollisionBegin(const engine::physics2d::Collision2D& collision) override;
 
   private:

@@ -38,7 +38,7 @@ Level* FindActiveLevel(engine::GameObject& o) {
 
 Level* FindActiveLevel(engine::Scene* scene) {
     // Objects kept from earlier scenes are live and found the usual way.
-    if (Level* live = engine::FindObjectOfType<Level>()) return live;
+    if (Level* live = engine::FindActive<Level>()) return live;
     if (!scene) return nullptr;
     for (engine::GameObject* root : scene->GetRootGameObjects())
         if (Level* level = FindActiveLevel(*root)) return level;

@@ -18,7 +18,7 @@ void ReloadActiveScene() {
 
 void GameManager::Start() {
     // Memory is freed as it goes in C++: no collector to run, only the resource cache.
-    engine::Resources::UnloadUnusedAssets();
+    engine::Resources::FreeUnused();
 }
 
 void GameManager::StartMatch() {
@@ -51,7 +51,7 @@ engine::Routine GameManager::HoldBehindPanel() {
     droplets::HoldLevelStill(engine::Engine::Current());
 }
 
-void GameManager::OnDestroy() {
+void GameManager::Destroying() {
     if (engine::Engine::HasCurrent()) droplets::LetLevelRun(engine::Engine::Current());
 }
 

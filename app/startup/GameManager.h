@@ -50,7 +50,7 @@ class GameManager : public engine::Component {
     /// First frame: frees what the previous scene left unreferenced.
     void Start() override;
     /// The scene goes: the physics world, which stays, runs again for the next one.
-    void OnDestroy() override;
+    void Destroying() override;
 
   private:
     /// Waits for the win or lose panel, then holds the level still.

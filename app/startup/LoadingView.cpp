@@ -7,7 +7,7 @@
 #include "app/startup/QuarroSceneManager.h"
 #include "platform/ui/Ui.h"
 
-void LoadingView::OnEnable() {
+void LoadingView::Enabled() {
     ShowProgress(0);
     progress_ = SceneUtils::QuarroSceneManager::OnProgressChangedCallback().Subscribe(
         [this](float percent) { ShowProgress(percent); });
@@ -18,7 +18,7 @@ void LoadingView::Start() {
     LoadingViewButton::Load(LoadAlone, AloneSteps);
 }
 
-void LoadingView::OnDisable() {
+void LoadingView::Disabled() {
     // Progress is followed while the view is enabled.
     progress_.Disconnect();
 }

@@ -32,9 +32,9 @@ class LoadingView : public engine::Component {
     /// Shows a step's title.
     void ShowStep(const std::string& title);
 
-    void OnEnable() override;
+    void Enabled() override;
     void Start() override;
-    void OnDisable() override;
+    void Disabled() override;
 
   private:
     engine::Connection progress_;  // while enabled

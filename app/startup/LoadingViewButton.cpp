@@ -28,7 +28,7 @@ void LoadingViewButton::Load(QuarroScene scene, const std::vector<Step>& authore
 
 engine::Routine LoadingViewButton::RunStep(SceneUtils::SceneRequireMethod* step, float seconds) {
     // Runs on the persistent runner, in the "Loading" scene.
-    if (auto* view = engine::FindObjectOfType<LoadingView>()) view->ShowStep(step->Title);
+    if (auto* view = engine::FindActive<LoadingView>()) view->ShowStep(step->Title);
     co_await engine::WaitForSeconds{seconds};
     step->IsDone = true;
 }

@@ -36,9 +36,9 @@ void OpeningInstaller::Start() {
 
 engine::Routine OpeningInstaller::OpeningRoutine() {
     engine::AppSettings& app = engine::Engine::Current().settings();
-    app.targetFrameRate = kTargetFrameRate;
-    app.vSyncCount = kNoVSync;
-    app.sleepTimeout = kNeverSleep;
+    app.frameRateTarget = kTargetFrameRate;
+    app.swapInterval = kNoVSync;
+    app.screenSleep = kNeverSleep;
     co_await engine::WaitForSeconds{kOpeningSeconds};
     SceneUtils::QuarroSceneManager::LoadScene(QuarroScene::Game);
 }

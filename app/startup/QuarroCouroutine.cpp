@@ -9,7 +9,7 @@
 namespace Timer {
 
 QuarroCouroutine* QuarroCouroutine::Instance() {
-    if (auto* runner = engine::FindObjectOfType<QuarroCouroutine>()) return runner;
+    if (auto* runner = engine::FindActive<QuarroCouroutine>()) return runner;
     // A live object wakes the component at once, which moves it to the kept scene.
     return engine::CreateGameObject("QuarroCoroutine")->AddComponent<QuarroCouroutine>();
 }
@@ -18,7 +18,7 @@ void QuarroCouroutine::Wake() {
     engine::KeepAcrossScenes(&gameObject());
 }
 
-void QuarroCouroutine::OnDestroy() {
+void QuarroCouroutine::Destroying() {
     StopAllRoutines();
 }
 

@@ -23,7 +23,7 @@ class QuarroCouroutine : public engine::Component {
     engine::RoutineHandle RunRoutine(engine::Routine routine);
 
     void Wake() override;
-    void OnDestroy() override;
+    void Destroying() override;
 
   private:
     static engine::Routine TimerRoutine(float time, std::function<void()> callback);

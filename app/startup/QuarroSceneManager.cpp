@@ -20,7 +20,7 @@ using Telvo::Utils::EventExtensionMethods::SafeInvoke;
 
 bool QuarroSceneManager::BeginLoad(QuarroScene scene) {
     engine::log::Info("Loading Scene => " + ToString(scene));
-    engine::Resources::UnloadUnusedAssets();
+    engine::Resources::FreeUnused();
     if (scene == QuarroScene::None) return false;
     SafeInvoke(onSceneLoadStarted_, scene);
     return true;
@@ -29,12 +29,12 @@ bool QuarroSceneManager::BeginLoad(QuarroScene scene) {
 void QuarroSceneManager::LoadScene(QuarroScene scene) {
     if (!BeginLoad(scene)) return;
     Timer::QuarroCouroutine* runner = Timer::QuarroCouroutine::Instance();
-    runner->RunRoutine(LoadSceneAsync(ToString(scene), engine::LoadSceneMode::Single,
-                                      [scene](engine::AsyncOperation& op) {
-                                          op.allowSceneActivation = true;
-                                          SafeInvoke(onSceneLoadCompleted_, scene);
-                                          _sceneList.push(scene);
-                                      }));
+    runner->RunRoutine(
+        LoadSceneAsync(ToString(scene), engine::LoadMode::Single, [scene](engine::SceneLoad& op) {
+            op.allowSceneActivation = true;
+            SafeInvoke(onSceneLoadCompleted_, scene);
+            _sceneList.push(scene);
+        }));
 }
 
 void QuarroSceneManager::LoadSceneWithLoadingView(QuarroScene scene,
@@ -44,7 +44,7 @@ void QuarroSceneManager::LoadSceneWithLoadingView(QuarroScene scene,
     Timer::QuarroCouroutine* runner = Timer::QuarroCouroutine::Instance();
     runner->RunRoutine(LoadSceneWithLoadingViewAsync(
         ToString(scene),
-        [scene](engine::AsyncOperation&) {
+        [scene](engine::SceneLoad&) {
             _sceneList.push(scene);
             SafeInvoke(onSceneLoadCompleted_, scene);
         },
@@ -72,10 +72,9 @@ void QuarroSceneManager::ReportProgress(float percent) {
     SafeInvoke(onProgressChanged_, percent);
 }
 
-engine::Routine QuarroSceneManager::LoadSceneAsync(std::string sceneName,
-                                                   engine::LoadSceneMode mode,
+engine::Routine QuarroSceneManager::LoadSceneAsync(std::string sceneName, engine::LoadMode mode,
                                                    Completion callback) {
-    auto op = engine::Engine::Current().LoadSceneAsync(sceneName, mode);
+    auto op = engine::Engine::Current().StartSceneLoad(sceneName, mode);
     op->allowSceneActivation = true;
     while (op->progress() < kReadProgress) {
         ReportProgress(op->progress() * 50.0f);
@@ -96,11 +95,11 @@ engine::Routine QuarroSceneManager::LoadSceneWithLoadingViewAsync(std::string sc
                                                                   Completion onCompleteCallback,
                                                                   RequireMethods requireMethods) {
     engine::Engine& engine = engine::Engine::Current();
-    auto loading = engine.LoadSceneAsync(kLoadingSceneName, engine::LoadSceneMode::Single);
+    auto loading = engine.StartSceneLoad(kLoadingSceneName, engine::LoadMode::Single);
     loading->allowSceneActivation = true;
     while (!loading->isDone()) co_await engine::NextFrame{};
 
-    auto op = engine.LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
+    auto op = engine.StartSceneLoad(sceneName, engine::LoadMode::Single);
     op->allowSceneActivation = false;  // "Loading" stays until the steps are done
     engine::log::Info("Loading Scene Loaded");
 

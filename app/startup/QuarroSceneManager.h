@@ -57,11 +57,11 @@ class QuarroSceneManager {
     static void Reset();
 
   private:
-    using Completion = std::function<void(engine::AsyncOperation&)>;
+    using Completion = std::function<void(engine::SceneLoad&)>;
 
     /// Raises the start notification; false for None (after the log line and unloading).
     static bool BeginLoad(QuarroScene scene);
-    static engine::Routine LoadSceneAsync(std::string sceneName, engine::LoadSceneMode mode,
+    static engine::Routine LoadSceneAsync(std::string sceneName, engine::LoadMode mode,
                                           Completion callback);
     static engine::Routine LoadSceneWithLoadingViewAsync(std::string sceneName,
                                                          Completion onCompleteCallback,

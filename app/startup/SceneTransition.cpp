@@ -8,7 +8,7 @@ void SceneTransition::Start() {
     Singleton = this;
 }
 
-void SceneTransition::OnDestroy() {
+void SceneTransition::Destroying() {
     // Nothing may find a destroyed overlay through the static.
     if (Singleton == this) Singleton = nullptr;
 }

@@ -32,7 +32,7 @@ class SceneTransition : public engine::Component {
 
     /// First frame: publishes this overlay in Singleton.
     void Start() override;
-    void OnDestroy() override;
+    void Destroying() override;
 
   private:
     QuarroScene targetScene = QuarroScene::None;

@@ -20,7 +20,7 @@ void ButtonBase::Start() {
     _firstScale = 1.0f;
 }
 
-void ButtonBase::OnEnable() {
+void ButtonBase::Enabled() {
     shownFrame_ = engine::Time::frameCount();
 }
 

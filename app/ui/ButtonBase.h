@@ -77,7 +77,7 @@ class ButtonBase : public engine::Component,
 
     /// First frame: starts the pulse (delay 0, ratio 10) when isPulse; rest scale 1.
     void Start() override;
-    void OnEnable() override;
+    void Enabled() override;
 
   private:
     /// True for a pointer event in the frame the button came on screen.

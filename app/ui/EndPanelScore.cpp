@@ -30,7 +30,7 @@ engine::ui::Image* EndPanelScore::StarAt(int k) const {
     return k == 0 ? Star1 : (k == 1 ? Star2 : Star3);
 }
 
-void EndPanelScore::OnEnable() {
+void EndPanelScore::Enabled() {
     const LevelScore score = Delivered ? LastDelivery() : CurrentStageCount();
     delivered_ = score.found ? score.delivered : 0;
     target_ = score.found ? score.target : 0;
@@ -46,7 +46,7 @@ void EndPanelScore::OnEnable() {
 
 void EndPanelScore::Update() {
     if (shown_ >= delivered_) return;
-    elapsed_ += engine::Time::unscaledDeltaTime();
+    elapsed_ += engine::Time::realDelta();
     const float t = CountUpSeconds > 0 ? std::clamp(elapsed_ / CountUpSeconds, 0.0f, 1.0f) : 1.0f;
     // Eased out: quick at first, settling on the total.
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);

@@ -40,7 +40,7 @@ class EndPanelScore : public engine::Component {
     int ShownCount() const { return shown_; }
     int LitStars() const { return lit_; }
 
-    void OnEnable() override;
+    void Enabled() override;
     void Update() override;
 
   private:

@@ -54,6 +54,6 @@ void HealthBarBehaviour::SetPower(int) {
     Game::Ui::RectScaleTo(outlinePower, kPowerScale, kPowerSeconds);
 }
 
-void HealthBarBehaviour::LateUpdate() {
+void HealthBarBehaviour::AfterUpdate() {
     if (isHealthColorActive) fill->color = gradient.Evaluate(fill->fillAmount);
 }

@@ -41,5 +41,5 @@ class HealthBarBehaviour : public engine::Component {
     void SetPower(int value);
 
     /// After the tweens of the frame: recolours the moving fill from the gradient.
-    void LateUpdate() override;
+    void AfterUpdate() override;
 };

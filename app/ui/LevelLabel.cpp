@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Ui.h"
 
-void LevelLabel::OnEnable() {
+void LevelLabel::Enabled() {
     Show();
 }
 

@@ -27,6 +27,6 @@ class LevelLabel : public engine::Component {
   private:
     void Show();
 
-    void OnEnable() override;
+    void Enabled() override;
     void Start() override;
 };

@@ -16,13 +16,13 @@ b2Rot RotOf(float angle) {
     return {std::cos(angle), std::sin(angle)};
 }
 
-b2BodyType TypeOf(p2::RigidbodyType2D t) {
+b2BodyType TypeOf(p2::BodyKind t) {
     switch (t) {
-        case p2::RigidbodyType2D::Dynamic:
+        case p2::BodyKind::Dynamic:
             return b2_dynamicBody;
-        case p2::RigidbodyType2D::Kinematic:
+        case p2::BodyKind::Kinematic:
             return b2_kinematicBody;
-        case p2::RigidbodyType2D::Static:
+        case p2::BodyKind::Static:
             return b2_staticBody;
     }
     return b2_staticBody;
@@ -84,7 +84,7 @@ BareMirror::BareMirror(engine::Engine& engine, p2::Physics2DSystem& physics, boo
         o->GetComponents(colliders);
         // Static colliders of their own: a static body at the object's place.
         for (p2::Collider2D* c : colliders) {
-            if (!c->isActiveAndEnabled() || c->shape().IsNull() || c->attachedRigidbody()) continue;
+            if (!c->IsRunning() || c->shape().IsNull() || c->attachedRigidbody()) continue;
             const engine::Vec3 p = c->transform().Position();
             const engine::Vec3 right = c->transform().Right();
             b2BodyDef bd = b2DefaultBodyDef();
@@ -107,9 +107,9 @@ void BareMirror::AddNewBodies() {
         if (!o || o->IsDestroyed() || !o->activeInHierarchy()) continue;
         auto* rb = o->GetComponent<p2::Rigidbody2D>();
         if (!rb || rb->id().IsNull() || !physics_.world().IsEnabled(rb->id())) continue;
-        if (mirrored_.contains(rb->GetInstanceID())) continue;
-        if (seen_.insert(rb->GetInstanceID()).second) continue;  // not stepped yet
-        mirrored_.insert(rb->GetInstanceID());
+        if (mirrored_.contains(rb->Id())) continue;
+        if (seen_.insert(rb->Id()).second) continue;  // not stepped yet
+        mirrored_.insert(rb->Id());
         colliders.clear();
         o->GetComponents(colliders);
         AddBody(*rb, colliders);
@@ -133,7 +133,7 @@ void BareMirror::AddBody(p2::Rigidbody2D& rb, const std::vector<p2::Collider2D*>
     bd.isAwake = w.IsAwake(id);
     const b2BodyId body = b2CreateBody(world_, &bd);
     for (p2::Collider2D* c : colliders)
-        if (c->isActiveAndEnabled() && !c->shape().IsNull()) AddShape(body, w, *c, sensorEvents_);
+        if (c->IsRunning() && !c->shape().IsNull()) AddShape(body, w, *c, sensorEvents_);
     b2Body_ApplyMassFromShapes(body);
     ++bodies_;
 }

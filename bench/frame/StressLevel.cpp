@@ -141,7 +141,7 @@ bool StressLevel::OpenWindow(std::string* error) {
     eye->transform().SetPosition({0, 10, -125});
     auto* camera = eye->AddComponent<engine::graphics::Camera>();
     camera->isMain = true;
-    camera->farClipPlane = 300;
+    camera->farClip = 300;
     return true;
 }
 

@@ -92,7 +92,7 @@ LevelFigures Measure(int level, int workers) {
         const bool more = app.Step();
         const double t1 = Clock();
         engine::Engine& e = app.engine();
-        if (!bare && e.FindObjectOfType<Level>()) {
+        if (!bare && e.FindActive<Level>()) {
             if (auto* physics = engine::physics2d::Physics2DSystem::Get())
                 bare = std::make_unique<bench::BareMirror>(e, *physics);
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Animation: clips of keyed properties and timed events, played by an Animator component
 // through a small state graph, advanced once a frame by AnimationSystem (after routines and
-// tweens, before LateUpdate).
+// tweens, before AfterUpdate).
 //
 // A clip animates floats of the animator's object and of its children, addressed by a path
 // of child names ("" is the object itself, "Panel/Icon" a grandchild). Built in:
@@ -166,8 +166,8 @@ class Animator : public Component {
     void Advance(float seconds);
 
     /// Joins the engine's AnimationSystem (adding it when missing) / leaves it.
-    void OnEnable() override;
-    void OnDisable() override;
+    void Enabled() override;
+    void Disabled() override;
 
   private:
     friend struct AnimatorAccess;

@@ -47,8 +47,8 @@ void AnimationSystem::Compact() {
 
 void AnimationSystem::AfterRoutines(Engine& engine) {
     const FrameTime& t = engine.time();
-    const float scaled = t.deltaTime;
-    const float unscaled = std::min(t.unscaledDeltaTime, t.maximumDeltaTime);
+    const float scaled = t.delta;
+    const float unscaled = std::min(t.realDelta, t.maxDelta);
     iterating_ = true;
     // Animators enabled during this pass start on the next frame.
     const std::size_t n = animators_.size();

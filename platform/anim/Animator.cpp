@@ -139,11 +139,11 @@ void Animator::WarnOnce(const std::string& key, const std::string& message) {
     log::Warning("Animator on '" + gameObject().name() + "': " + message);
 }
 
-void Animator::OnEnable() {
+void Animator::Enabled() {
     AnimationSystem::Of(Engine::Current()).Add(this);
 }
 
-void Animator::OnDisable() {
+void Animator::Disabled() {
     if (!Engine::HasCurrent()) return;
     if (AnimationSystem* s = Engine::Current().GetSystem<AnimationSystem>()) s->Remove(this);
 }

@@ -13,7 +13,7 @@ constexpr int kMaxLoopsPerUpdate = 1000;
 }  // namespace
 
 void Animator::Advance(float seconds) {
-    if (current_ < 0 || !isActiveAndEnabled()) return;
+    if (current_ < 0 || !IsRunning()) return;
     const std::shared_ptr<Component> keepAlive = shared_from_this();  // events may destroy us
     TakeTriggeredTransition();
 
@@ -39,7 +39,7 @@ void Animator::Advance(float seconds) {
                 const unsigned serial = serial_;
                 const float speedBefore = speed_;
                 FireEvent(event.function);
-                if (IsDestroyed() || !isActiveAndEnabled()) return;  // no pose once disabled
+                if (IsDestroyed() || !IsRunning()) return;  // no pose once disabled
                 if (serial != serial_) {
                     budget = 0;  // Play or a new graph: it starts from its start next update
                     replan = true;
@@ -74,7 +74,7 @@ void Animator::Advance(float seconds) {
         // the next state does not animate keep it.
         const unsigned serial = serial_;
         if (dirty_) ApplyPose();
-        if (IsDestroyed() || !isActiveAndEnabled() || serial != serial_) return;
+        if (IsDestroyed() || !IsRunning() || serial != serial_) return;
         EnterState(next);
     }
     if (dirty_) ApplyPose();

@@ -183,7 +183,7 @@ void ReadRef(const nlohmann::json& j, ReadContext& ctx,
 nlohmann::json WriteObjectRef(const GameObject* o, WriteContext& ctx) {
     if (!o || o->IsDestroyed()) return nullptr;
     if (int id = ctx.localIdOfObject ? ctx.localIdOfObject(o) : 0) return id;
-    return {{"live", o->GetInstanceID()}};
+    return {{"live", o->Id()}};
 }
 
 nlohmann::json WriteComponentRef(const Component* c, WriteContext& ctx) {
@@ -192,7 +192,7 @@ nlohmann::json WriteComponentRef(const Component* c, WriteContext& ctx) {
     const auto& list = c->gameObject().components();
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == c)
-            return {{"live", c->gameObject().GetInstanceID()}, {"component", static_cast<int>(i)}};
+            return {{"live", c->gameObject().Id()}, {"component", static_cast<int>(i)}};
     return nullptr;
 }
 

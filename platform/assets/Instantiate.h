@@ -32,7 +32,7 @@ namespace Resources {
 [[nodiscard]] GameObject* Load(const std::string& path);
 /// Frees cached resources nothing refers to any more (templates stay: components keep
 /// plain pointers to them). Returns how many cached resources there are.
-int UnloadUnusedAssets();
+int FreeUnused();
 }  // namespace Resources
 
 /// Copies `original` into the active scene; the copy wakes at once (when active).

@@ -93,7 +93,7 @@ GameObject* InstantiateUnborn(GameObject* original, Scene* scene) {
     if (!scene) scene = e.GetActiveScene();
     std::shared_ptr<const nlohmann::json> doc;
     std::string label = "copy of '" + original->name() + "'";
-    if (auto it = c.byTemplateId.find(original->GetInstanceID()); it != c.byTemplateId.end()) {
+    if (auto it = c.byTemplateId.find(original->Id()); it != c.byTemplateId.end()) {
         Cached& cached = *it->second;
         if (!cached.prepared) {
             cached.prototype = Prototype::Prepare(*original);
@@ -145,13 +145,13 @@ GameObject* Resources::Load(const std::string& path) {
     if (roots.size() != 1)
         throw AssetError(label + ": a resource needs exactly one root object, found " +
                          std::to_string(roots.size()));
-    Cached entry{roots[0], roots[0]->GetInstanceID(), doc, label, nullptr, false};
+    Cached entry{roots[0], roots[0]->Id(), doc, label, nullptr, false};
     auto [it, inserted] = c.byPath.emplace(path, entry);
     c.byTemplateId[entry.rootId] = &it->second;
     return roots[0];
 }
 
-int Resources::UnloadUnusedAssets() {
+int Resources::FreeUnused() {
     const auto* c = Engine::Current().context().Find<assets::Cache>();
     return c ? static_cast<int>(c->byPath.size()) : 0;
 }

@@ -114,9 +114,9 @@ class AudioSource : public Component {
     /// counting plays in tests and on debug overlays).
     EventView<const Clip&, float> oneShotStarted() { return oneShotStarted_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void LateUpdate() override;
+    void Enabled() override;
+    void Disabled() override;
+    void AfterUpdate() override;
 
   private:
     bool CanSound() const;
@@ -133,8 +133,8 @@ class AudioSource : public Component {
 /// several, the last one to move or be enabled wins.
 class AudioListener : public Component {
   public:
-    void OnEnable() override;
-    void LateUpdate() override;
+    void Enabled() override;
+    void AfterUpdate() override;
 
   private:
     unsigned placedVersion_ = 0;
@@ -147,7 +147,7 @@ class AudioListener : public Component {
 class AudioSystem : public System {
   public:
     AudioSystem() { order = 1000; }
-    void AfterRoutines(Engine& e) override { Update(e.time().unscaledDeltaTime); }
+    void AfterRoutines(Engine& e) override { Update(e.time().realDelta); }
 };
 
 /// Settings of the audio module.

@@ -11,7 +11,7 @@ void AudioSource::SetOutputAudioMixerGroup(AudioMixerGroup group) {
 }
 
 bool AudioSource::CanSound() const {
-    return isActiveAndEnabled();
+    return IsRunning();
 }
 
 void AudioSource::FollowObject() {
@@ -36,24 +36,24 @@ void AudioSource::PlayOneShot(std::shared_ptr<Clip> clip, float volumeScale) {
     oneShotStarted_.Invoke(played, volumeScale);
 }
 
-void AudioSource::OnEnable() {
+void AudioSource::Enabled() {
     if (playOnWake_ && clip()) Play();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::Disabled() {
     source_.Stop();
 }
 
-void AudioSource::LateUpdate() {
+void AudioSource::AfterUpdate() {
     FollowObject();
 }
 
-void AudioListener::OnEnable() {
+void AudioListener::Enabled() {
     placedVersion_ = transform().Version();
     SetListenerPosition(transform().Position());
 }
 
-void AudioListener::LateUpdate() {
+void AudioListener::AfterUpdate() {
     if (transform().Version() == placedVersion_) return;
     placedVersion_ = transform().Version();
     SetListenerPosition(transform().Position());

@@ -8,7 +8,7 @@ Transform& Component::transform() const {
     return owner_->transform();
 }
 
-bool Component::isActiveAndEnabled() const {
+bool Component::IsRunning() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Components: the behaviour attached to scene objects. Override the lifecycle calls you
 // need; the engine calls them in this order for an object that is active:
-//   Wake (once, when the object first becomes active) -> OnEnable -> Start (once, before
-//   the first Update) -> per frame: FixedUpdate (per physics step), Update, LateUpdate
-//   -> OnDisable -> OnDestroy.
+//   Wake (once, when the object first becomes active) -> Enabled -> Start (once, before
+//   the first Update) -> per frame: Step (per physics step), Update, AfterUpdate
+//   -> Disabled -> Destroying.
 // Fields that a service container fills in are declared with the type's registration
 // (platform/assets/Registry.h), beside its authored fields.
 #include <cstdint>
@@ -24,24 +24,24 @@ class Component : public std::enable_shared_from_this<Component> {
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
-    int GetInstanceID() const { return instanceId_; }
+    int Id() const { return instanceId_; }
 
     /// The component's own switch; a disabled component gets no Update and no events.
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     /// Enabled and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool IsRunning() const;
     bool IsDestroyed() const { return destroyed_; }
 
     // Lifecycle, called by the engine.
     virtual void Wake() {}
-    virtual void OnEnable() {}
+    virtual void Enabled() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
+    virtual void Step() {}
     virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    virtual void AfterUpdate() {}
+    virtual void Disabled() {}
+    virtual void Destroying() {}
 
     /// Starts a routine owned by this component; it runs at once up to its first wait.
     RoutineHandle StartRoutine(Routine routine);
@@ -59,7 +59,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool enableCalled_ = false;  // Enabled ran without a matching Disabled
     bool startQueued_ = false;
     bool destroyed_ = false;
 };

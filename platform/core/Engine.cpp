@@ -99,24 +99,23 @@ void Engine::RegisterScene(const std::string& name, std::function<void(Scene&)> 
     scenes_.RegisterScene(name, std::move(build));
 }
 
-void Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
+void Engine::LoadScene(const std::string& name, LoadMode mode) {
     scenes_.Load(name, mode);
 }
 
-void Engine::LoadScene(int buildIndex, LoadSceneMode mode) {
+void Engine::LoadScene(int buildIndex, LoadMode mode) {
     scenes_.Load(buildIndex, mode);
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name,
-                                                       LoadSceneMode mode) {
+std::shared_ptr<SceneLoad> Engine::StartSceneLoad(const std::string& name, LoadMode mode) {
     return scenes_.LoadAsync(name, mode);
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+std::shared_ptr<SceneLoad> Engine::StartSceneLoad(int buildIndex, LoadMode mode) {
     return scenes_.LoadAsync(buildIndex, mode);
 }
 
-Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+Scene* Engine::LoadSceneNow(const std::string& name, LoadMode mode) {
     return scenes_.LoadNow(name, mode);
 }
 

@@ -9,7 +9,7 @@
 //   SceneLoader       scenes, their loads, the scene-built and scene-activated hooks
 //   Frame             Tick: fixed-step accumulation, the frame's order, systems, pacing
 //   GameClock         time values and their advance (Time.h, with the Time:: shorthands)
-// The free shorthands for game code (Destroy, FindObjectOfType...) are in Shorthands.h.
+// The free shorthands for game code (Destroy, FindActive...) are in Shorthands.h.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -70,7 +70,7 @@ class Engine {
     GameObject* CreateGameObject(const std::string& name);
     /// Creates an object for a loader or instantiation: it is not live until ActivateNew.
     GameObject* CreateUnborn(const std::string& name, Scene* scene);
-    /// Makes a built hierarchy live: Wake and OnEnable for its active objects.
+    /// Makes a built hierarchy live: Wake and Enabled for its active objects.
     void ActivateNew(GameObject& root);
     GameObject* FindObject(int instanceId) const;
     /// Marks an object (with its children) for destruction at the end of the frame, or
@@ -81,11 +81,11 @@ class Engine {
     void DestroyImmediate(Component* c);
     /// First active object's component of type T in the loaded scenes (kept ones included).
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    T* FindActive(bool includeInactive = false) const {
         return lifecycle_.FindFirst<T>(includeInactive, templateScene());
     }
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindAllActive(bool includeInactive = false) const {
         return lifecycle_.FindAll<T>(includeInactive, templateScene());
     }
     /// Every object, in creation order (may contain empty slots while a frame runs).
@@ -99,14 +99,13 @@ class Engine {
     /// Registers a scene built by code (tests, tools).
     void RegisterScene(const std::string& name, std::function<void(Scene&)> build);
     /// Loads at the start of the next frame.
-    void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
-                                                   LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
-                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    void LoadScene(const std::string& name, LoadMode mode = LoadMode::Single);
+    void LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
+    std::shared_ptr<SceneLoad> StartSceneLoad(const std::string& name,
+                                              LoadMode mode = LoadMode::Single);
+    std::shared_ptr<SceneLoad> StartSceneLoad(int buildIndex, LoadMode mode = LoadMode::Single);
     /// Loads and activates a scene now (start-up and tests; not from inside a frame).
-    Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    Scene* LoadSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
     Scene* GetActiveScene() const { return scenes_.active(); }
     std::vector<Scene*> LoadedScenes() const;
     /// The scene of objects kept across scene loads.

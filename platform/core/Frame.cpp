@@ -25,7 +25,7 @@ void Frame::Tick() {
     parts_.objects.CallEachRunning(&Component::Update, "Update");
     parts_.routines.Step(time);
     parts_.systems.Each([&](System& s) { s.AfterRoutines(engine); });
-    parts_.objects.CallEachRunning(&Component::LateUpdate, "LateUpdate");
+    parts_.objects.CallEachRunning(&Component::AfterUpdate, "AfterUpdate");
     parts_.objects.RunDestroyQueue(time.time);
     parts_.objects.Compact();
     parts_.systems.Each([&](System& s) { s.Render(engine); });
@@ -34,9 +34,9 @@ void Frame::Tick() {
 
 void Frame::RunFixedSteps() {
     FrameTime& time = parts_.clock.time();
-    fixedAccumulator_ += time.deltaTime;
+    fixedAccumulator_ += time.delta;
     int steps = 0;
-    const double fdt = time.fixedDeltaTime;
+    const double fdt = time.stepDelta;
     const auto begin = std::chrono::steady_clock::now();
     while (fixedAccumulator_ + 1e-7 >= fdt && steps < time.maxFixedStepsPerFrame) {
         fixedAccumulator_ -= fdt;
@@ -45,7 +45,7 @@ void Frame::RunFixedSteps() {
         time.inFixedStep = true;
         parts_.systems.Each(
             [&](System& s) { s.FixedStep(parts_.engine, static_cast<float>(fdt)); });
-        parts_.objects.CallEachRunning(&Component::FixedUpdate, "FixedUpdate");
+        parts_.objects.CallEachRunning(&Component::Step, "Step");
         time.inFixedStep = false;
     }
     // Too far behind: drop the backlog instead of spiralling.
@@ -60,9 +60,9 @@ void Frame::Pace() {
     // A browser frame must return to be shown; requestAnimationFrame paces it instead.
     return;
 #endif
-    if (!config_.pace || config_.fixedDt > 0 || settings_.targetFrameRate <= 0) return;
+    if (!config_.pace || config_.fixedDt > 0 || settings_.frameRateTarget <= 0) return;
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / settings_.targetFrameRate));
+        std::chrono::duration<double>(1.0 / settings_.frameRateTarget));
     deadline_ += period;
     const auto now = std::chrono::steady_clock::now();
     if (deadline_ < now - period) deadline_ = now;  // fell behind: don't catch up

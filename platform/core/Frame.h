@@ -1,9 +1,9 @@
 #pragma once
 // The frame: one Tick() runs, in this order:
 //   time -> scene loads -> input (systems' EarlyUpdate) -> fixed steps, each one: Start for
-//   new components, the systems' FixedStep, then FixedUpdate (steps accumulate on game
+//   new components, the systems' FixedStep, then Step (steps accumulate on game
 //   time; time scale 0 gives none) -> Start for new components -> Update -> routines ->
-//   tweens and animation (systems' AfterRoutines) -> LateUpdate -> destruction -> render
+//   tweens and animation (systems' AfterRoutines) -> AfterUpdate -> destruction -> render
 //   (systems) -> pacing.
 #include <chrono>
 
@@ -24,9 +24,9 @@ struct FrameConfig {
 };
 
 struct AppSettings {
-    int targetFrameRate = -1;  // -1: as fast as possible (or the display's rate with vsync)
-    int vSyncCount = 1;
-    int sleepTimeout = -2;  // -1 never sleep, -2 system setting
+    int frameRateTarget = -1;  // -1: as fast as possible (or the display's rate with vsync)
+    int swapInterval = 1;
+    int screenSleep = -2;  // -1 never sleep, -2 system setting
 };
 
 class Frame {

@@ -2,7 +2,7 @@
 // Names of the core types, for headers that only hold pointers or references to them.
 namespace engine {
 
-class AsyncOperation;
+class SceneLoad;
 class Component;
 class Engine;
 class GameObject;

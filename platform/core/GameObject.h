@@ -20,7 +20,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
-    int GetInstanceID() const { return instanceId_; }
+    int Id() const { return instanceId_; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
@@ -31,7 +31,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool activeSelf() const { return activeSelf_; }
     /// Active and every parent active.
     bool activeInHierarchy() const;
-    /// Switches the object; components get OnEnable/OnDisable (and Wake on first activation).
+    /// Switches the object; components get Enabled/Disabled (and Wake on first activation).
     void SetActive(bool active);
 
     Scene* scene() const { return scene_; }
@@ -60,16 +60,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     }
     /// First component of type T on this object or below it (depth first).
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) {
+    T* GetComponentBelow(bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* child : transform_.Children())
-            if (T* t = child->gameObject().template GetComponentInChildren<T>(includeInactive))
-                return t;
+            if (T* t = child->gameObject().template GetComponentBelow<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
-    T* GetComponentInParent() {
+    T* GetComponentAbove() {
         for (Transform* t = &transform_; t; t = t->Parent())
             if (T* c = t->gameObject().template GetComponent<T>()) return c;
         return nullptr;

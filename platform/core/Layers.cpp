@@ -19,7 +19,7 @@ std::array<std::string, 32>& Names() {
 }
 }  // namespace
 
-int NameToLayer(std::string_view name) {
+int SlotOf(std::string_view name) {
     auto& n = Names();
     for (int i = 0; i < 32; ++i)
         if (n[static_cast<size_t>(i)] == name) return i;
@@ -32,7 +32,7 @@ int NameToLayer(std::string_view name) {
     return -1;
 }
 
-std::string LayerToName(int layer) {
+std::string NameOfSlot(int layer) {
     if (layer < 0 || layer >= 32) return {};
     return Names()[static_cast<size_t>(layer)];
 }

@@ -6,9 +6,9 @@
 namespace engine::Layers {
 
 /// Slot of a layer name; unknown names are given a free slot (-1 when all are taken).
-int NameToLayer(std::string_view name);
+int SlotOf(std::string_view name);
 /// Name of a slot, empty when unused.
-std::string LayerToName(int layer);
+std::string NameOfSlot(int layer);
 /// Forgets the names given at run time (tests).
 void Reset();
 

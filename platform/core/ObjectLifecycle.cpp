@@ -96,7 +96,7 @@ void ObjectLifecycle::Enable(Component& c) {
     if (c.enableCalled_ || c.destroyed_ || !c.enabled_) return;
     c.enableCalled_ = true;
     NoteRunning(c);
-    SafeCall(c, "OnEnable", [&] { c.OnEnable(); });
+    SafeCall(c, "Enabled", [&] { c.Enabled(); });
     if (!c.started_ && !c.startQueued_ && !c.destroyed_) {
         c.startQueued_ = true;
         startQueue_.push_back(&c);
@@ -107,7 +107,7 @@ void ObjectLifecycle::Disable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
     NoteRunning(c);
-    SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
+    SafeCall(c, "Disabled", [&] { c.Disabled(); });
 }
 
 bool ObjectLifecycle::IsActive(const Component& c) {
@@ -170,7 +170,7 @@ void ObjectLifecycle::DestroyImmediate(Component* c) {
 void ObjectLifecycle::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
     Disable(c);
-    if (c.awoken_) SafeCall(c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (c.awoken_) SafeCall(c, "Destroying", [&] { c.Destroying(); });
     routines_.StopAllOf(&c);
     c.destroyed_ = true;
     NoteRunning(c);

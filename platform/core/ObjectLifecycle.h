@@ -1,6 +1,6 @@
 #pragma once
 // Object lifecycle: every scene object and component of an engine, from creation through
-// Wake, OnEnable/OnDisable and Start to destruction at the end of the frame (or after a
+// Wake, Enabled/Disabled and Start to destruction at the end of the frame (or after a
 // delay), and the move of objects kept across scene loads.
 //
 // Destroyed objects stay in their slots until Compact, so lists may hold empty slots while a
@@ -30,7 +30,7 @@ class ObjectLifecycle {
     GameObject* CreateUnborn(const std::string& name, Scene* scene);
     /// An empty object that is live at once.
     GameObject* CreateLive(const std::string& name, Scene* scene);
-    /// Makes a built hierarchy live: Wake and OnEnable for its active objects.
+    /// Makes a built hierarchy live: Wake and Enabled for its active objects.
     void ActivateNew(GameObject& root);
 
     // Finding.
@@ -78,7 +78,7 @@ class ObjectLifecycle {
     // The frame.
     /// Start for every component enabled since the last call.
     void RunStarts();
-    /// Calls `call` (FixedUpdate, Update, LateUpdate) on the components that run; those
+    /// Calls `call` (Step, Update, AfterUpdate) on the components that run; those
     /// added meanwhile wait for the next pass.
     void CallEachRunning(void (Component::*call)(), const char* what);
 

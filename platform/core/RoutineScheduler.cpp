@@ -14,7 +14,7 @@ namespace detail {
 void BeginWait(RoutineWait& w) {
     Engine& e = Engine::Current();
     w.startFrame = e.time().frameCount;
-    w.startTime = w.kind == RoutineWait::Kind::RealSeconds ? e.time().unscaledTime : e.time().time;
+    w.startTime = w.kind == RoutineWait::Kind::RealSeconds ? e.time().realTime : e.time().time;
 }
 }  // namespace detail
 
@@ -103,7 +103,7 @@ void RoutineScheduler::Step(const FrameTime& time) {
                 ready = time.time - w.startTime + kTimeEpsilon >= w.seconds;
                 break;
             case RoutineWait::Kind::RealSeconds:
-                ready = time.unscaledTime - w.startTime + kTimeEpsilon >= w.seconds;
+                ready = time.realTime - w.startTime + kTimeEpsilon >= w.seconds;
                 break;
             case RoutineWait::Kind::Until: {
                 try {

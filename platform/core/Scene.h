@@ -14,7 +14,7 @@
 
 namespace engine {
 
-enum class LoadSceneMode { Single, Additive };
+enum class LoadMode { Single, Additive };
 
 class Scene {
   public:
@@ -39,7 +39,7 @@ class Scene {
 };
 
 /// One scene load in progress.
-class AsyncOperation {
+class SceneLoad {
   public:
     /// 0 while reading, 0.9 once read and waiting to activate, 1 when done.
     float progress() const { return progress_; }
@@ -49,12 +49,12 @@ class AsyncOperation {
     /// While false the read scene waits at 0.9 and does not replace the others.
     bool allowSceneActivation = true;
     /// Called once when the load has finished, after the scene became active.
-    std::function<void(AsyncOperation&)> completed;
+    std::function<void(SceneLoad&)> completed;
 
   private:
     friend class SceneLoader;
     std::string sceneName_;
-    LoadSceneMode mode_ = LoadSceneMode::Single;
+    LoadMode mode_ = LoadMode::Single;
     bool immediate_ = false;  // synchronous load: read and activate in one step
     bool read_ = false;
     std::shared_ptr<void> content_;

@@ -100,9 +100,8 @@ SceneSource* SceneLoader::FindSource(const std::string& name) const {
 
 // ---------------------------------------------------------------- loads
 
-std::shared_ptr<AsyncOperation> SceneLoader::LoadAsync(const std::string& name,
-                                                       LoadSceneMode mode) {
-    auto op = std::make_shared<AsyncOperation>();
+std::shared_ptr<SceneLoad> SceneLoader::LoadAsync(const std::string& name, LoadMode mode) {
+    auto op = std::make_shared<SceneLoad>();
     op->sceneName_ = name;
     op->mode_ = mode;
     op->createdFrame_ = clock_.time().frameCount;
@@ -110,21 +109,21 @@ std::shared_ptr<AsyncOperation> SceneLoader::LoadAsync(const std::string& name,
     return op;
 }
 
-std::shared_ptr<AsyncOperation> SceneLoader::LoadAsync(int buildIndex, LoadSceneMode mode) {
+std::shared_ptr<SceneLoad> SceneLoader::LoadAsync(int buildIndex, LoadMode mode) {
     return LoadAsync(NameAt(buildList_, buildIndex), mode);
 }
 
-void SceneLoader::Load(const std::string& name, LoadSceneMode mode) {
+void SceneLoader::Load(const std::string& name, LoadMode mode) {
     auto op = LoadAsync(name, mode);
     op->immediate_ = true;
 }
 
-void SceneLoader::Load(int buildIndex, LoadSceneMode mode) {
+void SceneLoader::Load(int buildIndex, LoadMode mode) {
     Load(NameAt(buildList_, buildIndex), mode);
 }
 
-Scene* SceneLoader::LoadNow(const std::string& name, LoadSceneMode mode) {
-    AsyncOperation op;
+Scene* SceneLoader::LoadNow(const std::string& name, LoadMode mode) {
+    SceneLoad op;
     op.sceneName_ = name;
     op.mode_ = mode;
     op.immediate_ = true;
@@ -140,7 +139,7 @@ void SceneLoader::ProcessLoads() {
     }
 }
 
-bool SceneLoader::ProcessOperation(AsyncOperation& op) {
+bool SceneLoader::ProcessOperation(SceneLoad& op) {
     if (!op.read_) {
         SceneSource* src = FindSource(op.sceneName_);
         if (!src) {
@@ -164,13 +163,13 @@ bool SceneLoader::ProcessOperation(AsyncOperation& op) {
     return true;
 }
 
-void SceneLoader::ActivateScene(AsyncOperation& op) {
+void SceneLoader::ActivateScene(SceneLoad& op) {
     SceneSource* src = FindSource(op.sceneName_);
-    if (op.mode_ == LoadSceneMode::Single) {
+    if (op.mode_ == LoadMode::Single) {
         while (!scenes_.empty()) UnloadScene(*scenes_.front());
     }
     Scene* s = NewScene(op.sceneName_);
-    if (op.mode_ == LoadSceneMode::Single || !active_) active_ = s;
+    if (op.mode_ == LoadMode::Single || !active_) active_ = s;
     src->Build(op.content_, *s);
     op.content_.reset();
     built_.Run(*s);

@@ -38,13 +38,13 @@ class SceneLoader {
 
     // Loads.
     /// Queues a load for the start of the next frame.
-    std::shared_ptr<AsyncOperation> LoadAsync(const std::string& name, LoadSceneMode mode);
-    std::shared_ptr<AsyncOperation> LoadAsync(int buildIndex, LoadSceneMode mode);
+    std::shared_ptr<SceneLoad> LoadAsync(const std::string& name, LoadMode mode);
+    std::shared_ptr<SceneLoad> LoadAsync(int buildIndex, LoadMode mode);
     /// Queues a load that reads and activates in one step at the start of the next frame.
-    void Load(const std::string& name, LoadSceneMode mode);
-    void Load(int buildIndex, LoadSceneMode mode);
+    void Load(const std::string& name, LoadMode mode);
+    void Load(int buildIndex, LoadMode mode);
     /// Loads and activates a scene now; null when it could not be found.
-    Scene* LoadNow(const std::string& name, LoadSceneMode mode);
+    Scene* LoadNow(const std::string& name, LoadMode mode);
     /// Runs the queued loads in order; one held back holds those behind it.
     void ProcessLoads();
 
@@ -67,8 +67,8 @@ class SceneLoader {
   private:
     struct CodeScene;
 
-    bool ProcessOperation(AsyncOperation& op);
-    void ActivateScene(AsyncOperation& op);
+    bool ProcessOperation(SceneLoad& op);
+    void ActivateScene(SceneLoad& op);
     void UnloadScene(Scene& s);
     Scene* NewScene(const std::string& name);
     std::unique_ptr<Scene> FixedScene(const char* name, int handle);
@@ -87,7 +87,7 @@ class SceneLoader {
     std::unique_ptr<Scene> kept_;
     std::unique_ptr<Scene> templates_;
     Scene* active_ = nullptr;
-    std::deque<std::shared_ptr<AsyncOperation>> loads_;
+    std::deque<std::shared_ptr<SceneLoad>> loads_;
     int nextSceneHandle_ = 1;
 };
 

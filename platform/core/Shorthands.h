@@ -1,6 +1,6 @@
 #pragma once
 // Shorthands for game code: free functions that act on Engine::Current().
-// Time's shorthands (Time::deltaTime() and the rest) are in Time.h.
+// Time's shorthands (Time::delta() and the rest) are in Time.h.
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -26,8 +26,8 @@ inline void KeepAcrossScenes(GameObject* o) {
     Engine::Current().KeepAcrossScenes(o);
 }
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-    return Engine::Current().FindObjectOfType<T>(includeInactive);
+T* FindActive(bool includeInactive = false) {
+    return Engine::Current().FindActive<T>(includeInactive);
 }
 
 }  // namespace engine

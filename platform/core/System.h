@@ -17,7 +17,7 @@ class System {
     virtual void EarlyUpdate(Engine&) {}
     /// One fixed step of `dt` game seconds; contact callbacks are delivered in here.
     virtual void FixedStep(Engine&, float /*dt*/) {}
-    /// After routines, before LateUpdate: tweens, animation.
+    /// After routines, before AfterUpdate: tweens, animation.
     virtual void AfterRoutines(Engine&) {}
     /// After destruction: draw and present.
     virtual void Render(Engine&) {}

@@ -14,28 +14,27 @@ void GameClock::Advance(double fixedDt) {
     if (fixedDt > 0) real = fixedDt;
     firstFrame_ = false;
     last_ = now;
-    time_.unscaledDeltaTime = static_cast<float>(real);
-    time_.deltaTime =
-        static_cast<float>(std::min<double>(real, time_.maximumDeltaTime) * time_.timeScale);
-    time_.time += time_.deltaTime;
-    time_.unscaledTime += real;
-    time_.realtimeSinceStartup =
-        fixedDt > 0 ? time_.unscaledTime : std::chrono::duration<double>(now - start_).count();
+    time_.realDelta = static_cast<float>(real);
+    time_.delta = static_cast<float>(std::min<double>(real, time_.maxDelta) * time_.timeScale);
+    time_.time += time_.delta;
+    time_.realTime += real;
+    time_.realSinceStart =
+        fixedDt > 0 ? time_.realTime : std::chrono::duration<double>(now - start_).count();
     ++time_.frameCount;
 }
 
 namespace Time {
-float deltaTime() {
-    return Engine::Current().time().deltaTime;
+float delta() {
+    return Engine::Current().time().delta;
 }
-float unscaledDeltaTime() {
-    return Engine::Current().time().unscaledDeltaTime;
+float realDelta() {
+    return Engine::Current().time().realDelta;
 }
 double time() {
     return Engine::Current().time().time;
 }
-double unscaledTime() {
-    return Engine::Current().time().unscaledTime;
+double realTime() {
+    return Engine::Current().time().realTime;
 }
 float timeScale() {
     return Engine::Current().time().timeScale;
@@ -46,8 +45,8 @@ void SetTimeScale(float s) {
 std::int64_t frameCount() {
     return Engine::Current().time().frameCount;
 }
-float fixedDeltaTime() {
-    return Engine::Current().time().fixedDeltaTime;
+float stepDelta() {
+    return Engine::Current().time().stepDelta;
 }
 }  // namespace Time
 

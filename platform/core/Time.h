@@ -8,14 +8,14 @@
 namespace engine {
 
 struct FrameTime {
-    float deltaTime = 0;  // scaled, clamped to maximumDeltaTime
-    float unscaledDeltaTime = 0;
+    float delta = 0;  // scaled, clamped to maxDelta
+    float realDelta = 0;
     double time = 0;  // game seconds since start
-    double unscaledTime = 0;
-    double realtimeSinceStartup = 0;
+    double realTime = 0;
+    double realSinceStart = 0;
     float timeScale = 1;
-    float fixedDeltaTime = 1.0f / 60.0f;
-    float maximumDeltaTime = 1.0f / 3.0f;
+    float stepDelta = 1.0f / 60.0f;
+    float maxDelta = 1.0f / 3.0f;
     int maxFixedStepsPerFrame = 8;
     int fixedStepsThisFrame = 0;   // how many ran in the current frame
     double fixedStepsSeconds = 0;  // their wall time together
@@ -44,15 +44,15 @@ class GameClock {
 
 // Shorthands for game code: they read and set Engine::Current()'s time.
 namespace Time {
-float deltaTime();
-float unscaledDeltaTime();
+float delta();
+float realDelta();
 double time();
-double unscaledTime();
+double realTime();
 float timeScale();
 /// Negative scales count as 0.
 void SetTimeScale(float s);
 std::int64_t frameCount();
-float fixedDeltaTime();
+float stepDelta();
 }  // namespace Time
 
 }  // namespace engine

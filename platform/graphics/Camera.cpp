@@ -60,11 +60,11 @@ std::span<Camera* const> Camera::allCameras() {
     return s->enabled;
 }
 
-void Camera::OnEnable() {
+void Camera::Enabled() {
     State().enabled.push_back(this);
 }
 
-void Camera::OnDisable() {
+void Camera::Disabled() {
     CameraState* s = Find();
     if (!s) return;
     s->enabled.erase(std::remove(s->enabled.begin(), s->enabled.end(), this), s->enabled.end());
@@ -106,7 +106,7 @@ float Camera::Aspect(Vec2 screen) {
 
 Mat4 Camera::ProjectionMatrix(Vec2 screen) const {
     const float fov = 2.0f * std::atan(TanHalfFov());
-    return glm::perspective(fov, Aspect(screen), nearClipPlane, farClipPlane);
+    return glm::perspective(fov, Aspect(screen), nearClip, farClip);
 }
 
 Vec3 Camera::LocalDirection(Vec2 pixel, Vec2 screen) const {
@@ -119,7 +119,7 @@ Vec3 Camera::LocalDirection(Vec2 pixel, Vec2 screen) const {
 Ray Camera::ScreenPointToRay(Vec2 pixel, Vec2 screen) const {
     const Vec3 local = LocalDirection(pixel, screen);
     const Quat q = transform().Rotation();
-    return {transform().Position() + q * (local * nearClipPlane), glm::normalize(q * local)};
+    return {transform().Position() + q * (local * nearClip), glm::normalize(q * local)};
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world, Vec2 screen) const {

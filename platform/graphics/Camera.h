@@ -49,9 +49,9 @@ Mat4 MirrorZ();
 
 class Camera : public Component {
   public:
-    float fieldOfView = 60.0f;   ///< vertical, degrees
-    float nearClipPlane = 0.3f;  ///< world units along forward
-    float farClipPlane = 1000.0f;
+    float fieldOfView = 60.0f;  ///< vertical, degrees
+    float nearClip = 0.3f;      ///< world units along forward
+    float farClip = 1000.0f;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     Color gradientTop{0.62f, 0.84f, 0.98f, 1.0f};
@@ -96,8 +96,8 @@ class Camera : public Component {
         return ScreenToWorldPoint(screenPoint, ScreenSize());
     }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Enabled() override;
+    void Disabled() override;
 
   private:
     /// Direction in the camera's own frame through a screen pixel, with z = 1.

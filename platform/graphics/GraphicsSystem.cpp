@@ -39,7 +39,7 @@ void GraphicsSystem::Compact() {
 }
 
 void GraphicsSystem::AfterRoutines(Engine& engine) {
-    const float dt = engine.time().deltaTime;
+    const float dt = engine.time().delta;
     iterating_ = true;
     // Systems switched on during this pass start moving on the next frame.
     const std::size_t n = systems_.size();

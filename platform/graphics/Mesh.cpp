@@ -3,7 +3,7 @@
 
 namespace engine::graphics {
 
-int Mesh::GetBlendShapeIndex(const std::string& shapeName) const {
+int Mesh::ShapeIndex(const std::string& shapeName) const {
     for (std::size_t i = 0; i < blendShapes.size(); ++i)
         if (blendShapes[i].name == shapeName) return static_cast<int>(i);
     return -1;

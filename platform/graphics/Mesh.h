@@ -36,7 +36,7 @@ struct Mesh {
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     int blendShapeCount() const { return static_cast<int>(blendShapes.size()); }
     /// Index of the blend shape called `shapeName`, or -1.
-    int GetBlendShapeIndex(const std::string& shapeName) const;
+    int ShapeIndex(const std::string& shapeName) const;
     /// Sets `bounds` from the positions.
     void RecalculateBounds();
     /// Sets smooth normals from the triangles (area weighted, shared vertices averaged).

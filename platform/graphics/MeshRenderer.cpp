@@ -12,7 +12,7 @@ Bounds MeshRenderer::bounds() const {
     return TransformBounds(mesh->bounds, transform().LocalToWorld());
 }
 
-void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+void SkinnedMeshRenderer::SetShapeWeight(int index, float weight) {
     if (!sharedMesh || index < 0 || index >= sharedMesh->blendShapeCount()) return;
     weight = std::clamp(weight, 0.0f, 100.0f);
     const auto i = static_cast<std::size_t>(index);
@@ -23,7 +23,7 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     dirty_ = true;
 }
 
-float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+float SkinnedMeshRenderer::ShapeWeight(int index) const {
     if (!sharedMesh || index < 0 || index >= sharedMesh->blendShapeCount()) return 0;
     const auto i = static_cast<std::size_t>(index);
     return i < weights_.size() ? weights_[i] : 0.0f;

@@ -30,9 +30,9 @@ class SkinnedMeshRenderer : public Renderer {
 
     /// Sets blend shape `index`'s weight, clamped to 0..100. Ignored for an index the mesh
     /// does not have.
-    void SetBlendShapeWeight(int index, float weight);
+    void SetShapeWeight(int index, float weight);
     /// The weight of blend shape `index`; 0 for an index the mesh does not have.
-    float GetBlendShapeWeight(int index) const;
+    float ShapeWeight(int index) const;
 
     /// Vertex positions of the deformed mesh (the mesh's own units).
     const std::vector<Vec3>& DeformedPositions() const;

@@ -41,19 +41,19 @@ void ParticleSystem::Wake() {
     EnsurePool();
 }
 
-void ParticleSystem::OnEnable() {
-    Renderer::OnEnable();
+void ParticleSystem::Enabled() {
+    Renderer::Enabled();
     GraphicsSystem::Of(Engine::Current()).Add(this);
     if (playOnWake) Play();
 }
 
-void ParticleSystem::OnDisable() {
+void ParticleSystem::Disabled() {
     // A switched-off effect starts clean when it is switched on again (pooled effects).
     Clear();
     playing_ = emitting_ = stopPending_ = false;
     if (Engine::HasCurrent())
         if (auto* s = Engine::Current().GetSystem<GraphicsSystem>()) s->Remove(this);
-    Renderer::OnDisable();
+    Renderer::Disabled();
 }
 
 void ParticleSystem::EnsurePool() {
@@ -64,7 +64,7 @@ void ParticleSystem::EnsurePool() {
     }
     if (rng_ == 0) {
         // xorshift needs a non-zero state.
-        const std::uint32_t seed = randomSeed ? randomSeed : 0x9E3779B9u * (GetInstanceID() + 1u);
+        const std::uint32_t seed = randomSeed ? randomSeed : 0x9E3779B9u * (Id() + 1u);
         rng_ = seed ? seed : 1u;
     }
 }

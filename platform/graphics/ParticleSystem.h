@@ -152,8 +152,8 @@ class ParticleSystem : public Renderer {
     Bounds bounds() const override;
 
     void Wake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Enabled() override;
+    void Disabled() override;
 
   private:
     void EnsurePool();

@@ -24,14 +24,14 @@ void ReadWeights(SkinnedMeshRenderer& r, const nlohmann::json& j, assets::ReadCo
                                                 " weights for a mesh with " +
                                                 std::to_string(count) + " blend shapes");
         for (std::size_t i = 0; i < weights.size(); ++i)
-            target->SetBlendShapeWeight(static_cast<int>(i), weights[i]);
+            target->SetShapeWeight(static_cast<int>(i), weights[i]);
     });
 }
 
 nlohmann::json WriteWeights(const SkinnedMeshRenderer& r, assets::WriteContext&) {
     nlohmann::json a = nlohmann::json::array();
     const int count = r.sharedMesh ? r.sharedMesh->blendShapeCount() : 0;
-    for (int i = 0; i < count; ++i) a.push_back(r.GetBlendShapeWeight(i));
+    for (int i = 0; i < count; ++i) a.push_back(r.ShapeWeight(i));
     return a;
 }
 }  // namespace
@@ -39,8 +39,8 @@ nlohmann::json WriteWeights(const SkinnedMeshRenderer& r, assets::WriteContext&)
 void RegisterGraphicsTypes() {
     assets::Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip)
         .Field("clearFlags", &Camera::clearFlags)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("gradientTop", &Camera::gradientTop)

@@ -33,11 +33,11 @@ BlendMode Renderer::Blend() const {
     return material ? material->blendMode : BlendMode::Opaque;
 }
 
-void Renderer::OnEnable() {
+void Renderer::Enabled() {
     Active().push_back(this);
 }
 
-void Renderer::OnDisable() {
+void Renderer::Disabled() {
     auto& v = Active();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }

@@ -49,8 +49,8 @@ class Renderer : public Component {
     BlendMode Blend() const;
 
     // Subclasses that override these call them too: they keep the list of renderers.
-    void OnEnable() override;
-    void OnDisable() override;
+    void Enabled() override;
+    void Disabled() override;
 };
 
 /// Renderers that are drawn now (enabled, object active), in the order they were enabled.

@@ -11,7 +11,7 @@
 namespace engine::haptics {
 namespace {
 double DefaultClock() {
-    if (Engine::HasCurrent()) return Engine::Current().time().unscaledTime;
+    if (Engine::HasCurrent()) return Engine::Current().time().realTime;
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }

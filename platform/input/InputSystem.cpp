@@ -67,7 +67,7 @@ void InputSystem::EarlyUpdate(Engine& engine) {
     frame_.clear();
     // Listeners may feed new events while these are applied; those wait for the next frame.
     processing_.swap(pending_);
-    const double now = engine.time().unscaledTime;
+    const double now = engine.time().realTime;
     for (const PointerEvent& e : processing_) Apply(e, now);
     processing_.clear();
 }

@@ -112,9 +112,9 @@ void Physics2DSystem::CreateBody(Rigidbody2D& rb) {
     if (!rb.body_.IsNull()) return;
     const Transform& t = rb.transform();
     BodyDef def;
-    def.type = rb.bodyType == RigidbodyType2D::Dynamic     ? BodyType::Dynamic
-               : rb.bodyType == RigidbodyType2D::Kinematic ? BodyType::Kinematic
-                                                           : BodyType::Static;
+    def.type = rb.bodyType == BodyKind::Dynamic     ? BodyType::Dynamic
+               : rb.bodyType == BodyKind::Kinematic ? BodyType::Kinematic
+                                                    : BodyType::Static;
     const Vec3 p = t.Position();
     def.position = Vec2(p.x, p.y);
     def.angle = AngleOf(t.Rotation());
@@ -124,7 +124,7 @@ void Physics2DSystem::CreateBody(Rigidbody2D& rb) {
     def.fixedRotation = rb.fixedRotation;
     def.bullet = rb.continuous;
     def.enabled = rb.simulated_;
-    def.userData = static_cast<std::uint64_t>(rb.GetInstanceID());
+    def.userData = static_cast<std::uint64_t>(rb.Id());
     if (rb.hasPendingVelocity_) def.linearVelocity = rb.pendingVelocity_;
     rb.body_ = world_.CreateBody(def);
     rb.syncedVersion_ = t.Version();
@@ -139,7 +139,7 @@ void Physics2DSystem::CreateBody(Rigidbody2D& rb) {
     cols.clear();
     CollectOwnColliders(rb.gameObject(), cols);
     for (Collider2D* c : cols) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->IsRunning()) continue;
         Detach(*c);
         Attach(*c);
     }
@@ -166,17 +166,17 @@ void Physics2DSystem::DestroyBody(Rigidbody2D& rb) {
 }
 
 void Physics2DSystem::Attach(Collider2D& c) {
-    colliders_[static_cast<std::uint64_t>(c.GetInstanceID())] = &c;
+    colliders_[static_cast<std::uint64_t>(c.Id())] = &c;
     if (!c.shape_.IsNull()) return;
-    Rigidbody2D* rb = c.gameObject().GetComponentInParent<Rigidbody2D>();
-    if (rb && rb->isActiveAndEnabled() && rb->body_.IsNull()) return;  // its OnEnable attaches us
+    Rigidbody2D* rb = c.gameObject().GetComponentAbove<Rigidbody2D>();
+    if (rb && rb->IsRunning() && rb->body_.IsNull()) return;  // its Enabled attaches us
     ShapeDef def;
     def.friction = c.friction;
     def.restitution = c.bounciness;
     def.density = c.density;
     def.isSensor = c.isTrigger;
     def.layer = static_cast<std::uint8_t>(std::clamp(c.gameObject().layer(), 0, 31));
-    def.userData = static_cast<std::uint64_t>(c.GetInstanceID());
+    def.userData = static_cast<std::uint64_t>(c.Id());
     // Only objects that listen ask for collision events (droplet on droplet would flood).
     def.enableContactEvents =
         HasCollisionReceiver(c.gameObject()) || (rb && HasCollisionReceiver(rb->gameObject()));
@@ -226,7 +226,7 @@ void Physics2DSystem::SyncToWorld(float dt) {
         }
         const Vec3 p = t.Position();
         const float a = AngleOf(t.Rotation());
-        if (rb->bodyType == RigidbodyType2D::Kinematic && dt > 0) {
+        if (rb->bodyType == BodyKind::Kinematic && dt > 0) {
             // Move over the step instead of teleporting, so what it pushes is pushed.
             const Vec2 cur = world_.GetPosition(rb->body_);
             float da = a - world_.GetAngle(rb->body_);
@@ -253,7 +253,7 @@ void Physics2DSystem::SyncFromWorld() {
     for (const BodyMove& m : world_.MovedBodies()) {
         const std::size_t slot = m.body.index1 - 1;
         Rigidbody2D* rb = slot < bySlot_.size() ? bySlot_[slot] : nullptr;
-        if (!rb || rb->body_ != m.body || rb->bodyType == RigidbodyType2D::Static) continue;
+        if (!rb || rb->body_ != m.body || rb->bodyType == BodyKind::Static) continue;
         Transform& t = rb->transform();
         const float z = t.Position().z;
         t.SetPosition(Vec3(m.position.x, m.position.y, z));
@@ -269,7 +269,7 @@ void Deliver(GameObject& o, F&& f) {
     const auto& comps = o.components();
     for (std::size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->IsRunning()) continue;
         if (auto* r = dynamic_cast<R*>(c)) f(*r);
     }
 }
@@ -288,10 +288,10 @@ void Physics2DSystem::Dispatch() {
         if (!sensor || !other || sensor->IsDestroyed() || other->IsDestroyed()) continue;
         const bool enter = e.phase == TriggerPhase::Enter;
         Deliver<TriggerReceiver2D>(sensor->gameObject(), [&](TriggerReceiver2D& r) {
-            enter ? r.OnTriggerEnter(*other) : r.OnTriggerLeave(*other);
+            enter ? r.OnAreaEntered(*other) : r.OnAreaLeft(*other);
         });
         Deliver<TriggerReceiver2D>(other->gameObject(), [&](TriggerReceiver2D& r) {
-            enter ? r.OnTriggerEnter(*sensor) : r.OnTriggerLeave(*sensor);
+            enter ? r.OnAreaEntered(*sensor) : r.OnAreaLeft(*sensor);
         });
     }
     for (const CollisionEvent& e : collisions) {
@@ -318,23 +318,23 @@ void Physics2DSystem::FixedStep(Engine&, float dt) {
 
 // ------------------------------------------------------------------ rigidbody
 
-void Rigidbody2D::OnEnable() {
+void Rigidbody2D::Enabled() {
     if (auto* s = Physics2DSystem::Get()) s->CreateBody(*this);
 }
-void Rigidbody2D::OnDisable() {
+void Rigidbody2D::Disabled() {
     if (auto* s = Physics2DSystem::Get()) s->DestroyBody(*this);
 }
-void Rigidbody2D::OnDestroy() {
-    OnDisable();
+void Rigidbody2D::Destroying() {
+    Disabled();
 }
 
-void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+void Rigidbody2D::AddForce(Vec2 force, ForceKind mode) {
     auto* s = Physics2DSystem::Get();
     if (!s || body_.IsNull()) {
-        (mode == ForceMode2D::Force ? pendingForce_ : pendingImpulse_) += force;
+        (mode == ForceKind::Force ? pendingForce_ : pendingImpulse_) += force;
         return;
     }
-    if (mode == ForceMode2D::Force)
+    if (mode == ForceKind::Force)
         s->world().ApplyForce(body_, force);
     else
         s->world().ApplyLinearImpulse(body_, force);
@@ -378,16 +378,16 @@ bool Rigidbody2D::IsAwake() const {
 
 // ------------------------------------------------------------------ colliders
 
-void Collider2D::OnEnable() {
+void Collider2D::Enabled() {
     if (auto* s = Physics2DSystem::Get()) s->Attach(*this);
 }
-void Collider2D::OnDisable() {
+void Collider2D::Disabled() {
     if (auto* s = Physics2DSystem::Get()) s->Detach(*this);
 }
-void Collider2D::OnDestroy() {
+void Collider2D::Destroying() {
     if (auto* s = Physics2DSystem::Get()) {
         s->Detach(*this);
-        s->colliders_.erase(static_cast<std::uint64_t>(GetInstanceID()));
+        s->colliders_.erase(static_cast<std::uint64_t>(Id()));
     }
 }
 
@@ -396,7 +396,7 @@ void Collider2D::Rebuild() {
     if (!s) return;
     // A collider switched on with nothing to build (an empty path) has no shape yet: it
     // gets one as soon as it has something to build.
-    if (shape_.IsNull() && !isActiveAndEnabled()) return;
+    if (shape_.IsNull() && !IsRunning()) return;
     s->Detach(*this);
     s->Attach(*this);
 }

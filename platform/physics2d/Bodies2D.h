@@ -33,8 +33,8 @@ struct Collision2D {
 class TriggerReceiver2D {
   public:
     virtual ~TriggerReceiver2D() = default;
-    virtual void OnTriggerEnter(Collider2D& /*other*/) {}
-    virtual void OnTriggerLeave(Collider2D& /*other*/) {}
+    virtual void OnAreaEntered(Collider2D& /*other*/) {}
+    virtual void OnAreaLeft(Collider2D& /*other*/) {}
 };
 
 /// Implemented by components that want collision-begin events of their object.
@@ -44,12 +44,12 @@ class CollisionReceiver2D {
     virtual void OnCollisionBegin(const Collision2D& /*collision*/) {}
 };
 
-enum class RigidbodyType2D { Dynamic, Kinematic, Static };
-enum class ForceMode2D { Force, Impulse };
+enum class BodyKind { Dynamic, Kinematic, Static };
+enum class ForceKind { Force, Impulse };
 
 class Rigidbody2D : public Component {
   public:
-    RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
+    BodyKind bodyType = BodyKind::Dynamic;
     float gravityScale = 1.0f;
     float linearDrag = 0.0f;
     float angularDrag = 0.05f;
@@ -57,7 +57,7 @@ class Rigidbody2D : public Component {
     bool continuous = false;  // time of impact against other dynamic bodies too
 
     /// Adds a force at the centre of mass: over the next step (Force) or at once (Impulse).
-    void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
+    void AddForce(Vec2 force, ForceKind mode = ForceKind::Force);
     Vec2 velocity() const;
     void SetVelocity(Vec2 v);
     float angularVelocity() const;
@@ -68,9 +68,9 @@ class Rigidbody2D : public Component {
     bool IsAwake() const;
     BodyId id() const { return body_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void Enabled() override;
+    void Disabled() override;
+    void Destroying() override;
 
   private:
     friend class Physics2DSystem;
@@ -103,9 +103,9 @@ class Collider2D : public Component {
     /// Makes the shape anew after fields or the object's scale changed.
     void Rebuild();
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void Enabled() override;
+    void Disabled() override;
+    void Destroying() override;
 
   protected:
     /// Makes the collider's shape on `body`; `toBody` maps this object's local space (with

@@ -4,16 +4,16 @@
 
 namespace engine::physics3d {
 
-void Collider::OnEnable() {
+void Collider::Enabled() {
     Physics3DSystem::Of(Engine::Current()).Attach(*this);
 }
 
-void Collider::OnDisable() {
+void Collider::Disabled() {
     // Switched off, not destroyed: switching it on again is cheap and keeps its place.
     if (Physics3DSystem::Get() && !IsNull(collider_)) physics3d::SetEnabled(collider_, false);
 }
 
-void Collider::OnDestroy() {
+void Collider::Destroying() {
     if (auto* s = Physics3DSystem::Get()) s->Detach(*this);
 }
 
@@ -21,7 +21,7 @@ void Collider::Rebuild() {
     auto* s = Physics3DSystem::Get();
     if (!s || IsNull(collider_)) return;
     s->Detach(*this);
-    if (isActiveAndEnabled()) s->Attach(*this);
+    if (IsRunning()) s->Attach(*this);
 }
 
 ColliderDef BoxCollider::LocalShape() const {

@@ -26,9 +26,9 @@ class Collider : public Component {
     /// Makes the shape anew from the current fields and placement.
     void Rebuild();
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void Enabled() override;
+    void Disabled() override;
+    void Destroying() override;
 
   protected:
     /// The shape in the object's local units, before scale and placement.

@@ -34,7 +34,7 @@ int Depth(const Transform& t) {
 }
 
 std::uint64_t Key(const Component& c) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.GetInstanceID()));
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.Id()));
 }
 
 /// Scales a shape given in the object's local units by the object's scale in `toOwner`,
@@ -74,7 +74,7 @@ void Deliver(GameObject* o, F&& f) {
     const auto& comps = o->components();
     for (std::size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->IsRunning()) continue;
         if (auto* r = dynamic_cast<R*>(c)) f(*r);
     }
 }
@@ -119,7 +119,7 @@ void Physics3DSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 void Physics3DSystem::IgnoreLayerCollision(std::string_view a, std::string_view b, bool ignore) {
-    IgnoreLayerCollision(Layers::NameToLayer(a), Layers::NameToLayer(b), ignore);
+    IgnoreLayerCollision(Layers::SlotOf(a), Layers::SlotOf(b), ignore);
 }
 
 Collider* Physics3DSystem::ColliderOf(ColliderId id) const {
@@ -168,10 +168,10 @@ void Physics3DSystem::CreateBody(Rigidbody& rb) {
     };
     collect(rb.gameObject());
     for (Collider* c : found) {
-        if (!c->isActiveAndEnabled() && IsNull(c->collider_)) continue;
+        if (!c->IsRunning() && IsNull(c->collider_)) continue;
         Detach(*c);
         Attach(*c);
-        if (!c->isActiveAndEnabled() && !IsNull(c->collider_)) SetEnabled(c->collider_, false);
+        if (!c->IsRunning() && !IsNull(c->collider_)) SetEnabled(c->collider_, false);
     }
 }
 
@@ -197,9 +197,9 @@ void Physics3DSystem::Attach(Collider& c) {
         SetEnabled(c.collider_, true);
         return;
     }
-    Rigidbody* rb = c.gameObject().GetComponentInParent<Rigidbody>();
-    if (rb && !rb->isActiveAndEnabled()) rb = nullptr;
-    if (rb && IsNull(rb->body_)) return;  // the body's OnEnable attaches us
+    Rigidbody* rb = c.gameObject().GetComponentAbove<Rigidbody>();
+    if (rb && !rb->IsRunning()) rb = nullptr;
+    if (rb && IsNull(rb->body_)) return;  // the body's Enabled attaches us
     const Transform& owner = rb ? rb->transform() : c.transform();
     const Mat4 toOwner = glm::inverse(OwnerFrame(owner)) * c.transform().LocalToWorld();
     ColliderDef def = c.LocalShape();
@@ -284,12 +284,11 @@ void Physics3DSystem::DeliverCollisions() {
         const Collision3D toB{a, b, &a->gameObject(), a->attachedRigidbody(), e.point, -e.normal};
         auto tell = [](Collider* self, const Collision3D& what) {
             GameObject* own = &self->gameObject();
-            Deliver<CollisionReceiver3D>(own,
-                                         [&](CollisionReceiver3D& r) { r.OnCollisionEnter(what); });
+            Deliver<CollisionReceiver3D>(own, [&](CollisionReceiver3D& r) { r.OnHit(what); });
             Rigidbody* rb = self->attachedRigidbody();
             if (rb && &rb->gameObject() != own)
-                Deliver<CollisionReceiver3D>(
-                    &rb->gameObject(), [&](CollisionReceiver3D& r) { r.OnCollisionEnter(what); });
+                Deliver<CollisionReceiver3D>(&rb->gameObject(),
+                                             [&](CollisionReceiver3D& r) { r.OnHit(what); });
         };
         tell(a, toA);
         // The first delivery may have destroyed the other side.

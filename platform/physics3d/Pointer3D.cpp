@@ -16,7 +16,7 @@ void Tell(int objectId, F&& f) {
     const auto& comps = o->components();
     for (std::size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->IsRunning()) continue;
         if (auto* r = dynamic_cast<PointerReceiver3D*>(c)) f(*r);
     }
 }
@@ -43,13 +43,13 @@ void Physics3DSystem::UpdatePointer() {
         const Vec2 screen(static_cast<float>(in->ScreenWidth()),
                           static_cast<float>(in->ScreenHeight()));
         const graphics::Ray ray = cam->ScreenPointToRay(hit.screenPosition, screen);
-        const std::uint32_t mask = ~(1u << Layers::NameToLayer("Ignore Raycast"));
-        const float reach = cam->farClipPlane - cam->nearClipPlane;
+        const std::uint32_t mask = ~(1u << Layers::SlotOf("Ignore Raycast"));
+        const float reach = cam->farClip - cam->nearClip;
         if (auto r = Raycast(ray.origin, ray.direction, reach, mask)) {
             hit.collider = r->collider;
             hit.point = r->point;
             hit.normal = r->normal;
-            target = r->collider->gameObject().GetInstanceID();
+            target = r->collider->gameObject().Id();
         }
     }
 

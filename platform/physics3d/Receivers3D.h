@@ -22,7 +22,7 @@ struct Collision3D {
 class CollisionReceiver3D {
   public:
     virtual ~CollisionReceiver3D() = default;
-    virtual void OnCollisionEnter(const Collision3D& /*collision*/) {}
+    virtual void OnHit(const Collision3D& /*collision*/) {}
 };
 
 /// Where the pointer's ray meets a collider.

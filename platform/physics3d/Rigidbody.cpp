@@ -4,16 +4,16 @@
 
 namespace engine::physics3d {
 
-void Rigidbody::OnEnable() {
+void Rigidbody::Enabled() {
     Physics3DSystem::Of(Engine::Current()).CreateBody(*this);
 }
 
-void Rigidbody::OnDisable() {
+void Rigidbody::Disabled() {
     if (auto* s = Physics3DSystem::Get()) s->ReleaseBody(*this);
 }
 
-void Rigidbody::OnDestroy() {
-    OnDisable();
+void Rigidbody::Destroying() {
+    Disabled();
 }
 
 void Rigidbody::SetMass(float kg) {

@@ -47,9 +47,9 @@ class Rigidbody : public Component {
     /// The body in the world; null while the component is not enabled.
     BodyId id() const { return body_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void Enabled() override;
+    void Disabled() override;
+    void Destroying() override;
 
   private:
     friend class Physics3DSystem;

@@ -14,14 +14,14 @@ RenderSystem::RenderSystem(Renderer& renderer, Window* window)
 
 void RenderSystem::ApplySettings(const AppSettings& settings) {
     if (!window_) return;
-    const int vsync = settings.vSyncCount > 0 ? 1 : 0;
+    const int vsync = settings.swapInterval > 0 ? 1 : 0;
     if (vsync != vsync_) {
         window_->SetVSync(vsync == 1);
         vsync_ = vsync;
     }
-    if (settings.sleepTimeout != sleepTimeout_) {
-        sleepTimeout_ = settings.sleepTimeout;
-        if (sleepTimeout_ == kSleepNever)
+    if (settings.screenSleep != screenSleep_) {
+        screenSleep_ = settings.screenSleep;
+        if (screenSleep_ == kSleepNever)
             SDL_DisableScreenSaver();
         else
             SDL_EnableScreenSaver();

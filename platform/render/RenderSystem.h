@@ -1,8 +1,8 @@
 #pragma once
-// Draws the scene once a frame, after LateUpdate and destruction (the engine's render
+// Draws the scene once a frame, after AfterUpdate and destruction (the engine's render
 // stage), and shows it in the window. While the window is minimised nothing is drawn.
 // It also applies the application settings that belong to the display: vertical sync
-// (vSyncCount > 0) and screen sleep (sleepTimeout -1 keeps the screen on).
+// (swapInterval > 0) and screen sleep (screenSleep -1 keeps the screen on).
 #include "platform/core/Engine.h"
 #include "platform/render/Render.h"
 #include "platform/render/SceneRenderer.h"
@@ -28,7 +28,7 @@ class RenderSystem final : public System {
     SceneRenderer scene_;
     long long framesDrawn_ = 0;
     int vsync_ = -1;  // last applied: 0 off, 1 on, -1 not yet
-    int sleepTimeout_ = 0;
+    int screenSleep_ = 0;
 };
 
 /// What the render module draws with. The renderer is required; the window is optional

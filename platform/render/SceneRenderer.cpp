@@ -138,7 +138,7 @@ void SceneRenderer::DrawWorld(Renderer& r, const graphics::Camera& camera) {
 
 glm::vec2 SceneRenderer::StreakOf(graphics::Renderer& droplet, glm::vec3 position) {
     graphics::Renderer::DrawnMotion& m = droplet.drawnMotion;
-    const float dt = Time::deltaTime();
+    const float dt = Time::delta();
     if (m.frame + 1 != frame_) {
         m.velocity = glm::vec3(0.0f);  // new to the view
     } else if (dt > 0.0f) {

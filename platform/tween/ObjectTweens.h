@@ -26,7 +26,7 @@ class TweenSystem : public System {
   public:
     TweenSystem() { order = 0; }
     void AfterRoutines(Engine& e) override {
-        e.context().Get<TweenManager>().Update(e.time().deltaTime);
+        e.context().Get<TweenManager>().Update(e.time().delta);
     }
 };
 

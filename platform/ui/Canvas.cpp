@@ -17,18 +17,18 @@ std::vector<Canvas*>& Registry() {
 }  // namespace
 
 float Canvas::ScaleFactor(Vec2 screen) const {
-    return MatchScale(screen, referenceResolution, matchWidthOrHeight, widestAspect);
+    return MatchScale(screen, designSize, heightWeight, widestAspect);
 }
 
 Vec2 Canvas::CurrentScreen() {
     return Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
-void Canvas::OnEnable() {
+void Canvas::Enabled() {
     Registry().push_back(this);
 }
 
-void Canvas::OnDisable() {
+void Canvas::Disabled() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }

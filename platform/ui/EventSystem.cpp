@@ -18,7 +18,7 @@ namespace {
 using WeakObject = std::weak_ptr<GameObject>;
 
 bool Receives(const Component& c) {
-    return !c.IsDestroyed() && c.isActiveAndEnabled();
+    return !c.IsDestroyed() && c.IsRunning();
 }
 
 GameObject* ParentOf(GameObject* o) {

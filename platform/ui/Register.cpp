@@ -9,8 +9,8 @@ namespace engine::ui {
 
 void RegisterUiTypes() {
     assets::Register<Canvas>("Canvas")
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("designSize", &Canvas::designSize)
+        .Field("heightWeight", &Canvas::heightWeight)
         .Field("widestAspect", &Canvas::widestAspect)
         .Field("sortOrder", &Canvas::sortOrder);
     assets::Register<UIRect>("UIRect")

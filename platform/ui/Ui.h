@@ -65,8 +65,8 @@ Rect ToTopDown(const Rect& r, Vec2 canvasSize);
 /// Root of a panel hierarchy: a reference resolution scaled to the screen.
 class Canvas : public Component {
   public:
-    Vec2 referenceResolution{1080, 1920};  ///< canvas units the layout is authored for
-    float matchWidthOrHeight = 0;          ///< 0 match the width, 1 the height, between blends
+    Vec2 designSize{1080, 1920};  ///< canvas units the layout is authored for
+    float heightWeight = 0;       ///< 0 match the width, 1 the height, between blends
     /// The widest screen (width : height) the layout is matched to; a wider one (landscape,
     /// desktop) scales it as a screen that wide and as tall would, so the panels keep
     /// their phone size against the play area. 0: no limit, the width always counts.
@@ -87,8 +87,8 @@ class Canvas : public Component {
     /// Screen size in pixels as the input system reports it.
     static Vec2 CurrentScreen();
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Enabled() override;
+    void Disabled() override;
 };
 
 /// Enabled canvases on active objects, back to front. Tracked process-wide: one running

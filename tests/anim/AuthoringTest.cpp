@@ -138,11 +138,11 @@ TEST_F(AuthoringTest, ScenesLoadedFromFilesShareTheirClipFiles) {
     Write("scenes/Menu.json", doc);
     assets::Install(engine);
     engine.LoadSceneNow("Menu");
-    auto animators = engine.FindObjectsOfType<Animator>();
+    auto animators = engine.FindAllActive<Animator>();
     ASSERT_EQ(animators.size(), 2u);
     for (Animator* x : animators) x->SetTrigger("Fade");
     Ticks(1);  // Fade plays at 1.5 x 2 = 3 x speed: 0.375 of 0.5 s
-    for (Fader* f : engine.FindObjectsOfType<Fader>()) EXPECT_FLOAT_EQ(f->alpha, 0.25f);
+    for (Fader* f : engine.FindAllActive<Fader>()) EXPECT_FLOAT_EQ(f->alpha, 0.25f);
     EXPECT_EQ(animators[0]->controller().states[2].clip, animators[1]->controller().states[2].clip);
 }
 

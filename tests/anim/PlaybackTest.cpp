@@ -23,7 +23,7 @@ struct FrameProbe : Component {
     Animator* animator = nullptr;
     std::vector<float> inUpdate, inLateUpdate;
     void Update() override { inUpdate.push_back(animator->StateTime()); }
-    void LateUpdate() override { inLateUpdate.push_back(animator->StateTime()); }
+    void AfterUpdate() override { inLateUpdate.push_back(animator->StateTime()); }
 };
 
 TEST_F(PlaybackTest, AnimationRunsAfterUpdateAndRoutinesAndBeforeLateUpdate) {

@@ -167,7 +167,7 @@ TEST_F(AssetsTest, ResourcesLoadOnceAndInstantiateCopiesWithInnerReferences) {
     GameObject* t = Resources::Load("Templates/Thing");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(Resources::Load("Templates/Thing"), t);
-    EXPECT_EQ(engine.FindObjectOfType<Pointer>(), nullptr);  // templates are never found
+    EXPECT_EQ(engine.FindActive<Pointer>(), nullptr);  // templates are never found
     GameObject* a = Instantiate(t, Vec3(5, 0, 0), Quat(1, 0, 0, 0));
     GameObject* b = Instantiate(a);
     for (GameObject* copy : {a, b}) {
@@ -214,9 +214,9 @@ TEST_F(AssetsTest, SceneFilesLoadByNameAndBuildIndex) {
     assets::Install(engine);
     engine.LoadSceneNow("First");
     EXPECT_EQ(engine.GetActiveScene()->buildIndex(), 0);
-    EXPECT_NE(engine.FindObjectOfType<Target>(), nullptr);
+    EXPECT_NE(engine.FindActive<Target>(), nullptr);
     engine.LoadScene(1);
     engine.Tick();
     EXPECT_EQ(engine.GetActiveScene()->name(), "Second");
-    EXPECT_EQ(engine.FindObjectOfType<Target>()->gameObject().name(), "S");
+    EXPECT_EQ(engine.FindActive<Target>()->gameObject().name(), "S");
 }

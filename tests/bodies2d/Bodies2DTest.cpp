@@ -8,8 +8,8 @@ using namespace engine::physics2d;
 namespace {
 struct Counter : Component, TriggerReceiver2D {
     int enters = 0, exits = 0;
-    void OnTriggerEnter(Collider2D&) override { ++enters; }
-    void OnTriggerLeave(Collider2D&) override { ++exits; }
+    void OnAreaEntered(Collider2D&) override { ++enters; }
+    void OnAreaLeft(Collider2D&) override { ++exits; }
 };
 struct Hits : Component, CollisionReceiver2D {
     int hits = 0;
@@ -81,7 +81,7 @@ TEST_F(Bodies2DTest, CollisionsReachListenersOnly) {
 TEST_F(Bodies2DTest, KinematicBodyMovedByItsTransformPushes) {
     GameObject* pusher = engine.CreateGameObject("pusher");
     auto* rb = pusher->AddComponent<Rigidbody2D>();
-    rb->bodyType = RigidbodyType2D::Kinematic;
+    rb->bodyType = BodyKind::Kinematic;
     pusher->AddComponent<BoxCollider2D>()->size = {1, 1};
     GameObject* ground = Box({0, -1, 0}, {40, 1});
     (void)ground;

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 struct SlowStep : Component {
-    void FixedUpdate() override { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+    void Step() override { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 };
 
 TEST(FixedSteps, TheFrameCountsAndTimesItsSteps) {

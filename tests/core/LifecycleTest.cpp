@@ -14,12 +14,12 @@ std::vector<std::string>* g_calls = nullptr;
 struct Recorder : Component {
     std::string tag = "r";
     void Wake() override { g_calls->push_back(tag + ".Wake"); }
-    void OnEnable() override { g_calls->push_back(tag + ".OnEnable"); }
+    void Enabled() override { g_calls->push_back(tag + ".Enabled"); }
     void Start() override { g_calls->push_back(tag + ".Start"); }
     void Update() override { g_calls->push_back(tag + ".Update"); }
-    void LateUpdate() override { g_calls->push_back(tag + ".LateUpdate"); }
-    void OnDisable() override { g_calls->push_back(tag + ".OnDisable"); }
-    void OnDestroy() override { g_calls->push_back(tag + ".OnDestroy"); }
+    void AfterUpdate() override { g_calls->push_back(tag + ".AfterUpdate"); }
+    void Disabled() override { g_calls->push_back(tag + ".Disabled"); }
+    void Destroying() override { g_calls->push_back(tag + ".Destroying"); }
 };
 
 struct CoreTest : ::testing::Test {
@@ -35,17 +35,17 @@ struct CoreTest : ::testing::Test {
 
 TEST_F(CoreTest, LifecycleRunsInOrderAcrossFrames) {
     GameObject* o = engine.CreateGameObject("a");
-    const int id = o->GetInstanceID();
+    const int id = o->Id();
     o->AddComponent<Recorder>();
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.Wake", "r.OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Wake", "r.Enabled"}));
     engine.Tick();
     engine.Tick();
     o->SetActive(false);
     engine.Destroy(o);
     engine.Tick();
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.Wake", "r.OnEnable", "r.Start", "r.Update",
-                                               "r.LateUpdate", "r.Update", "r.LateUpdate",
-                                               "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Wake", "r.Enabled", "r.Start", "r.Update",
+                                               "r.AfterUpdate", "r.Update", "r.AfterUpdate",
+                                               "r.Disabled", "r.Destroying"}));
     EXPECT_EQ(engine.FindObject(id), nullptr);
 }
 
@@ -59,9 +59,9 @@ TEST_F(CoreTest, InactiveObjectWakesOnFirstActivationAndChildrenFollowParent) {
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(child->activeInHierarchy());
     parent->SetActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"c.Wake", "c.OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.Wake", "c.Enabled"}));
     parent->SetActive(false);
-    EXPECT_EQ(calls.back(), "c.OnDisable");
+    EXPECT_EQ(calls.back(), "c.Disabled");
 }
 
 TEST_F(CoreTest, DisabledComponentStartsWhenFirstEnabled) {
@@ -69,17 +69,17 @@ TEST_F(CoreTest, DisabledComponentStartsWhenFirstEnabled) {
     auto* r = o->AddComponent<Recorder>();
     r->SetEnabled(false);
     engine.Tick();
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.Wake", "r.OnEnable", "r.OnDisable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Wake", "r.Enabled", "r.Disabled"}));
     calls.clear();
     r->SetEnabled(true);
     engine.Tick();
     EXPECT_EQ(calls,
-              (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+              (std::vector<std::string>{"r.Enabled", "r.Start", "r.Update", "r.AfterUpdate"}));
 }
 
 TEST_F(CoreTest, DelayedDestroyWaitsGameTime) {
     GameObject* o = engine.CreateGameObject("a");
-    const int id = o->GetInstanceID();
+    const int id = o->Id();
     engine.Destroy(o, 0.5f);
     for (int i = 0; i < 29; ++i) engine.Tick();
     EXPECT_NE(engine.FindObject(id), nullptr);

@@ -112,7 +112,7 @@ TEST_F(LoadCheckTest, EveryRequiredFieldIsSetOrTheLoadNamesTheFirstThatIsNot) {
         }
         EXPECT_EQ(error, c.line);
         if (!c.line.empty()) continue;
-        auto* holder = engine.FindObjectOfType<Holder>();
+        auto* holder = engine.FindActive<Holder>();
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(holder->target->name(), "Target");
         EXPECT_NE(holder->service, nullptr);

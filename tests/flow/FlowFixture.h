@@ -175,7 +175,7 @@ class FlowTest : public ::testing::Test {
     // The game scene's components (null while no game scene is active).
     GameManager* Game() const { return InGameScene<GameManager>(); }
     UIManager* Ui() const { return InGameScene<UIManager>(); }
-    SceneTransition* Overlay() const { return engine.FindObjectOfType<SceneTransition>(); }
+    SceneTransition* Overlay() const { return engine.FindActive<SceneTransition>(); }
     engine::anim::Animator* OverlayAnimator() const {
         return Overlay() ? Overlay()->TransitionAnimation : nullptr;
     }
@@ -230,7 +230,7 @@ class FlowTest : public ::testing::Test {
   private:
     template <class T>
     T* InGameScene() const {
-        T* t = engine.FindObjectOfType<T>();
+        T* t = engine.FindActive<T>();
         return t && t->gameObject().scene() == engine.GetActiveScene() &&
                        engine.GetActiveScene()->name() == "Game"
                    ? t

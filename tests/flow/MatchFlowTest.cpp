@@ -20,7 +20,7 @@ class MatchFlowTest : public FlowTest {
         UserData().UserData.Progress->Level = level;
         UserData().Save();
     }
-    int GameId() const { return Game() ? Game()->GetInstanceID() : 0; }
+    int GameId() const { return Game() ? Game()->Id() : 0; }
     /// Ticks until the named panel shows; the game time it took.
     double SecondsUntilShown(const std::string& panel) {
         const double t0 = engine.time().time;

@@ -62,12 +62,12 @@ TEST_F(SceneTransitionTest, TheLastTargetBeforeTheLoadPointWins) {
 
 TEST_F(SceneTransitionTest, ALoadPointWithoutATargetPlaysOnAndLoadsNothing) {
     OverlayAnimator()->SetTrigger("Translate");  // the animation started by other means
-    const int game = Game()->GetInstanceID();
+    const int game = Game()->Id();
     TickUntil([&] { return CountContaining("Load point reached without a target scene") == 1; });
     EXPECT_EQ(OverlayAnimator()->speed(), 1.0f) << "not frozen for good";
     TickUntil([&] { return OverlayAnimator()->IsInState("Idle"); });
     EXPECT_EQ(CountContaining("Loading Scene =>"), 1) << "only the opening's load";
-    EXPECT_EQ(Game()->GetInstanceID(), game);
+    EXPECT_EQ(Game()->Id(), game);
 }
 
 TEST_F(SceneTransitionTest, TheOverlayOutlivesEveryGameSceneLoad) {

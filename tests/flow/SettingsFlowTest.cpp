@@ -113,10 +113,10 @@ TEST_F(SettingsPanelTest, SwitchesCarryOverToTheNextLoadOfTheGameScene) {
     Tap("SoundButton");
     Tap("VibrationButton");
     Tap("CloseSettingsButton");
-    const int before = Game()->GetInstanceID();
+    const int before = Game()->Id();
     Tap("RetryButton");
     TickUntil([&] {
-        return Game() && Game()->GetInstanceID() != before && Ui()->GameManager &&
+        return Game() && Game()->Id() != before && Ui()->GameManager &&
                Ui()->GameManager->OnGameStart().HasSubscribers();
     });
     EXPECT_EQ(engine::audio::ListenerVolume(), 0.0f);

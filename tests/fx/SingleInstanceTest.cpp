@@ -45,12 +45,12 @@ TEST_F(SingleInstanceTest, AnInstanceInTheSceneIsFoundAndTheFirstToWakeIsKept) {
 TEST_F(SingleInstanceTest, AGoneInstanceIsReplacedOnTheNextRead) {
     engine.RegisterScene("Next", [](engine::Scene&) {});
     Jukebox* first = Jukebox::Singleton();
-    const int firstId = first->GetInstanceID();
+    const int firstId = first->Id();
     engine.LoadScene("Next");  // the instance goes with the active scene
     engine.Tick();
     Jukebox* next = Jukebox::Singleton();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next->GetInstanceID(), firstId);
+    EXPECT_NE(next->Id(), firstId);
     EXPECT_EQ(CountNamed("Jukebox_Singleton"), 1u);
 }
 
@@ -58,7 +58,7 @@ TEST(SingleInstanceAcrossEngines, ANewEngineGetsItsOwnInstance) {
     int firstId = 0;
     {
         engine::Engine first{engine::Engine::Config{1.0 / 60, false}};
-        firstId = Jukebox::Singleton()->GetInstanceID();
+        firstId = Jukebox::Singleton()->Id();
     }
     engine::Engine second{engine::Engine::Config{1.0 / 60, false}};
     Jukebox* now = Jukebox::Singleton();

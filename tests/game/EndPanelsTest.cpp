@@ -21,7 +21,7 @@ namespace {
 
 /// The text of the panel label called `name`, "" when there is none.
 std::string LabelText(droplets::App& app, const std::string& name) {
-    for (auto* t : app.engine().FindObjectsOfType<engine::ui::Text>(true))
+    for (auto* t : app.engine().FindAllActive<engine::ui::Text>(true))
         if (t->gameObject().name() == name) return t->text;
     return "";
 }
@@ -35,10 +35,10 @@ TEST_F(GameRun, TheWinPanelNamesTheLevelJustWon) {
     int moments = -1;
     bool shakerSet = false;
     inspect = [&](droplets::App& app) {
-        UIManager* ui = app.engine().FindObjectOfType<UIManager>();
+        UIManager* ui = app.engine().FindActive<UIManager>();
         if (!ui || !ui->WinUI->activeInHierarchy()) return;
         shown = LabelText(app, "WinLevel");
-        if (auto* moment = app.engine().FindObjectOfType<BreakMoment>()) {
+        if (auto* moment = app.engine().FindActive<BreakMoment>()) {
             moments = moment->Moments();
             shakerSet = moment->Shaker != nullptr;
         }
@@ -53,7 +53,7 @@ TEST_F(GameRun, TheWinPanelNamesTheLevelJustWon) {
 
 // The score of the end panel on `panel`, or null.
 EndPanelScore* ScoreOn(engine::GameObject* panel) {
-    for (auto* s : engine::Engine::Current().FindObjectsOfType<EndPanelScore>(true))
+    for (auto* s : engine::Engine::Current().FindAllActive<EndPanelScore>(true))
         for (auto* t = &s->transform(); t; t = t->Parent())
             if (&t->gameObject() == panel) return s;
     return nullptr;
@@ -69,7 +69,7 @@ TEST_F(GameRun, TheWinPanelCountsUpTheDeliveryAndLightsItsStars) {
     bool chimeWithPanel = false;
     std::string text;
     inspect = [&](droplets::App& app) {
-        UIManager* ui = app.engine().FindObjectOfType<UIManager>();
+        UIManager* ui = app.engine().FindActive<UIManager>();
         if (!ui || !ui->WinUI->activeInHierarchy()) return;
         EndPanelScore* score = ScoreOn(ui->WinUI);
         ASSERT_NE(score, nullptr);
@@ -110,17 +110,17 @@ TEST_F(GameRun, AStalledLevelShowsTheLosePanelAndItsRetryPlaysItAgain) {
     int loseTarget = -1, loseCount = -1;
     std::string loseText;
     inspect = [&](droplets::App& app) {
-        GameManager* game = app.engine().FindObjectOfType<GameManager>();
+        GameManager* game = app.engine().FindActive<GameManager>();
         if (!game) return;
-        if (game->gameObject().GetInstanceID() != lastMatch) {
-            lastMatch = game->gameObject().GetInstanceID();
+        if (game->gameObject().Id() != lastMatch) {
+            lastMatch = game->gameObject().Id();
             if (++matches == 2) {
                 replayAt = app.frame();
                 timeScaleInReplay = app.engine().time().timeScale;
                 app.Quit();
             }
         }
-        UIManager* ui = app.engine().FindObjectOfType<UIManager>();
+        UIManager* ui = app.engine().FindActive<UIManager>();
         // Counted up on unscaled time though the lose panel stops the game.
         if (loseShownAt >= 0 && app.frame() == loseShownAt + 45)
             loseText = LabelText(app, "LoseCount");

@@ -45,7 +45,7 @@ TEST_F(GameRun, TheBotWinsSixLevelsInTurnThenTheSeventhPlaysTheFirstResource) {
     o.frames = 60 * 60 * 4;  // a generous cap; six levels take well under a minute of game time
     std::vector<std::string> levelsPlayed;
     inspect = [&](droplets::App& app) {
-        if (Level* level = app.engine().FindObjectOfType<Level>()) {
+        if (Level* level = app.engine().FindActive<Level>()) {
             const std::string name = level->gameObject().name();
             if (levelsPlayed.empty() || levelsPlayed.back() != name) levelsPlayed.push_back(name);
         }

@@ -22,7 +22,7 @@ TEST_P(GateNotes, AreFewASecondWhileTheGatesFlood) {
     std::vector<double> notes;
     int seen = 0;
     inspect = [&](droplets::App& app) {
-        const auto chimes = app.engine().FindObjectsOfType<GateChime>(false);
+        const auto chimes = app.engine().FindAllActive<GateChime>(false);
         if (chimes.empty()) return;
         for (int n = chimes.front()->Chimes(); seen < n; ++seen)
             notes.push_back(app.engine().time().time);

@@ -33,9 +33,9 @@ TEST_F(GameRun, TheWonLevelHoldsStillBehindItsPanel) {
     long long shownAt = -1;
     Still up, later;
     inspect = [&](droplets::App& app) {
-        UIManager* ui = app.engine().FindObjectOfType<UIManager>();
+        UIManager* ui = app.engine().FindActive<UIManager>();
         if (!ui || !ui->WinUI->activeInHierarchy()) return;
-        const EndPanelScore* score = app.engine().FindObjectOfType<EndPanelScore>();
+        const EndPanelScore* score = app.engine().FindActive<EndPanelScore>();
         if (shownAt < 0) {
             shownAt = app.frame();
             up = Take(app, score);

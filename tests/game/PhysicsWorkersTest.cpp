@@ -45,17 +45,17 @@ class PhysicsWorkersTest : public GameRun, public ::testing::WithParamInterface<
         inspect = [&](droplets::App& app) {
             auto* physics = engine::physics2d::Physics2DSystem::Get();
             engine::Engine& e = app.engine();
-            if (taken || !physics || !e.FindObjectOfType<Level>()) return;
+            if (taken || !physics || !e.FindActive<Level>()) return;
             if (!match) {
                 EXPECT_EQ(physics->world().Workers(), workers);
-                match = e.FindObjectOfType<GameManager>();
-                for (LevelEndDropletCounter* c : e.FindObjectsOfType<LevelEndDropletCounter>())
+                match = e.FindActive<GameManager>();
+                for (LevelEndDropletCounter* c : e.FindAllActive<LevelEndDropletCounter>())
                     stages.push_back(c->weak_from_this());
             }
             if (!match || !match->GameEnd) return;
             int standing = 0;
             for (const auto& weak : stages)
-                if (const auto c = weak.lock(); c && !c->IsDestroyed() && c->isActiveAndEnabled())
+                if (const auto c = weak.lock(); c && !c->IsDestroyed() && c->IsRunning())
                     ++standing;
             EXPECT_EQ(stages.size(), 2u) << "level " << level << " is not a two-stage level";
             EXPECT_LT(standing, 2) << "level " << level << " ended in its first stage";
@@ -66,7 +66,7 @@ class PhysicsWorkersTest : public GameRun, public ::testing::WithParamInterface<
             for (const auto& obj : e.objects())
                 if (obj && !obj->IsDestroyed() && obj->activeInHierarchy() &&
                     obj->name().starts_with("Droplet"))
-                    snap.droplets.emplace_back(obj->GetInstanceID(), obj->transform().Position());
+                    snap.droplets.emplace_back(obj->Id(), obj->transform().Position());
             taken = true;
             app.Quit();
         };

@@ -29,7 +29,7 @@ TEST_P(ShippedLevel, ThePourSoundPlaysWhileTheSpoutEmitsAndStopsAfter) {
     o.frames = 60 * 40;
     int emittingFrames = 0, playingWhileEmitting = 0, playingAfter = 0, framesAfter = 0;
     inspect = [&](droplets::App& app) {
-        const auto spouts = app.engine().FindObjectsOfType<FluidEmitter>();
+        const auto spouts = app.engine().FindAllActive<FluidEmitter>();
         if (spouts.empty() || droplets::RunStats::poured == 0) return;
         bool allDone = true;
         for (FluidEmitter* spout : spouts) {

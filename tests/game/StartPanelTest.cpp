@@ -39,7 +39,7 @@ TEST_F(GameRun, TheFirstTapOnAHiddenCornerButtonStartsTheMatchOnly) {
     const Tap tap{30};
     long long sceneAt = -1;
     inspect = [&](droplets::App& app) {
-        UIManager* ui = app.engine().FindObjectOfType<UIManager>();
+        UIManager* ui = app.engine().FindActive<UIManager>();
         if (!ui) return;
         if (sceneAt < 0) sceneAt = app.frame();
         // The settings button sits in the hidden in-game panel where the finger lands.
@@ -64,7 +64,7 @@ TEST_F(GameRun, TheTapThatClosesTheSettingsNeverReachesTheGame) {
     long long sceneAt = -1;
     bool opened = false, closed = false, startedAfter = true;
     inspect = [&](droplets::App& app) {
-        UIManager* ui = app.engine().FindObjectOfType<UIManager>();
+        UIManager* ui = app.engine().FindActive<UIManager>();
         if (!ui) return;
         if (sceneAt < 0) sceneAt = app.frame();
         const long long frame = app.frame() - sceneAt;

@@ -24,11 +24,11 @@ struct Seen {
 /// Watches a run for the loading view's bar and the game scene; ends the run once it plays.
 std::function<void(droplets::App&)> Watch(Seen& seen) {
     return [&seen](droplets::App& app) {
-        if (auto* view = app.engine().FindObjectOfType<LoadingView>())
+        if (auto* view = app.engine().FindActive<LoadingView>())
             if (view->Fill) seen.mostFill = std::max(seen.mostFill, view->Fill->fillAmount);
         engine::Scene* scene = app.engine().GetActiveScene();
-        if (scene && scene->name() == "Game" && app.engine().FindObjectOfType<GameManager>() &&
-            app.engine().FindObjectOfType<Level>()) {
+        if (scene && scene->name() == "Game" && app.engine().FindActive<GameManager>() &&
+            app.engine().FindActive<Level>()) {
             seen.playable = true;
             app.Quit();
         }
@@ -56,7 +56,7 @@ TEST_F(GameRun, TheSandboxButtonLoadsAPlayableGameThroughTheLoadingView) {
         if (app.frame() == 10) {
             // A tap on the button, as a finger gives it.
             engine::ui::UIRect* button = nullptr;
-            for (auto* r : app.engine().FindObjectsOfType<engine::ui::UIRect>())
+            for (auto* r : app.engine().FindAllActive<engine::ui::UIRect>())
                 if (r->gameObject().name() == "LoadButton") button = r;
             ASSERT_NE(button, nullptr);
             engine::input::Current()->PointerDown(0, button->ScreenRect().center());

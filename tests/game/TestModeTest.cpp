@@ -36,7 +36,7 @@ fs::path AssetsWithPlacedLevel(const fs::path& root, const std::string& sceneNam
 }
 
 int CountLevels(droplets::App& app) {
-    return static_cast<int>(app.engine().FindObjectsOfType<Level>(true).size());
+    return static_cast<int>(app.engine().FindAllActive<Level>(true).size());
 }
 
 TEST_F(GameRun, APlacedLevelRunsInTestModeWithoutReportsAndWithItsOwnRecord) {
@@ -47,7 +47,7 @@ TEST_F(GameRun, APlacedLevelRunsInTestModeWithoutReportsAndWithItsOwnRecord) {
     bool testMode = false;
     int levels = 0;
     inspect = [&](droplets::App& app) {
-        if (auto* gm = app.engine().FindObjectOfType<GameManager>()) testMode = gm->isTestMode;
+        if (auto* gm = app.engine().FindActive<GameManager>()) testMode = gm->isTestMode;
         levels = CountLevels(app);
     };
     Run(o);
@@ -65,7 +65,7 @@ TEST_F(GameRun, ALevelOnAnInactiveObjectLeavesTheSceneInNormalMode) {
     bool testMode = true;
     int levels = 0;
     inspect = [&](droplets::App& app) {
-        if (auto* gm = app.engine().FindObjectOfType<GameManager>()) testMode = gm->isTestMode;
+        if (auto* gm = app.engine().FindActive<GameManager>()) testMode = gm->isTestMode;
         levels = CountLevels(app);
     };
     Run(o);

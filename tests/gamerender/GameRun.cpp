@@ -72,8 +72,7 @@ bool NearColor(const std::uint8_t* px, glm::vec4 color, int tolerance) {
 }
 
 engine::GameObject* Named(const char* name) {
-    for (engine::ui::UIRect* r :
-         engine::Engine::Current().FindObjectsOfType<engine::ui::UIRect>(true))
+    for (engine::ui::UIRect* r : engine::Engine::Current().FindAllActive<engine::ui::UIRect>(true))
         if (r->gameObject().name() == name) return &r->gameObject();
     return nullptr;
 }
@@ -97,12 +96,11 @@ class Recorder {
             return true;
         }
         if (!engine.GetActiveScene() || engine.GetActiveScene()->name() != "Game") return true;
-        GameManager* game = engine::FindObjectOfType<GameManager>();
-        UIManager* ui = engine::FindObjectOfType<UIManager>();
+        GameManager* game = engine::FindActive<GameManager>();
+        UIManager* ui = engine::FindActive<UIManager>();
         if (!game || !ui) return true;
-        if (firstGame_ == 0) firstGame_ = game->GetInstanceID();
-        if (game->GetInstanceID() != firstGame_)
-            return false;  // the next level: the first one is over
+        if (firstGame_ == 0) firstGame_ = game->Id();
+        if (game->Id() != firstGame_) return false;  // the next level: the first one is over
 
         if (ui->WinUI && ui->WinUI->activeInHierarchy()) {
             run_.winPanelShown = true;
@@ -110,8 +108,8 @@ class Recorder {
             if (++winFrames_ >= kWinFramesWatched) return false;
         }
         // The container and its counter go once the bar breaks.
-        LevelEndDropletCounter* counter = engine::FindObjectOfType<LevelEndDropletCounter>();
-        FluidEmitter* spout = engine::FindObjectOfType<FluidEmitter>();
+        LevelEndDropletCounter* counter = engine::FindActive<LevelEndDropletCounter>();
+        FluidEmitter* spout = engine::FindActive<FluidEmitter>();
         const gfx::Camera* camera = gfx::Camera::main();
         if (!counter || !counter->tmp || !spout || !camera) return true;
 

@@ -70,7 +70,7 @@ int RestingOnRamp(const Ramp& ramp) {
         app->Step();
     }
     int resting = 0;
-    for (const DropletSize* d : app->engine().FindObjectsOfType<DropletSize>()) {
+    for (const DropletSize* d : app->engine().FindAllActive<DropletSize>()) {
         const engine::Vec2 p(d->transform().Position());
         const float s = glm::dot(p - kTop, along), h = glm::dot(p - kTop, up);
         const auto* body = d->gameObject().GetComponent<engine::physics2d::Rigidbody2D>();

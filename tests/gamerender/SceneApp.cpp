@@ -64,8 +64,8 @@ nlohmann::json GameCamera(const char* top, const char* bottom) {
              {{{"type", "Camera"},
                {"isMain", true},
                {"fieldOfView", 60},
-               {"nearClipPlane", 0.3},
-               {"farClipPlane", 200},
+               {"nearClip", 0.3},
+               {"farClip", 200},
                {"clearFlags", "Gradient"},
                {"gradientTop", top},
                {"gradientBottom", bottom}}}}};

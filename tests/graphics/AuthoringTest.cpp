@@ -96,7 +96,7 @@ TEST_F(AuthoringTest, ASceneFileAuthorsCameraPlankLabelsAndEffects) {
     auto* bar = Find("Bar")->GetComponent<SkinnedMeshRenderer>();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->sharedMesh, nullptr);
-    EXPECT_FLOAT_EQ(bar->GetBlendShapeWeight(0), 25);
+    EXPECT_FLOAT_EQ(bar->ShapeWeight(0), 25);
     EXPECT_NEAR(bar->bounds().size().x, 12, 1e-4f);  // length 6, scaled by 2
     EXPECT_NEAR(bar->localBounds().min().y, -0.25f - 0.25f * 1.2f, 1e-5f);
     EXPECT_EQ(bar->DepthTest(), CompareFunction::Always);
@@ -129,10 +129,10 @@ TEST_F(AuthoringTest, CopiesKeepMeshWeightsAndSharedMaterials) {
     const auto roots = assets::BuildDocument(kLevel, "level.json", engine.GetActiveScene());
     for (GameObject* r : roots) engine.ActivateNew(*r);
     auto* bar = Find("Bar")->GetComponent<SkinnedMeshRenderer>();
-    bar->SetBlendShapeWeight(0, 60);
+    bar->SetShapeWeight(0, 60);
     GameObject* copy = Instantiate(&bar->gameObject());
     auto* copied = copy->GetComponent<SkinnedMeshRenderer>();
-    EXPECT_FLOAT_EQ(copied->GetBlendShapeWeight(0), 60);
+    EXPECT_FLOAT_EQ(copied->ShapeWeight(0), 60);
     EXPECT_EQ(copied->sharedMesh->positions, bar->sharedMesh->positions);
     EXPECT_EQ(copied->sharedMesh->indices, bar->sharedMesh->indices);
     ASSERT_EQ(copied->sharedMesh->blendShapeCount(), 1);

@@ -46,7 +46,7 @@ TEST_F(CameraTest, LookingAlongZTheCentreRayIsForwardFromTheNearPlane) {
     obj->transform().SetPosition({1, 2, -10});
     const Ray r = cam->ScreenPointToRay(kScreen * 0.5f, kScreen);
     ExpectNear(r.direction, {0, 0, 1});
-    ExpectNear(r.origin, {1, 2, -10 + cam->nearClipPlane});
+    ExpectNear(r.origin, {1, 2, -10 + cam->nearClip});
     // Pixels count from the bottom-left corner: the bottom-left ray goes left and down.
     const Ray corner = cam->ScreenPointToRay({0, 0}, kScreen);
     EXPECT_LT(corner.direction.x, 0);
@@ -84,7 +84,7 @@ TEST_F(CameraTest, GlMatricesPutPointsWhereWorldToScreenSays) {
     EXPECT_GT(ndc.z, -1);
     EXPECT_LT(ndc.z, 1);
     // The near plane maps to clip depth -1: GL's convention.
-    const Vec3 nearPoint = obj->transform().Position() + cam->forward() * cam->nearClipPlane;
+    const Vec3 nearPoint = obj->transform().Position() + cam->forward() * cam->nearClip;
     const Vec4 nc = pv * Vec4(nearPoint, 1);
     EXPECT_NEAR(nc.z / nc.w, -1, 1e-3f);
     // The mirrored world with the mirrored view gives the same picture.

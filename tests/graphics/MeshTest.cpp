@@ -45,8 +45,8 @@ TEST_F(SkinnedTest, WeightsBlendTheDeltasInProportion) {
         float rightY;  // y of vertex 1 (right bottom) after deformation
     } cases[] = {{0, 0}, {50, 1}, {100, 2}, {150, 2}, {-20, 0}};  // clamped to 0..100
     for (const Case& c : cases) {
-        skin->SetBlendShapeWeight(0, c.weight);
-        EXPECT_FLOAT_EQ(skin->GetBlendShapeWeight(0), std::clamp(c.weight, 0.0f, 100.0f));
+        skin->SetShapeWeight(0, c.weight);
+        EXPECT_FLOAT_EQ(skin->ShapeWeight(0), std::clamp(c.weight, 0.0f, 100.0f));
         const auto& p = skin->DeformedPositions();
         ExpectNear(p[1], {1, c.rightY, 0});
         ExpectNear(p[0], {0, 0, 0});  // a vertex without offset stays put
@@ -58,8 +58,8 @@ TEST_F(SkinnedTest, WeightsBlendTheDeltasInProportion) {
 }
 
 TEST_F(SkinnedTest, ShapesAddUpAndWorldBoundsUseTheTransform) {
-    skin->SetBlendShapeWeight(0, 100);
-    skin->SetBlendShapeWeight(1, 50);
+    skin->SetShapeWeight(0, 100);
+    skin->SetShapeWeight(1, 50);
     ExpectNear(skin->DeformedPositions()[2], {1, 3, 0.5f});
     obj->transform().SetPosition({10, 0, 0});
     obj->transform().SetLocalScale({2, 1, 1});
@@ -71,11 +71,11 @@ TEST_F(SkinnedTest, ShapesAddUpAndWorldBoundsUseTheTransform) {
 
 TEST_F(SkinnedTest, DeformsLazilyAndOnlyWhenSomethingChanged) {
     const unsigned v0 = skin->DeformVersion();
-    skin->SetBlendShapeWeight(0, 30);
-    skin->SetBlendShapeWeight(0, 40);
+    skin->SetShapeWeight(0, 30);
+    skin->SetShapeWeight(0, 40);
     const unsigned v1 = skin->DeformVersion();
     EXPECT_EQ(v1, v0 + 1);  // two changes, one rebuild when read
-    skin->SetBlendShapeWeight(0, 40);
+    skin->SetShapeWeight(0, 40);
     EXPECT_EQ(skin->DeformVersion(), v1);  // the same weight again costs nothing
     auto other = Quad();
     other->positions[1].x = 5;
@@ -85,12 +85,12 @@ TEST_F(SkinnedTest, DeformsLazilyAndOnlyWhenSomethingChanged) {
 }
 
 TEST_F(SkinnedTest, UnknownShapeIndicesAreIgnored) {
-    skin->SetBlendShapeWeight(2, 50);
-    skin->SetBlendShapeWeight(-1, 50);
-    EXPECT_EQ(skin->GetBlendShapeWeight(2), 0);
-    EXPECT_EQ(skin->GetBlendShapeWeight(-1), 0);
+    skin->SetShapeWeight(2, 50);
+    skin->SetShapeWeight(-1, 50);
+    EXPECT_EQ(skin->ShapeWeight(2), 0);
+    EXPECT_EQ(skin->ShapeWeight(-1), 0);
     skin->sharedMesh = nullptr;
-    skin->SetBlendShapeWeight(0, 50);
+    skin->SetShapeWeight(0, 50);
     EXPECT_TRUE(skin->DeformedPositions().empty());
     ExpectNear(skin->bounds().center, obj->transform().Position());
 }
@@ -99,7 +99,7 @@ TEST_F(SkinnedTest, RenderersSharingAMeshDeformIndependently) {
     SkinnedMeshRenderer* second =
         engine.CreateGameObject("Other")->AddComponent<SkinnedMeshRenderer>();
     second->sharedMesh = skin->sharedMesh;
-    skin->SetBlendShapeWeight(0, 100);
+    skin->SetShapeWeight(0, 100);
     EXPECT_FLOAT_EQ(skin->DeformedPositions()[1].y, 2);
     EXPECT_FLOAT_EQ(second->DeformedPositions()[1].y, 0);
     Mesh baked;
@@ -139,7 +139,7 @@ TEST(Plank, BlendShapeZeroBendsItDownInTheMiddleAndKeepsTheEnds) {
     Engine engine{Engine::Config{1.0 / 60, false}};
     auto* skin = engine.CreateGameObject("Plank")->AddComponent<SkinnedMeshRenderer>();
     skin->sharedMesh = std::make_shared<Mesh>(m);
-    skin->SetBlendShapeWeight(0, 100);
+    skin->SetShapeWeight(0, 100);
     const auto& p = skin->DeformedPositions();
     const auto& n = skin->DeformedNormals();
     ASSERT_EQ(n.size(), p.size());

@@ -184,7 +184,7 @@ TEST_F(ParticleTest, StopActionDisableSwitchesTheObjectOffWhenTheLastParticleDie
 
 TEST_F(ParticleTest, StopLetsParticlesLiveOnThenRunsTheStopAction) {
     ps->stopAction = StopAction::Destroy;
-    const int id = obj->GetInstanceID();
+    const int id = obj->Id();
     ps->Play();
     ps->Emit(2);
     ps->Stop();

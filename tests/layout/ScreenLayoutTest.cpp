@@ -146,7 +146,7 @@ bool IsUnder(const engine::Transform& t, const engine::Transform& root) {
 }
 
 engine::ui::UIRect* RectNamed(engine::Engine& e, const std::string& name) {
-    for (auto* r : e.FindObjectsOfType<engine::ui::UIRect>(true))
+    for (auto* r : e.FindAllActive<engine::ui::UIRect>(true))
         if (r->gameObject().name() == name) return r;
     return nullptr;
 }
@@ -201,11 +201,11 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
     const long long limit = app.frame() + 40;
     while (gameFrames < 2 && app.frame() < limit && app.Step())
         if (e.GetActiveScene() && e.GetActiveScene()->name() == "Game" &&
-            e.FindObjectOfType<GameManager>())
+            e.FindActive<GameManager>())
             ++gameFrames;
     ASSERT_EQ(gameFrames, 2) << "the game scene never came up";
-    UIManager* ui = e.FindObjectOfType<UIManager>();
-    const Level* lvl = e.FindObjectOfType<Level>();
+    UIManager* ui = e.FindActive<UIManager>();
+    const Level* lvl = e.FindActive<Level>();
     const engine::graphics::Camera* camera = engine::graphics::Camera::main();
     ASSERT_TRUE(ui && lvl && camera);
 
@@ -238,7 +238,7 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
         if (piece.center.x < left->center.x) left = &piece;
         if (piece.center.x > right->center.x) right = &piece;
     }
-    const FluidEmitter* spout = e.FindObjectOfType<FluidEmitter>();
+    const FluidEmitter* spout = e.FindActive<FluidEmitter>();
     ASSERT_NE(spout, nullptr);
     const Vec2 spoutAt = pixel(Vec2(spout->transform().Position()));
     for (const Vec2 at : {spoutAt, pixel(left->center + offset), pixel(right->center + offset)}) {
@@ -293,7 +293,7 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
 
     // Every drawn element of every panel (shown or not) lies inside the screen, and the
     // corner buttons keep their phone size against the play area.
-    for (auto* r : e.FindObjectsOfType<engine::ui::UIRect>(true)) {
+    for (auto* r : e.FindAllActive<engine::ui::UIRect>(true)) {
         const engine::GameObject& obj = r->gameObject();
         if (!r->canvas() ||
             (!obj.GetComponent<engine::ui::Image>() && !obj.GetComponent<engine::ui::Text>()))
@@ -309,13 +309,13 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
     }
 
     // And the bar itself shows once the match runs.
-    e.FindObjectOfType<GameManager>()->StartMatch();
+    e.FindActive<GameManager>()->StartMatch();
     app.Step();
     const Image playing = draw->renderer().ReadPixels();
     EXPECT_LT(SkyShare(playing, *camera, BoxOf(*RectNamed(e, "SettingsButton"))), 0.5);
 
     // The steered body stays whole in view, dragged as far as it goes either way.
-    const SwipeController* swipe = e.FindObjectOfType<SwipeController>();
+    const SwipeController* swipe = e.FindActive<SwipeController>();
     ASSERT_TRUE(swipe && swipe->ControllingObject);
     engine::input::InputSystem* input = engine::input::Current();
     ASSERT_NE(input, nullptr);

@@ -100,7 +100,7 @@ class PlayValidationTest : public ::testing::TestWithParam<Case> {
         droplets::App app(o);
         app.afterFrame.push_back([&](droplets::App& a) {
             // As the checker does: once the start panel's text has found its place.
-            if (!a.engine().FindObjectOfType<Level>() || ++levelFrames < 10) return;
+            if (!a.engine().FindActive<Level>() || ++levelFrames < 10) return;
             faults = droplets::ValidateLevelInPlay(a.engine(), kLevel);
             measured = true;
             a.Quit();

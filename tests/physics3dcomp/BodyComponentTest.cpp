@@ -8,7 +8,7 @@ namespace {
 
 struct Hits : Component, CollisionReceiver3D {
     std::vector<GameObject*> others;
-    void OnCollisionEnter(const Collision3D& c) override { others.push_back(c.gameObject); }
+    void OnHit(const Collision3D& c) override { others.push_back(c.gameObject); }
 };
 
 using BodyComponents = ComponentTest;
@@ -88,7 +88,7 @@ TEST_F(BodyComponents, LayerChangeOfTheObjectIsSeenBeforeTheNextStep) {
     Floor();
     GameObject* ball = Ball({0, 0.5f, 0});
     Run(30);
-    const int ghost = Layers::NameToLayer("Ghost3D");
+    const int ghost = Layers::SlotOf("Ghost3D");
     physics.IgnoreLayerCollision(0, ghost);
     ball->SetLayer(ghost);
     Run(60);

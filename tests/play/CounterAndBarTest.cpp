@@ -26,7 +26,7 @@ TEST_F(CounterAndBarTest, LabelShowsCountOfTargetAndTheBendEasesToWholePercent) 
         EXPECT_EQ(s.label->text, c.label);
         EXPECT_FLOAT_EQ(s.counter->TargetWeight(), c.target);
         EXPECT_NEAR(s.counter->blendValue, c.target * kFrame, 1e-4);  // a frame's share
-        EXPECT_FLOAT_EQ(s.mesh->GetBlendShapeWeight(0), s.counter->blendValue);
+        EXPECT_FLOAT_EQ(s.mesh->ShapeWeight(0), s.counter->blendValue);
         TickSeconds(8);
         EXPECT_NEAR(s.counter->blendValue, c.target, 0.01f * c.target + 1e-3f);
         EXPECT_LE(s.counter->blendValue, c.target);  // eases in, never past
@@ -57,7 +57,7 @@ TEST_F(CounterAndBarTest, TheColliderFollowsTheBendAndEveryPointSinks) {
     const std::vector<Vec2> profile = s.bar->ColliderPoints;
     for (float w : {0.0f, 50.0f, 100.0f}) {
         SCOPED_TRACE(w);
-        s.mesh->SetBlendShapeWeight(0, w);
+        s.mesh->SetShapeWeight(0, w);
         Tick();
         ASSERT_EQ(s.edge->points.size(), profile.size());
         for (std::size_t k = 0; k < profile.size(); ++k) {
@@ -80,16 +80,16 @@ TEST_F(CounterAndBarTest, ReachingTheTargetBreaksTheBarThatFrameWhateverTheBend)
     float weightAtBreak = -1;
     for (int i = 0; i < 120 && weightAtBreak < 0; ++i) {
         Tick();
-        if (s.broken->activeSelf()) weightAtBreak = s.mesh->GetBlendShapeWeight(0);
+        if (s.broken->activeSelf()) weightAtBreak = s.mesh->ShapeWeight(0);
     }
     ASSERT_GE(weightAtBreak, 0);
     EXPECT_LT(weightAtBreak, 100);
     EXPECT_FALSE(s.edge->enabled());
     EXPECT_FALSE(s.mesh->enabled());
-    EXPECT_TRUE(Gone(s.root->GetComponentInChildren<StickBlend>()));
-    EXPECT_TRUE(Gone(s.root->GetComponentInChildren<LevelEndDropletCounter>()));
+    EXPECT_TRUE(Gone(s.root->GetComponentBelow<StickBlend>()));
+    EXPECT_TRUE(Gone(s.root->GetComponentBelow<LevelEndDropletCounter>()));
     // The label is gone; a copy showing the full count stands where it stood, then goes.
-    auto* full = s.root->GetComponentInChildren<gfx::TextLabel>();
+    auto* full = s.root->GetComponentBelow<gfx::TextLabel>();
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(full->gameObject().name(), "FullCount");
     EXPECT_EQ(full->text, "3/3");
@@ -102,7 +102,7 @@ TEST_F(CounterAndBarTest, ReachingTheTargetBreaksTheBarThatFrameWhateverTheBend)
     EXPECT_LT(full->color.w, 0.1f) << "faded before it goes";
     EXPECT_LT(full->outlineColor.w, 0.1f);
     TickSeconds(0.1f);
-    EXPECT_EQ(s.root->GetComponentInChildren<gfx::TextLabel>(), nullptr);
+    EXPECT_EQ(s.root->GetComponentBelow<gfx::TextLabel>(), nullptr);
 }
 
 TEST_F(CounterAndBarTest, TheBreakMovesTheCameraToTheSecondStageOrWins) {

@@ -59,7 +59,7 @@ TEST_F(MultiplierTest, ClonesStartWhereTheEnteringDropletIs) {
         if (d == first) continue;
         EXPECT_NEAR(d->transform().Position().x, first->transform().Position().x, 1e-4);
         EXPECT_NEAR(d->transform().Position().y, first->transform().Position().y, 1e-4);
-        EXPECT_TRUE(gate->TriggeredID.contains(d->GetInstanceID()));
+        EXPECT_TRUE(gate->TriggeredID.contains(d->Id()));
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(MultiplierTest, AnnouncesEachCloneItMakesOnce) {
     for (GameObject* clone : announced) {
         EXPECT_NE(clone, first);
         EXPECT_NE(clone, second);
-        EXPECT_TRUE(gate->TriggeredID.contains(clone->GetInstanceID()));
+        EXPECT_TRUE(gate->TriggeredID.contains(clone->Id()));
         EXPECT_EQ(std::count(announced.begin(), announced.end(), clone), 1);
     }
     EXPECT_EQ(otherClones, 0);

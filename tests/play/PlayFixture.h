@@ -149,7 +149,7 @@ class PlayTest : public ::testing::Test {
     Multiplier* Gate(int factor, Vec3 at, Vec2 size = Vec2(3, 1)) {
         Particles();
         GameObject* gate = Object("Gate", at);
-        gate->SetLayer(engine::Layers::NameToLayer("Gate"));
+        gate->SetLayer(engine::Layers::SlotOf("Gate"));
         gate->SetActive(false);
         auto* box = gate->AddComponent<p2::BoxCollider2D>();
         box->size = size;
@@ -194,7 +194,7 @@ class PlayTest : public ::testing::Test {
         // The glass: two walls reaching below the fully bent bar, and the counted area.
         for (float x : {-1.5f, 1.5f}) {
             GameObject* wall = Object("Wall", Vec3(x, 0, 0), s.root);
-            wall->SetLayer(engine::Layers::NameToLayer("Container"));
+            wall->SetLayer(engine::Layers::SlotOf("Container"));
             wall->AddComponent<p2::EdgeCollider2D>()->points = {{0, -1.0f}, {0, 2.5f}};
         }
         if (counted) {

@@ -99,7 +99,7 @@ TEST_F(StalledLevelTest, DropletsCarriedRoundForEverLoseWhenTheyGiveUp) {
     // comes down, so neither "all asleep" nor the stall (nothing on its way) ever holds.
     GameObject* tray = Object("Tray", Vec3(0, 0.5f, 0));
     tray->SetActive(false);
-    tray->AddComponent<p2::Rigidbody2D>()->bodyType = p2::RigidbodyType2D::Kinematic;
+    tray->AddComponent<p2::Rigidbody2D>()->bodyType = p2::BodyKind::Kinematic;
     tray->AddComponent<p2::EdgeCollider2D>()->points = {{-1.2f, 2}, {-1, 0}, {1, 0}, {1.2f, 2}};
     auto* swing = tray->AddComponent<PingPongMover>();
     swing->Range = 1.0f;

@@ -14,7 +14,7 @@ class TunnelTest : public PlayTest {
     /// `perWave` droplets thrown at `speed` m/s, down and up to `spreadDegrees` sideways.
     int Leaks(int waves, int perWave, float speed, float spreadDegrees) {
         Stage s = Container(0, 1, true, LevelRoot(std::nullopt), false);
-        s.mesh->SetBlendShapeWeight(0, 100);
+        s.mesh->SetShapeWeight(0, 100);
         Tick();
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> x(-1.1f, 1.1f), y(1.2f, 2.2f),

@@ -98,10 +98,10 @@ const std::vector<Case>& Cases() {
           "expected an integer"}},
         {"HugeFloat",
          kOverlay,
-         R"("referenceResolution": [1080, 1920])",
-         R"("referenceResolution": [1e39, 1920])",
+         R"("designSize": [1080, 1920])",
+         R"("designSize": [1e39, 1920])",
          {"TransitionOverlay.json: object 'SceneTransition' (id 1): field "
-          "'referenceResolution': number out of range"}},
+          "'designSize': number out of range"}},
         {"NumberPastDouble",
          kOpening,
          R"("name": "OpeningInstaller")",

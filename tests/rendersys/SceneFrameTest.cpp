@@ -135,7 +135,7 @@ TEST_F(SceneFrameTest, SkinnedMeshDrawsWithItsBlendShapeApplied) {
         float shownAtY, emptyAtY;
     } cases[] = {{0, -6, -2}, {100, -2, -6}, {50, -4, -6}};
     for (const auto& c : cases) {
-        skinned->SetBlendShapeWeight(0, c.weight);
+        skinned->SetShapeWeight(0, c.weight);
         Frame();
         EXPECT_TRUE(Near(AtWorld({2, c.shownAtY, 0}), Bytes(kPlank), 8))
             << "weight " << c.weight << ": " << Str(AtWorld({2, c.shownAtY, 0}));

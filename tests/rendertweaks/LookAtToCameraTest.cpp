@@ -50,7 +50,7 @@ TEST_F(LookAtToCameraTest, ForwardEndsEveryFrameParallelToTheCamerasWhereverTheO
         {{0, 0, 0}, {0, 0, 0}},     {{4, 7, 0}, {0, 90, 0}},    {{-5, -8, 3}, {30, -40, 10}},
         {{0, 0, -15}, {-60, 0, 0}}, {{2, -3, 20}, {0, 180, 0}},
     };
-    // The camera's turns during the frames, applied in Update (before LateUpdate).
+    // The camera's turns during the frames, applied in Update (before AfterUpdate).
     const Vec3 cameraTurns[] = {{0, 0, 0}, {10, 0, 0}, {0, -25, 5}, {-80, 30, 0}, {0, 0, 90}};
 
     std::vector<engine::Transform*> objects;

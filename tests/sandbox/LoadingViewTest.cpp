@@ -46,7 +46,7 @@ class LoadingViewTest : public SandboxTest {
         o->AddComponent<engine::ui::UIRect>();
         return o->AddComponent<T>();
     }
-    static LoadingView* View() { return engine::FindObjectOfType<LoadingView>(); }
+    static LoadingView* View() { return engine::FindActive<LoadingView>(); }
     std::vector<float> Reported(float from) const {
         std::vector<float> out;
         for (float p : progress)

@@ -107,7 +107,7 @@ TEST_F(RagdollTest, WithoutAnimatorWarnsOnEveryCallAndStillFalls) {
 TEST_F(RagdollTest, DisableCollisionsMovesOnlyTheColliderObjectsToDeadAI) {
     Build(true);
     activator->DisableCollisions();
-    const int dead = engine::Layers::NameToLayer("DeadAI");
+    const int dead = engine::Layers::SlotOf("DeadAI");
     for (BoxCollider* box : boxes) EXPECT_EQ(box->gameObject().layer(), dead);
     EXPECT_NE(root->layer(), dead);
     EXPECT_TRUE(limbs[0]->isKinematic());

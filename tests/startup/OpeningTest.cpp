@@ -68,16 +68,16 @@ TEST_F(OpeningTest, UserDataExistsWithACompleteRecordBeforeTheRoutineBegins) {
     // Composition alone (no frame yet) made the service, which saved a new player.
     EXPECT_TRUE(Logged("[Game.Managers.UserDataManager] => UserData Manager created!"));
     EXPECT_EQ(SaveFileSize(), 143u);
-    EXPECT_EQ(engine.settings().targetFrameRate, engine::AppSettings{}.targetFrameRate);
+    EXPECT_EQ(engine.settings().frameRateTarget, engine::AppSettings{}.frameRateTarget);
     auto* service = engine::di::ProjectContainer().Resolve<UserDataManager>();
     ASSERT_TRUE(service->UserData.UserName && service->UserData.Progress &&
                 service->UserData.User_Config);
     EXPECT_EQ(service->UserData.Progress->Level, 1);
 
     Tick(1);  // the routine's first step
-    EXPECT_EQ(engine.settings().targetFrameRate, 120);
-    EXPECT_EQ(engine.settings().vSyncCount, 0);
-    EXPECT_EQ(engine.settings().sleepTimeout, -1);
+    EXPECT_EQ(engine.settings().frameRateTarget, 120);
+    EXPECT_EQ(engine.settings().swapInterval, 0);
+    EXPECT_EQ(engine.settings().screenSleep, -1);
     EXPECT_EQ(engine::storage::Settings().GetInt("AppLoading"), 1);
 }
 
@@ -112,15 +112,15 @@ TEST_F(OpeningTest, ServicesAreProjectWideAndOutliveTheOpeningScene) {
 TEST_F(OpeningTest, TheGameSceneIsPreparedDuringTheWait) {
     engine.SetFixedDt(1.0 / 60);
     ASSERT_NE(engine.LoadSceneNow("Opening"), nullptr);
-    const int atStart = engine::Resources::UnloadUnusedAssets();
+    const int atStart = engine::Resources::FreeUnused();
     Tick(59);
     ASSERT_FALSE(Logged("Loading Scene => Game"));
-    const int prepared = engine::Resources::UnloadUnusedAssets();
+    const int prepared = engine::Resources::FreeUnused();
     EXPECT_GE(prepared, atStart + 3);  // Templates/Splat, Levels/1 and its Templates/Droplet
     TickUntil([&] { return engine.GetActiveScene()->name() == "Game"; });
     Tick(5);
-    EXPECT_EQ(engine::Resources::UnloadUnusedAssets(), prepared);
-    EXPECT_NE(engine.FindObjectOfType<Level>(), nullptr);
+    EXPECT_EQ(engine::Resources::FreeUnused(), prepared);
+    EXPECT_NE(engine.FindActive<Level>(), nullptr);
     EXPECT_EQ(CountLine("Loading Scene => Game"), 1);
 }
 

@@ -88,13 +88,13 @@ TEST_F(SceneLoadingTest, FirstLoadMakesTheRunnerAndLaterLoadsReuseIt) {
     ASSERT_NE(runner, nullptr);
     EXPECT_EQ(runner->gameObject().name(), "QuarroCoroutine");
     EXPECT_EQ(runner->gameObject().scene(), engine.persistentScene());
-    const int id = runner->GetInstanceID();
+    const int id = runner->Id();
 
     Load(QuarroScene::Opening);
     Load(QuarroScene::Game);
     Load(QuarroScene::Game);
     EXPECT_EQ(CountObjectsNamed("QuarroCoroutine"), 1u);
-    EXPECT_EQ(QuarroCouroutine::Instance()->GetInstanceID(), id);
+    EXPECT_EQ(QuarroCouroutine::Instance()->Id(), id);
     EXPECT_EQ(QuarroSceneManager::SceneList().size(), 4u);
     EXPECT_EQ(loads.completed.size(), 4u);
 }

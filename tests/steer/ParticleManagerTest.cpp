@@ -137,7 +137,7 @@ TEST_F(ParticleManagerTest, SpawnParticleOverloadsPlaceRotateParentAndTimeTheirC
         ExpectNear(copy->transform().Position(), p);  // world pose kept under a parent too
         ExpectSameRotation(copy->transform().Rotation(), c.rotation);
         EXPECT_EQ(copy->transform().Parent(), c.parent);
-        const int id = copy->GetInstanceID();
+        const int id = copy->Id();
         for (int i = 0; i < 29; ++i) engine.Tick();  // 0.483 s
         EXPECT_NE(engine.FindObject(id), nullptr);
         for (int i = 0; i < 2; ++i) engine.Tick();  // 0.517 s
@@ -162,7 +162,7 @@ TEST_F(ParticleManagerTest, ParentSpaceSelfReadsThePositionInTheParentsFrame) {
 
 TEST_F(ParticleManagerTest, DestroyTimeCountsGameSeconds) {
     particles->SpawnParticle(ParticleType::splat, Vec3(0, 0, 0), 2.5f);
-    const int id = FreshCopies().at(0)->GetInstanceID();
+    const int id = FreshCopies().at(0)->Id();
     for (int i = 0; i < 149; ++i) engine.Tick();  // 2.483 s
     EXPECT_NE(engine.FindObject(id), nullptr);
     for (int i = 0; i < 2; ++i) engine.Tick();  // 2.517 s

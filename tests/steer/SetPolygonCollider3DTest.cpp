@@ -41,7 +41,7 @@ TEST_P(SetPolygonCollider3DTest, FlattensTheStoredVerticesIntoAPolygonColliderAn
     // A blend shape that pushes every vertex far away: the stored mesh counts, not the pose.
     mesh->blendShapes.push_back({"Bend", std::vector<Vec3>(c.vertices.size(), Vec3(0, -5, 0)), {}});
     skinned->sharedMesh = mesh;
-    skinned->SetBlendShapeWeight(0, 100);
+    skinned->SetShapeWeight(0, 100);
     plank->AddComponent<SetPolygonCollider3D>();
 
     engine.Tick();

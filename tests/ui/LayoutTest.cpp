@@ -32,7 +32,7 @@ TEST_F(UiTest, ScaleFactorMatchesWidthHeightOrABlend) {
         {{1080, 1920}, 7.0f, 1.0f, {1080, 1920}},                     // match clamps to 0..1
     };
     for (const Case& c : cases) {
-        canvas->matchWidthOrHeight = c.match;
+        canvas->heightWeight = c.match;
         const std::string what = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) +
                                  " match " + std::to_string(c.match);
         EXPECT_NEAR(canvas->ScaleFactor(c.screen), c.scale, 1e-4) << what;

@@ -16,8 +16,8 @@ json PanelDoc(json imageFields) {
                {"name", "Canvas"},
                {"components",
                 {{{"type", "Canvas"},
-                  {"referenceResolution", {720, 1280}},
-                  {"matchWidthOrHeight", 0.5},
+                  {"designSize", {720, 1280}},
+                  {"heightWeight", 0.5},
                   {"sortOrder", 3}}}}},
               {{"id", 2},
                {"name", "Sound"},
@@ -62,8 +62,8 @@ TEST_F(RegisterTest, EveryAuthoredFieldIsReadAndWrittenBackByName) {
                                       {"outlineColor", "#ffffff"},
                                       {"icon", "SpeakerOff"}}));
     auto* c = root->GetComponent<Canvas>();
-    EXPECT_EQ(c->referenceResolution, Vec2(720, 1280));
-    EXPECT_FLOAT_EQ(c->matchWidthOrHeight, 0.5f);
+    EXPECT_EQ(c->designSize, Vec2(720, 1280));
+    EXPECT_FLOAT_EQ(c->heightWeight, 0.5f);
     EXPECT_EQ(c->sortOrder, 3);
     ASSERT_EQ(root->transform().ChildCount(), 1);
     GameObject* sound = &root->transform().GetChild(0)->gameObject();

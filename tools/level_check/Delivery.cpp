@@ -37,11 +37,11 @@ Delivery Delivered(int level, int stage, BotStrategy strategy, const std::filesy
     App app(o);
     app.afterFrame.push_back([&](App& a) {
         engine::Engine& e = a.engine();
-        if (!patched && e.FindObjectOfType<Level>()) {
+        if (!patched && e.FindActive<Level>()) {
             patched = true;
             // Stages top down: the first stage's container is the highest.
             std::vector<LevelEndDropletCounter*> counters =
-                e.FindObjectsOfType<LevelEndDropletCounter>();
+                e.FindAllActive<LevelEndDropletCounter>();
             std::sort(counters.begin(), counters.end(), [](auto* x, auto* y) {
                 return x->transform().Position().y > y->transform().Position().y;
             });
@@ -52,7 +52,7 @@ Delivery Delivered(int level, int stage, BotStrategy strategy, const std::filesy
             }
         }
         if (counter) d.delivered = std::max(d.delivered, counter->count);
-        UIManager* ui = e.FindObjectOfType<UIManager>();
+        UIManager* ui = e.FindActive<UIManager>();
         if (ui && ui->LooseUI && ui->LooseUI->activeInHierarchy()) a.Quit();
     });
     app.Start();

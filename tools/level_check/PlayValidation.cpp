@@ -106,8 +106,8 @@ std::vector<std::string> ValidateLevelInPlay(engine::Engine& engine, const std::
     auto fault = [&](const GameObject& o, const std::string& what) {
         faults.push_back(file + ": object '" + o.name() + "': " + what);
     };
-    Level* level = engine.FindObjectOfType<Level>();
-    SwipeController* swipe = engine.FindObjectOfType<SwipeController>();
+    Level* level = engine.FindActive<Level>();
+    SwipeController* swipe = engine.FindActive<SwipeController>();
     if (!level || !swipe || !swipe->ControllingObject || !swipe->BoundWith) {
         faults.push_back(file + ": the game scene has no level or no steered body to check");
         return faults;
@@ -148,7 +148,7 @@ std::vector<std::string> ValidateLevelInPlay(engine::Engine& engine, const std::
     });
 
     // What the player must read or avoid, against the start panel's letters and icons.
-    UIManager* ui = engine.FindObjectOfType<UIManager>();
+    UIManager* ui = engine.FindActive<UIManager>();
     const gfx::Camera* camera = gfx::Camera::main();
     if (!ui || !ui->StartUI || !camera) {
         faults.push_back(file + ": the game scene has no start panel or camera to check");

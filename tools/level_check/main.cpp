@@ -69,7 +69,7 @@ struct Result {
 };
 
 bool LosePanelShown(engine::Engine& e) {
-    UIManager* ui = e.FindObjectOfType<UIManager>();
+    UIManager* ui = e.FindActive<UIManager>();
     return ui && ui->LooseUI && ui->LooseUI->activeInHierarchy();
 }
 
@@ -100,9 +100,8 @@ Result Play(int level, droplets::BotStrategy strategy, const fs::path& assets, d
     app.afterFrame.push_back([&](droplets::App& a) {
         engine::Engine& e = a.engine();
         // Found afresh every frame: a glass's counter goes when its bar breaks.
-        std::vector<LevelEndDropletCounter*> counters =
-            e.FindObjectsOfType<LevelEndDropletCounter>();
-        if (glasses.empty() && e.FindObjectOfType<Level>()) {
+        std::vector<LevelEndDropletCounter*> counters = e.FindAllActive<LevelEndDropletCounter>();
+        if (glasses.empty() && e.FindActive<Level>()) {
             std::sort(counters.begin(), counters.end(), [](auto* x, auto* y) {
                 return x->transform().Position().y > y->transform().Position().y;
             });
@@ -114,7 +113,7 @@ Result Play(int level, droplets::BotStrategy strategy, const fs::path& assets, d
                 if (glasses[i] == &c->gameObject()) r.held[i] = std::max(r.held[i], c->count);
         // The level is checked where it stands in the scene once its first frames have run
         // (the start panel's text has found its place by then; the bot presses at 0.5 s).
-        if (e.FindObjectOfType<Level>() && ++levelFrames == 10) {
+        if (e.FindActive<Level>() && ++levelFrames == 10) {
             for (const std::string& f : droplets::ValidateLevelInPlay(e, file)) {
                 std::fprintf(stderr, "level_check: %s\n", f.c_str());
                 ++faults;
@@ -149,7 +148,7 @@ Result Play(int level, droplets::BotStrategy strategy, const fs::path& assets, d
         // How far the run got: what each container still standing holds (how close a losing
         // strategy came), and where the droplets are.
         const char* name = droplets::BotStrategyName(strategy);
-        for (LevelEndDropletCounter* c : app.engine().FindObjectsOfType<LevelEndDropletCounter>())
+        for (LevelEndDropletCounter* c : app.engine().FindAllActive<LevelEndDropletCounter>())
             std::fprintf(stderr, "level_check: level %d (%s) ended: %s holds %d of %d\n", level,
                          name, c->gameObject().transform().Parent()->gameObject().name().c_str(),
                          c->count, c->max);
@@ -163,7 +162,7 @@ Result Play(int level, droplets::BotStrategy strategy, const fs::path& assets, d
         std::fprintf(stderr, "level_check: level %d (%s) ended: %d droplets alive, %d fell out\n",
                      level, name, total, below);
     }
-    for (Multiplier* m : app.engine().FindObjectsOfType<Multiplier>(true))
+    for (Multiplier* m : app.engine().FindAllActive<Multiplier>(true))
         if (m->TriggeredID.empty()) {
             const engine::Vec3 p = m->transform().Position();
             char line[160];
