@@ -21,7 +21,9 @@ std::span<const RenamedField> RenamedFields() {
 }
 
 const RenamedField* FindRenamedField(std::string_view was) {
-    const auto* it = std::ranges::find(kRenamed, was, &RenamedField::was);
+    // std::find_if, not std::ranges: the browser build's standard library lacks the latter.
+    const auto* it = std::find_if(kRenamed.begin(), kRenamed.end(),
+                                  [was](const RenamedField& f) { return f.was == was; });
     return it == kRenamed.end() ? nullptr : it;
 }
 
