@@ -89,7 +89,7 @@ void ReadFields(Component& c, const TypeDesc& type, const nlohmann::json& fields
 // Every reference the component's type requires is set; reads no further than the fields.
 void CheckReferences(const GameObject& o, Location at) {
     for (const auto& c : o.components()) {
-        const TypeDesc* type = Registry::Get().Find(std::type_index(typeid(*c)));
+        const TypeDesc* type = Registry::Get().Find(TypeOf(*c));
         if (!type) continue;
         for (const FieldDesc& f : type->fields) {
             if (!f.isMissing || !f.isMissing(*c)) continue;
@@ -266,7 +266,7 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
                 if (!type) ctx.Fail("unknown component type");
                 Component* target = nullptr;
                 for (auto& c : o->components())
-                    if (std::type_index(typeid(*c)) == type->type) target = c.get();
+                    if (TypeOf(*c) == type->type) target = c.get();
                 if (!target) ctx.Fail("the template has no such component");
                 if (!it.value().is_object()) ctx.Fail("expected an object of fields");
                 ReadFields(*target, *type, it.value(), ctx, false);
@@ -333,7 +333,7 @@ nlohmann::json WriteHierarchy(const GameObject& root) {
         nlohmann::json comps = nlohmann::json::array();
         for (auto& c : o->components()) {
             if (c->IsDestroyed()) continue;
-            const TypeDesc* type = Registry::Get().Find(std::type_index(typeid(*c)));
+            const TypeDesc* type = Registry::Get().Find(TypeOf(*c));
             if (!type)
                 throw AssetError("object '" + o->name() +
                                  "' cannot be copied: a component type is "

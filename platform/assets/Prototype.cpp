@@ -74,7 +74,7 @@ bool Prototype::Add(const GameObject& o, int parent) {
     ObjectPlan plan{&o, parent, components_.size(), 0};
     for (const auto& c : o.components()) {
         if (c->IsDestroyed()) continue;
-        const TypeDesc* type = Registry::Get().Find(std::type_index(typeid(*c)));
+        const TypeDesc* type = Registry::Get().Find(TypeOf(*c));
         if (!type) return false;
         for (const FieldDesc& f : type->fields)
             if (!f.copy) return false;

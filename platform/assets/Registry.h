@@ -29,6 +29,12 @@
 
 namespace engine::assets {
 
+/// The most derived type of a component, the key its type is registered under. (A named
+/// reference, so typeid reads no expression that could have side effects.)
+inline std::type_index TypeOf(const Component& component) {
+    return typeid(component);
+}
+
 struct FieldDesc {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, ReadContext&)> read;

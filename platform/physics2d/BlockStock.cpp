@@ -39,7 +39,7 @@ void* BlockStock::Allocate(std::size_t bytes, std::size_t alignment) {
 
 void BlockStock::Deallocate(void* p, std::size_t bytes, std::size_t alignment) {
     if (!Fits(bytes, alignment)) {
-        ::operator delete(p, bytes, std::align_val_t(alignment));
+        ::operator delete(p, std::align_val_t(alignment));  // the sized form is not everywhere
         return;
     }
     auto* b = static_cast<FreeBlock*>(p);

@@ -20,7 +20,6 @@ namespace {
 float WorldMargin(glm::vec2 extent, float softness) {
     return 0.03f * std::max(extent.x, extent.y) + softness;
 }
-constexpr float kFlatMargin = 2.0f;  // canvas units or pixels
 
 bool ShapeWritesDepth(const ShapeStyle& s, DepthTest depth) {
     return depth != DepthTest::Disabled && Opaque(s.fill) && s.softness <= 0.0f &&
