@@ -1,8 +1,16 @@
 #include "platform/core/Component.h"
 
+#include <stdexcept>
+
 #include "platform/core/Engine.h"
 
 namespace engine {
+
+Engine& Component::engine() const {
+    if (!owner_)
+        throw std::logic_error("a component reached its engine before it was added to an object");
+    return owner_->engine();
+}
 
 Transform& Component::transform() const {
     return owner_->transform();
@@ -16,7 +24,7 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || !owner_->isLive() || destroyed_ || !owner_->activeInHierarchy()) return;
-    ObjectLifecycle& objects = Engine::Current().lifecycle_;
+    ObjectLifecycle& objects = engine().lifecycle_;
     if (on) {
         objects.Wake(*this);
         objects.Enable(*this);
@@ -26,15 +34,15 @@ void Component::SetEnabled(bool on) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return Engine::Current().StartRoutine(this, std::move(routine));
+    return engine().StartRoutine(this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    Engine::Current().StopRoutine(handle);
+    engine().StopRoutine(handle);
 }
 
 void Component::StopAllRoutines() {
-    Engine::Current().StopRoutinesOf(this);
+    engine().StopRoutinesOf(this);
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ class Component : public std::enable_shared_from_this<Component> {
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     int Id() const { return instanceId_; }
+    /// The engine of the component's object.
+    Engine& engine() const;
 
     /// The component's own switch; a disabled component gets no Update and no events.
     bool enabled() const { return enabled_; }

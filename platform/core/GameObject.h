@@ -21,6 +21,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     int Id() const { return instanceId_; }
+    /// The engine that made the object and runs its lifecycle.
+    Engine& engine() const { return *engine_; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
@@ -82,6 +84,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   private:
     friend class ObjectLifecycle;
 
+    Engine* engine_ = nullptr;  // set by the engine when it makes the object
     std::string name_;
     int instanceId_ = 0;
     int layer_ = 0;

@@ -30,12 +30,14 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-ObjectLifecycle::ObjectLifecycle(RoutineScheduler& routines) : routines_(routines) {}
+ObjectLifecycle::ObjectLifecycle(Engine& engine, RoutineScheduler& routines)
+    : engine_(engine), routines_(routines) {}
 
 // ---------------------------------------------------------------- creation
 
 GameObject* ObjectLifecycle::CreateUnborn(const std::string& name, Scene* scene) {
     auto o = std::make_shared<GameObject>(name);
+    o->engine_ = &engine_;
     o->instanceId_ = ++nextInstanceId_;
     o->scene_ = scene;
     o->slot_ = objects_.size();

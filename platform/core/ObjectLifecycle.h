@@ -21,7 +21,7 @@ class Scene;
 
 class ObjectLifecycle {
   public:
-    explicit ObjectLifecycle(RoutineScheduler& routines);
+    ObjectLifecycle(Engine& engine, RoutineScheduler& routines);
     ObjectLifecycle(const ObjectLifecycle&) = delete;
     ObjectLifecycle& operator=(const ObjectLifecycle&) = delete;
 
@@ -107,6 +107,7 @@ class ObjectLifecycle {
     void DestroyNow(GameObject& o);
     void DestroyComponentNow(Component& c);
 
+    Engine& engine_;
     RoutineScheduler& routines_;
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::unordered_map<int, GameObject*> byId_;
