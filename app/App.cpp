@@ -143,7 +143,6 @@ void App::Start() {
 bool App::StartStep() {
     switch (startStep_) {
         case StartupStep::Engine: {
-            RunStats::Reset();
             ResetStartupState();
             engine::Engine::Config cfg;
             cfg.fixedDt = options_.fixedDt;
@@ -197,7 +196,6 @@ void App::SetUpWindow() {
         // The screen a window of the same size would have, for the panels and the camera
         // alike: what is laid out over the stage lies where a player would see it.
         engine::input::Install(*engine_).SetScreenSize(options_.windowWidth, options_.windowHeight);
-        engine::graphics::SetScreenSize(options_.windowWidth, options_.windowHeight);
         return;
     }
     namespace render = engine::render;
@@ -243,7 +241,8 @@ bool App::Step() {
     for (auto& f : afterFrame) f(*this);
     if (!FinishWindowFrame()) return false;
     if (options_.frames >= 0 && frame_ >= options_.frames) return false;
-    if (options_.quitAfterWins > 0 && RunStats::wins >= options_.quitAfterWins) return false;
+    if (options_.quitAfterWins > 0 && RunStats::Of(*engine_).wins >= options_.quitAfterWins)
+        return false;
     return !quit_;
 }
 

@@ -52,8 +52,8 @@ void NoteFrameRecord(double workMs) {
     r.alive = droplets::AliveDroplets(engine);
     if (auto* physics = engine::physics2d::Physics2DSystem::Get())
         r.bodies = physics->world().Stats().steppedBodies;
-    r.wins = droplets::RunStats::wins;
-    r.poured = droplets::RunStats::poured;
+    r.wins = droplets::RunStats::Of(engine).wins;
+    r.poured = droplets::RunStats::Of(engine).poured;
     r.panel = EndPanel(engine);
     ring[static_cast<std::size_t>(r.index) % kRing] = r;
 }

@@ -32,7 +32,7 @@ void GameDataManager::SaveProgress(bool isWin) {
                                            FormatLevel(kCompletedFormat, level));
     progress.Level = static_cast<std::int32_t>(static_cast<std::uint32_t>(level) + 1u);
     UserDataManager->Save();
-    ++droplets::RunStats::wins;
+    ++droplets::RunStats::Of(engine()).wins;
 }
 
 }  // namespace Game::Managers

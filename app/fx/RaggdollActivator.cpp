@@ -36,7 +36,7 @@ void RaggdollActivator::EnableRagdoll() {
 }
 
 void RaggdollActivator::DisableCollisions() {
-    const int dead = engine::Layers::SlotOf("DeadAI");
+    const int dead = engine::Layers::SlotOf(engine(), "DeadAI");
     for (auto* collider : colliders)
         if (collider) collider->gameObject().SetLayer(dead);
 }

@@ -6,7 +6,7 @@
 #include "platform/core/Shorthands.h"
 
 void DropletEater::Wake() {
-    dropletLayer_ = engine::Layers::SlotOf("Droplet");
+    dropletLayer_ = engine::Layers::SlotOf(engine(), "Droplet");
 }
 
 void DropletEater::OnAreaEntered(engine::physics2d::Collider2D& other) {

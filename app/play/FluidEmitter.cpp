@@ -22,6 +22,7 @@ constexpr int kPreloadedDroplets = 1000;
 }  // namespace
 
 void FluidEmitter::Wake() {
+    runStats_ = &droplets::RunStats::Of(engine());
     engine::pool::Preload(Fluid, kPreloadedDroplets);
     // Room in the 2D world and the drawn list for every copy waiting in the pool (other
     // emitters' included), so that a droplet coming to life in play finds its places ready.
@@ -70,7 +71,7 @@ void FluidEmitter::Stop() {
 void FluidEmitter::ReleaseDroplet(const engine::Vec3& releasePoint) {
     const engine::Transform& nozzle = SpawnReferencePos->transform();
     engine::GameObject* droplet = engine::pool::Spawn(Fluid, releasePoint, nozzle.Rotation());
-    ++droplets::RunStats::poured;
+    ++runStats_->poured;
     auto& body = Required(droplet->GetComponent<engine::physics2d::Rigidbody2D>(),
                           "the droplet template's Rigidbody2D");
     const engine::Vec3 down = -nozzle.Up();

@@ -14,6 +14,10 @@
 
 class UIManager;
 
+namespace droplets {
+struct RunStats;
+}
+
 class FluidEmitter : public engine::Component {
   public:
     /// Injected: the screen flow; only its TutText is used.
@@ -54,4 +58,5 @@ class FluidEmitter : public engine::Component {
     void ReleaseDroplet(const engine::Vec3& releasePoint);
 
     bool finished_ = false;
+    droplets::RunStats* runStats_ = nullptr;  // the engine's, found at Wake
 };

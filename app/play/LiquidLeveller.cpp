@@ -20,7 +20,7 @@ constexpr double kQuietSeconds = 0.5;
 }  // namespace
 
 void LiquidLeveller::Wake() {
-    dropletLayer_ = engine::Layers::SlotOf("Droplet");
+    dropletLayer_ = engine::Layers::SlotOf(engine(), "Droplet");
 }
 
 void LiquidLeveller::OnAreaEntered(engine::physics2d::Collider2D& other) {

@@ -12,6 +12,7 @@
 #include "platform/tween/ObjectTweens.h"
 
 void Multiplier::Wake() {
+    runStats_ = &droplets::RunStats::Of(engine());
     tmp->SetText(std::to_string(multiplyCount) + "x");
 }
 
@@ -31,7 +32,7 @@ void Multiplier::OnAreaEntered(engine::physics2d::Collider2D& other) {
     engine::GameObject* droplet = Required(FluidEmitter::singleton, "FluidEmitter.singleton").Fluid;
     for (int i = 0; i < multiplyCount - 1; ++i) {
         engine::GameObject* clone = engine::pool::Spawn(droplet, at, rotation);
-        ++droplets::RunStats::cloned;
+        ++runStats_->cloned;
         // The clone starts inside this gate: its own enter must not multiply it here.
         TriggeredID.insert(clone->Id());
         cloned_.Invoke(*this, *clone);

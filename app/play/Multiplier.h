@@ -11,6 +11,10 @@
 #include "platform/physics2d/Bodies2D.h"
 #include "platform/tween/Tween.h"
 
+namespace droplets {
+struct RunStats;
+}
+
 class Multiplier : public engine::Component, public engine::physics2d::TriggerReceiver2D {
   public:
     /// Authored: shows the factor ("2x"); pulses on every multiplication.
@@ -38,4 +42,5 @@ class Multiplier : public engine::Component, public engine::physics2d::TriggerRe
 
   private:
     engine::Event<const Multiplier&, engine::GameObject&> cloned_;
+    droplets::RunStats* runStats_ = nullptr;  // the engine's, found at Wake: none made mid-pour
 };

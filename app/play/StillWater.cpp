@@ -31,7 +31,7 @@ bool StillWater::Holds(const engine::GameObject& o) const {
 
 void StillWater::Wake() {
     // Before the first step: droplets may come in from the first one on.
-    dropletLayer_ = engine::Layers::SlotOf("Droplet");
+    dropletLayer_ = engine::Layers::SlotOf(engine(), "Droplet");
 }
 
 void StillWater::Start() {
@@ -48,7 +48,7 @@ void StillWater::Start() {
     lid_ = engine::CreateGameObject("StillSurface");
     lid_->transform().SetParent(&transform(), false);
     // Where the glass's walls are: what stops droplets there stops them here.
-    const int container = engine::Layers::SlotOf("Container");
+    const int container = engine::Layers::SlotOf(engine(), "Container");
     if (container >= 0) lid_->SetLayer(container);
     lid_->SetActive(false);
     lid_->AddComponent<p2::BoxCollider2D>()->friction = 0.0f;

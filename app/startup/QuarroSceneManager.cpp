@@ -18,11 +18,43 @@ constexpr const char* kLoadingSceneName = "Loading";
 
 using Telvo::Utils::EventExtensionMethods::SafeInvoke;
 
+struct QuarroSceneManager::State {
+    engine::Event<QuarroScene> started;
+    engine::Event<QuarroScene> completed;
+    engine::Event<float> progressChanged;
+    std::queue<QuarroScene> sceneList;
+    bool loadingViewBusy = false;
+};
+
+QuarroSceneManager::State& QuarroSceneManager::S() {
+    return engine::Engine::Current().context().FindOrEmplace<State>();
+}
+
+engine::EventView<QuarroScene> QuarroSceneManager::OnSceneLoadStarted() {
+    return S().started;
+}
+
+engine::EventView<QuarroScene> QuarroSceneManager::OnSceneLoadCompleted() {
+    return S().completed;
+}
+
+engine::EventView<float> QuarroSceneManager::OnProgressChangedCallback() {
+    return S().progressChanged;
+}
+
+bool QuarroSceneManager::LoadingViewBusy() {
+    return S().loadingViewBusy;
+}
+
+const std::queue<QuarroScene>& QuarroSceneManager::SceneList() {
+    return S().sceneList;
+}
+
 bool QuarroSceneManager::BeginLoad(QuarroScene scene) {
     engine::log::Info("Loading Scene => " + ToString(scene));
     engine::Resources::FreeUnused();
     if (scene == QuarroScene::None) return false;
-    SafeInvoke(onSceneLoadStarted_, scene);
+    SafeInvoke(S().started, scene);
     return true;
 }
 
@@ -32,21 +64,21 @@ void QuarroSceneManager::LoadScene(QuarroScene scene) {
     runner->RunRoutine(
         LoadSceneAsync(ToString(scene), engine::LoadMode::Single, [scene](engine::SceneLoad& op) {
             op.allowSceneActivation = true;
-            SafeInvoke(onSceneLoadCompleted_, scene);
-            _sceneList.push(scene);
+            SafeInvoke(S().completed, scene);
+            S().sceneList.push(scene);
         }));
 }
 
 void QuarroSceneManager::LoadSceneWithLoadingView(QuarroScene scene,
                                                   RequireMethods requireMethods) {
     if (!BeginLoad(scene)) return;
-    loadingViewBusy_ = true;
+    S().loadingViewBusy = true;
     Timer::QuarroCouroutine* runner = Timer::QuarroCouroutine::Instance();
     runner->RunRoutine(LoadSceneWithLoadingViewAsync(
         ToString(scene),
         [scene](engine::SceneLoad&) {
-            _sceneList.push(scene);
-            SafeInvoke(onSceneLoadCompleted_, scene);
+            S().sceneList.push(scene);
+            SafeInvoke(S().completed, scene);
         },
         std::move(requireMethods)));
 }
@@ -60,16 +92,8 @@ Timer::QuarroCouroutine* QuarroSceneManager::DruskCoroutine() {
     return Timer::QuarroCouroutine::Instance();
 }
 
-void QuarroSceneManager::Reset() {
-    onSceneLoadStarted_.Clear();
-    onSceneLoadCompleted_.Clear();
-    onProgressChanged_.Clear();
-    _sceneList = {};
-    loadingViewBusy_ = false;
-}
-
 void QuarroSceneManager::ReportProgress(float percent) {
-    SafeInvoke(onProgressChanged_, percent);
+    SafeInvoke(S().progressChanged, percent);
 }
 
 engine::Routine QuarroSceneManager::LoadSceneAsync(std::string sceneName, engine::LoadMode mode,
@@ -126,7 +150,7 @@ engine::Routine QuarroSceneManager::LoadSceneWithLoadingViewAsync(std::string sc
     // Completion is announced once, like the direct way: after the target is active.
     engine::WaitUntil finished{[op] { return op->isDone(); }};
     co_await finished;
-    loadingViewBusy_ = false;
+    S().loadingViewBusy = false;
     if (op->succeeded() && onCompleteCallback) onCompleteCallback(*op);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Loads the game's scenes by identifier, asynchronously, on the persistent routine runner
 // (so a load outlives the scene that asked for it), and announces start, progress (percent,
-// 0 to 100) and completion through static events.
+// 0 to 100) and completion through events; the running engine keeps the manager's state.
 //
 //   QuarroSceneManager::LoadScene(QuarroScene::Game);     // replaces every loaded scene
 //   QuarroSceneManager::LoadSceneWithLoadingView(QuarroScene::Game, steps);  // via "Loading"
@@ -30,11 +30,11 @@ class QuarroSceneManager {
     using RequireMethods = std::optional<std::vector<std::shared_ptr<SceneRequireMethod>>>;
 
     /// Raised when a load of a scene other than None begins.
-    static engine::EventView<QuarroScene> OnSceneLoadStarted() { return onSceneLoadStarted_; }
+    static engine::EventView<QuarroScene> OnSceneLoadStarted();
     /// Raised once per load, after the loaded scene has become active.
-    static engine::EventView<QuarroScene> OnSceneLoadCompleted() { return onSceneLoadCompleted_; }
+    static engine::EventView<QuarroScene> OnSceneLoadCompleted();
     /// Load progress in percent, 0 to 100.
-    static engine::EventView<float> OnProgressChangedCallback() { return onProgressChanged_; }
+    static engine::EventView<float> OnProgressChangedCallback();
 
     /// Logs "Loading Scene => <name>", then loads the scene (None: nothing) on later frames;
     /// it replaces every loaded scene. Returns at once.
@@ -44,7 +44,7 @@ class QuarroSceneManager {
     static void LoadSceneWithLoadingView(QuarroScene scene, RequireMethods requireMethods);
 
     /// True while a load through "Loading" runs (from its call until its target is active).
-    static bool LoadingViewBusy() { return loadingViewBusy_; }
+    static bool LoadingViewBusy();
 
     /// The name of the active scene.
     static std::string ActiveScene();
@@ -52,9 +52,7 @@ class QuarroSceneManager {
     static Timer::QuarroCouroutine* DruskCoroutine();
 
     /// The identifiers of completed loads, oldest first.
-    static const std::queue<QuarroScene>& SceneList() { return _sceneList; }
-    /// Drops every subscriber and the load history (each engine starts afresh).
-    static void Reset();
+    static const std::queue<QuarroScene>& SceneList();
 
   private:
     using Completion = std::function<void(engine::SceneLoad&)>;
@@ -68,11 +66,10 @@ class QuarroSceneManager {
                                                          RequireMethods requireMethods);
     static void ReportProgress(float percent);
 
-    static inline engine::Event<QuarroScene> onSceneLoadStarted_;
-    static inline engine::Event<QuarroScene> onSceneLoadCompleted_;
-    static inline engine::Event<float> onProgressChanged_;
-    static inline std::queue<QuarroScene> _sceneList;
-    static inline bool loadingViewBusy_ = false;
+    /// The events, load history and busy flag of the running engine's loads, kept in its
+    /// context: each engine starts afresh.
+    struct State;
+    static State& S();
 };
 
 }  // namespace SceneUtils

@@ -8,7 +8,6 @@
 #include "app/startup/LoadingViewButton.h"
 #include "app/startup/OpeningInstaller.h"
 #include "app/startup/QuarroCouroutine.h"
-#include "app/startup/QuarroSceneManager.h"
 #include "app/startup/SceneTransition.h"
 #include "platform/assets/Registry.h"
 
@@ -37,7 +36,6 @@ void RegisterStartupTypes() {
 }
 
 void ResetStartupState() {
-    SceneUtils::QuarroSceneManager::Reset();
     Game::Installers::ContainerManager::Reset();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up's part of the game's set-up: its component types for scene files, and the
-// static state of the scene loading service and the container holder.
+// static container holder.
 
 namespace droplets {
 
@@ -8,8 +8,8 @@ namespace droplets {
 /// (once; later calls do nothing).
 void RegisterStartupTypes();
 
-/// Clears the statics that outlive an engine (load events and history, the project-wide
-/// container holder); call before starting a new engine in the same process.
+/// Clears the static that outlives an engine (the project-wide container holder); call
+/// before starting a new engine in the same process.
 void ResetStartupState();
 
 }  // namespace droplets

@@ -21,6 +21,7 @@
 #include "platform/di/Installer.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/RenderSystem.h"
@@ -134,7 +135,7 @@ bool StressLevel::OpenWindow(std::string* error) {
     if (!window_) return false;
     renderer_ = engine::render::Renderer::Create(*window_, {}, error);
     if (!renderer_) return false;
-    engine::graphics::SetScreenSize(desc.width, desc.height);
+    engine::input::Install(engine_).SetScreenSize(desc.width, desc.height);  // the cameras' screen
     engine_.AddSystem(std::make_shared<engine::render::RenderSystem>(*renderer_, window_.get()));
     // The container is 80 m wide: a portrait view of 60 degrees sees it whole from 125 m.
     engine::GameObject* eye = engine_.CreateGameObject("Main Camera");

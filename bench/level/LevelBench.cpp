@@ -96,7 +96,7 @@ LevelFigures Measure(int level, int workers) {
             if (auto* physics = engine::physics2d::Physics2DSystem::Get())
                 bare = std::make_unique<bench::BareMirror>(e, *physics);
         }
-        if (bare && droplets::RunStats::poured > 0) {
+        if (bare && droplets::RunStats::Of(e).poured > 0) {
             frames.push_back(t1 - t0);
             alive.push_back(droplets::AliveDroplets(e));
             f.bodies = std::max(f.bodies, droplets::SteppedBodies(e));
@@ -108,7 +108,7 @@ LevelFigures Measure(int level, int workers) {
         if (!more) break;
     }
     f.frames = frames.size();
-    f.won = droplets::RunStats::wins > 0;
+    f.won = droplets::RunStats::Of(app.engine()).wins > 0;
     f.median = Percentile(frames, 0.5);
     f.p99 = Percentile(frames, 0.99);
     f.bare = Percentile(bareSteps, 0.5);

@@ -184,7 +184,6 @@ int main(int argc, char** argv) {
     }
     Engine engine{Engine::Config{1.0 / 60.0, false}};
     input::Install(engine).SetScreenSize(kWidth, kHeight);
-    gfx::SetScreenSize(kWidth, kHeight);
     Random::InitState(7);
     BuildLevel(engine);
     engine.Tick();  // wakes and starts everything once; the measured frames only draw

@@ -192,7 +192,7 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
             const auto& l = e["layer"];
             int layer = -1;
             if (l.is_string())
-                layer = Layers::SlotOf(l.get<std::string>());
+                layer = Layers::SlotOf(engine, l.get<std::string>());
             else if (l.is_number_integer())
                 FieldCodec<int>::Read(l, layer, ctx);
             if (layer < 0 || layer > 31) ctx.Fail("expected a layer name or a number 0..31");

@@ -1,10 +1,11 @@
 #include "platform/core/Layers.h"
 
-#include <array>
+#include "platform/core/Engine.h"
+#include "platform/core/State.h"
 
 namespace engine::Layers {
-namespace {
-std::array<std::string, 32> Defaults() {
+namespace detail {
+std::array<std::string, 32> DefaultNames() {
     std::array<std::string, 32> n{};
     n[0] = "Default";
     n[1] = "TransparentFX";
@@ -13,14 +14,16 @@ std::array<std::string, 32> Defaults() {
     n[5] = "UI";
     return n;
 }
-std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = Defaults();
-    return names;
+}  // namespace detail
+
+namespace {
+std::array<std::string, 32>& Names(Engine& engine) {
+    return engine.context().FindOrEmplace<CoreState>().layers;
 }
 }  // namespace
 
-int SlotOf(std::string_view name) {
-    auto& n = Names();
+int SlotOf(Engine& engine, std::string_view name) {
+    auto& n = Names(engine);
     for (int i = 0; i < 32; ++i)
         if (n[static_cast<size_t>(i)] == name) return i;
     for (int i = 8; i < 32; ++i) {
@@ -32,13 +35,17 @@ int SlotOf(std::string_view name) {
     return -1;
 }
 
-std::string NameOfSlot(int layer) {
+std::string NameOfSlot(Engine& engine, int layer) {
     if (layer < 0 || layer >= 32) return {};
-    return Names()[static_cast<size_t>(layer)];
+    return Names(engine)[static_cast<size_t>(layer)];
 }
 
-void Reset() {
-    Names() = Defaults();
+int SlotOf(std::string_view name) {
+    return SlotOf(Engine::Current(), name);
+}
+
+std::string NameOfSlot(int layer) {
+    return NameOfSlot(Engine::Current(), layer);
 }
 
 }  // namespace engine::Layers

@@ -9,16 +9,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 
 namespace engine::graphics {
 
 namespace {
-constexpr Vec2 kDefaultScreen{540, 960};
-
-// The cameras and screen of one engine, kept in its context.
+// The cameras of one engine, kept in its context.
 struct CameraState {
     std::vector<Camera*> enabled;
-    Vec2 screen = kDefaultScreen;
 };
 
 CameraState* Find() {
@@ -33,13 +31,8 @@ Vec2 SafeScreen(Vec2 s) {
 }
 }  // namespace
 
-void SetScreenSize(int width, int height) {
-    State().screen = Vec2(static_cast<float>(width), static_cast<float>(height));
-}
-
 Vec2 ScreenSize() {
-    const CameraState* s = Find();
-    return s ? s->screen : kDefaultScreen;
+    return Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
 Mat4 MirrorZ() {

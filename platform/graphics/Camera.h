@@ -21,9 +21,8 @@
 
 namespace engine::graphics {
 
-/// Screen size in pixels used when a call is given none (default 540 x 960), one per
-/// engine. The game keeps it equal to the input layer's screen size.
-void SetScreenSize(int width, int height);
+/// Screen size in pixels used when a call is given none: the input layer's (Screen::width,
+/// Screen::height), which owns it.
 Vec2 ScreenSize();
 
 /// A half line from `origin` along `direction` (unit length).

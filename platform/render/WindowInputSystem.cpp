@@ -1,6 +1,5 @@
 #include "platform/render/WindowInputSystem.h"
 
-#include "platform/graphics/Camera.h"
 #include "platform/render/Window.h"
 
 namespace engine::render {
@@ -12,7 +11,6 @@ WindowInputSystem::WindowInputSystem(Window& window) : window_(window) {
 void WindowInputSystem::SyncScreenSize(Engine& engine) {
     const glm::ivec2 drawable = glm::max(window_.DrawableSize(), glm::ivec2(1));
     input::Install(engine).SetScreenSize(drawable.x, drawable.y);
-    graphics::SetScreenSize(drawable.x, drawable.y);
     sdl_.SetDisplay(window_.Size(), drawable);
 }
 

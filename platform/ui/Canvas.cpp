@@ -4,15 +4,14 @@
 #include "platform/core/ScreenSpace.h"
 
 #include "platform/input/Input.h"
+#include "platform/ui/State.h"
 #include "platform/ui/Ui.h"
 
 namespace engine::ui {
 
 namespace {
-// Enabled canvases in the order they were enabled; sorted by sortOrder when read.
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+std::vector<Canvas*>& Registry(Engine& engine) {
+    return engine.context().FindOrEmplace<UiState>().canvases;
 }
 }  // namespace
 
@@ -25,18 +24,18 @@ Vec2 Canvas::CurrentScreen() {
 }
 
 void Canvas::Enabled() {
-    Registry().push_back(this);
+    Registry(engine()).push_back(this);
 }
 
 void Canvas::Disabled() {
-    auto& r = Registry();
+    auto& r = Registry(engine());
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-std::span<Canvas* const> ActiveCanvases() {
+std::span<Canvas* const> ActiveCanvases(Engine& engine) {
     // Insertion sort: stable, allocation-free and linear on the usual already-sorted list;
     // sort orders may change at any time, so it runs on every read.
-    auto& r = Registry();
+    auto& r = Registry(engine);
     for (std::size_t i = 1; i < r.size(); ++i) {
         Canvas* c = r[i];
         std::size_t j = i;
@@ -44,6 +43,10 @@ std::span<Canvas* const> ActiveCanvases() {
         r[j] = c;
     }
     return r;
+}
+
+std::span<Canvas* const> ActiveCanvases() {
+    return ActiveCanvases(Engine::Current());
 }
 
 Rect ToTopDown(const Rect& r, Vec2 canvasSize) {

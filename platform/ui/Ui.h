@@ -91,8 +91,9 @@ class Canvas : public Component {
     void Disabled() override;
 };
 
-/// Enabled canvases on active objects, back to front. Tracked process-wide: one running
-/// engine at a time, as with every Engine::Current() shorthand.
+/// The engine's enabled canvases on active objects, back to front.
+std::span<Canvas* const> ActiveCanvases(Engine& engine);
+/// The same for Engine::Current() (the shorthand the layout walk uses).
 std::span<Canvas* const> ActiveCanvases();
 
 // ---- Layout ----------------------------------------------------------------------------

@@ -141,7 +141,7 @@ TEST_F(GameRun, AStalledLevelShowsTheLosePanelAndItsRetryPlaysItAgain) {
     EXPECT_GT(replayAt, loseShownAt) << "retry did not load the level again";
     EXPECT_EQ(timeScaleInReplay, 1.0f);
     EXPECT_EQ(loseText, EndPanelScore::CountText(loseCount, loseTarget)) << "how close it came";
-    EXPECT_EQ(droplets::RunStats::wins, 0);
+    EXPECT_EQ(stats.wins, 0);
     EXPECT_EQ(SavedLevel(), 2) << "a loss keeps the player on the level";
     const std::vector<std::string> log = Lines(dir / "droplets.log");
     EXPECT_EQ(std::count_if(log.begin(), log.end(),

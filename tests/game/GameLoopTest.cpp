@@ -51,7 +51,7 @@ TEST_F(GameRun, TheBotWinsSixLevelsInTurnThenTheSeventhPlaysTheFirstResource) {
         }
     };
     Run(o);
-    EXPECT_EQ(droplets::RunStats::wins, 6);
+    EXPECT_EQ(stats.wins, 6);
     EXPECT_EQ(SavedLevel(), 7);
     const std::vector<std::string> events = Analytics();
     for (int n = 1; n <= 6; ++n) {

@@ -56,6 +56,7 @@ class GameRun : public ::testing::Test {
         while (app.Step()) {
             if (inspect) inspect(app);
         }
+        stats = droplets::RunStats::Of(app.engine());
         return app.frame();
     }
 
@@ -70,6 +71,8 @@ class GameRun : public ::testing::Test {
     std::vector<std::string> Analytics() const { return Lines(dir / "analytics.jsonl"); }
 
     fs::path dir;
+    /// The counters of the last run, taken as it ended.
+    droplets::RunStats stats;
     std::function<void(droplets::App&)> inspect;
     /// A bot of this strategy plays the run (leave Options.autoplay off).
     std::optional<droplets::BotStrategy> bot;

@@ -20,8 +20,8 @@ struct Still {
 
 Still Take(droplets::App& app, const EndPanelScore* score) {
     engine::Engine& e = app.engine();
-    return {engine::physics2d::Physics2DSystem::Get()->steps(), droplets::RunStats::poured,
-            droplets::RunStats::cloned, droplets::AliveDroplets(e),
+    return {engine::physics2d::Physics2DSystem::Get()->steps(), droplets::RunStats::Of(e).poured,
+            droplets::RunStats::Of(e).cloned, droplets::AliveDroplets(e),
             score ? score->ShownCount() : -1};
 }
 

@@ -59,10 +59,10 @@ class PhysicsWorkersTest : public GameRun, public ::testing::WithParamInterface<
                     ++standing;
             EXPECT_EQ(stages.size(), 2u) << "level " << level << " is not a two-stage level";
             EXPECT_LT(standing, 2) << "level " << level << " ended in its first stage";
-            snap.poured = droplets::RunStats::poured;
-            snap.cloned = droplets::RunStats::cloned;
+            snap.poured = droplets::RunStats::Of(e).poured;
+            snap.cloned = droplets::RunStats::Of(e).cloned;
             snap.steps = physics->steps();
-            snap.wins = droplets::RunStats::wins;
+            snap.wins = droplets::RunStats::Of(e).wins;
             for (const auto& obj : e.objects())
                 if (obj && !obj->IsDestroyed() && obj->activeInHierarchy() &&
                     obj->name().starts_with("Droplet"))

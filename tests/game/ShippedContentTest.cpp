@@ -30,7 +30,7 @@ TEST_P(ShippedLevel, ThePourSoundPlaysWhileTheSpoutEmitsAndStopsAfter) {
     int emittingFrames = 0, playingWhileEmitting = 0, playingAfter = 0, framesAfter = 0;
     inspect = [&](droplets::App& app) {
         const auto spouts = app.engine().FindAllActive<FluidEmitter>();
-        if (spouts.empty() || droplets::RunStats::poured == 0) return;
+        if (spouts.empty() || droplets::RunStats::Of(app.engine()).poured == 0) return;
         bool allDone = true;
         for (FluidEmitter* spout : spouts) {
             if (!spout->source || !spout->StartEmit) {
@@ -95,7 +95,7 @@ TEST_P(ShippedLevel, CollisionPulsesComeAtMostTwiceASecond) {
     o.quitAfterWins = 1;
     o.frames = 60 * 40;
     Run(o);
-    ASSERT_EQ(droplets::RunStats::wins, 1) << "the level was not won";
+    ASSERT_EQ(stats.wins, 1) << "the level was not won";
     const std::vector<std::string> log = Lines(dir / "droplets.log");
     const std::vector<double> t = PulseTimes(log, "Success");
     EXPECT_GT(t.size(), 3u) << "the stream strikes the funnel through the level";

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/graphics/Camera.h"
+#include "platform/input/Input.h"
 
 using namespace engine;
 using namespace engine::graphics;
@@ -108,14 +109,14 @@ TEST_F(CameraTest, ProjectionFollowsTheScreenAspect) {
     }
 }
 
-TEST_F(CameraTest, CallsWithoutAScreenUseTheGlobalScreenSize) {
+TEST_F(CameraTest, CallsWithoutAScreenUseTheInputScreenSize) {
+    EXPECT_EQ(ScreenSize(), Vec2(1080, 1920)) << "the input layer's default";
+    input::Install(engine).SetScreenSize(540, 960);
     EXPECT_EQ(ScreenSize(), Vec2(540, 960));
-    SetScreenSize(1080, 1920);
-    EXPECT_EQ(cam->ProjectionMatrix(), cam->ProjectionMatrix({1080, 1920}));
-    EXPECT_EQ(cam->WorldToScreenPoint({1, 1, 5}), cam->WorldToScreenPoint({1, 1, 5}, {1080, 1920}));
-    const Ray r = cam->ScreenPointToRay({540, 960});
+    EXPECT_EQ(cam->ProjectionMatrix(), cam->ProjectionMatrix({540, 960}));
+    EXPECT_EQ(cam->WorldToScreenPoint({1, 1, 5}), cam->WorldToScreenPoint({1, 1, 5}, {540, 960}));
+    const Ray r = cam->ScreenPointToRay({270, 480});
     ExpectNear(r.direction, {0, 0, 1});
-    SetScreenSize(540, 960);
 }
 
 TEST_F(CameraTest, FieldOfViewWidensTheView) {

@@ -119,7 +119,7 @@ Result Play(int level, droplets::BotStrategy strategy, const fs::path& assets, d
                 ++faults;
             }
         }
-        if (startTime < 0 && droplets::RunStats::poured > 0) startTime = e.time().time;
+        if (startTime < 0 && droplets::RunStats::Of(e).poured > 0) startTime = e.time().time;
         r.peakAlive = std::max(r.peakAlive, droplets::AliveDroplets(e));
         r.peakBodies = std::max(r.peakBodies, droplets::SteppedBodies(e));
         if (startTime >= 0) r.seconds = e.time().time - startTime;
@@ -144,7 +144,7 @@ Result Play(int level, droplets::BotStrategy strategy, const fs::path& assets, d
     }
     while (app.Step()) {
     }
-    if (droplets::RunStats::wins == 0) {
+    if (droplets::RunStats::Of(app.engine()).wins == 0) {
         // How far the run got: what each container still standing holds (how close a losing
         // strategy came), and where the droplets are.
         const char* name = droplets::BotStrategyName(strategy);
@@ -171,9 +171,9 @@ Result Play(int level, droplets::BotStrategy strategy, const fs::path& assets, d
             r.unreached.emplace_back(line);
         }
     r.drags = bot.drags();
-    r.poured = droplets::RunStats::poured;
-    r.cloned = droplets::RunStats::cloned;
-    r.won = droplets::RunStats::wins > 0;
+    r.poured = droplets::RunStats::Of(app.engine()).poured;
+    r.cloned = droplets::RunStats::Of(app.engine()).cloned;
+    r.won = droplets::RunStats::Of(app.engine()).wins > 0;
     fs::remove_all(o.dataDir);
     return r;
 }
