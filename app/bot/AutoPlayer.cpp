@@ -9,6 +9,7 @@
 #include "app/play/SwipeController.h"
 #include "app/startup/GameManager.h"
 #include "app/ui/ButtonBase.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Shorthands.h"
 #include "platform/core/Transform.h"

@@ -16,8 +16,9 @@
 
 #include "app/bot/CourseTrace.h"
 #include "app/bot/DragCounter.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
+#include "platform/core/System.h"
 #include "platform/ui/Fwd.h"
 
 class FluidEmitter;

@@ -1,6 +1,7 @@
 #include "app/play/LevelHold.h"
 
 #include "app/play/FluidEmitter.h"
+#include "platform/core/Engine.h"
 #include "platform/physics2d/Bodies2D.h"
 
 namespace droplets {

@@ -3,7 +3,7 @@
 // world stops stepping, so nothing pours, nothing is cloned and nothing moves while the
 // panel animates (tweens and routines run on). A retry or the next level loads a fresh
 // scene, with a world of its own that runs.
-#include "platform/core/Engine.h"
+#include "platform/core/Fwd.h"
 
 namespace droplets {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Holds the project-wide service container once the opening scene has composed it.
-#include "platform/di/Container.h"
+#include "platform/di/Fwd.h"
 
 namespace Game::Installers {
 

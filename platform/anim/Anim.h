@@ -29,9 +29,10 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Fwd.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/System.h"
 
 namespace engine::anim {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/AnimInternal.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Error.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"

@@ -5,6 +5,7 @@
 #include "platform/assets/AssetError.h"
 #include "platform/assets/Document.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/core/Engine.h"
 
 namespace engine::assets {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Fwd.h"
 
 namespace engine::assets {
 

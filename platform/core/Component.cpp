@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineParts.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || !owner_->isLive() || destroyed_ || !owner_->activeInHierarchy()) return;
-    ObjectLifecycle& objects = engine().lifecycle_;
+    ObjectLifecycle& objects = engine().parts_->lifecycle;
     if (on) {
         objects.Wake(*this);
         objects.Enable(*this);

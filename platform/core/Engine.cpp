@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/EngineParts.h"
 #include "platform/log/Log.h"
 
 namespace engine {
@@ -12,9 +13,10 @@ thread_local Engine* g_current = nullptr;
 Engine::Engine() : Engine(Config{}) {}
 
 Engine::Engine(Config config)
-    : lifecycle_(*this, routines_),
-      scenes_(*this, lifecycle_, systems_, clock_),
-      frame_(Frame::Parts{*this, clock_, systems_, scenes_, lifecycle_, routines_}, config) {
+    : parts_(std::make_unique<Parts>(*this, config)),
+      time_(&parts_->clock.time()),
+      settings_(&parts_->frame.settings()),
+      config_(&parts_->frame.config()) {
     previous_ = g_current;
     g_current = this;
 }
@@ -34,109 +36,142 @@ bool Engine::HasCurrent() {
 }
 
 void Engine::Tick() {
-    frame_.Tick();
+    parts_->frame.Tick();
 }
 
 // ---------------------------------------------------------------- systems
 
+void Engine::VisitSystems(bool (*visit)(System&, void*), void* state) const {
+    parts_->systems.Visit(visit, state);
+}
+
 void Engine::AddSystem(std::shared_ptr<System> s) {
-    systems_.Add(std::move(s));
+    parts_->systems.Add(std::move(s));
 }
 
 void Engine::RemoveSystem(System* s) {
-    systems_.Remove(s);
+    parts_->systems.Remove(s);
 }
 
 // ---------------------------------------------------------------- objects
 
 GameObject* Engine::CreateGameObject(const std::string& name) {
-    return lifecycle_.CreateLive(name, scenes_.active());
+    return parts_->lifecycle.CreateLive(name, parts_->scenes.active());
 }
 
 GameObject* Engine::CreateUnborn(const std::string& name, Scene* scene) {
-    return lifecycle_.CreateUnborn(name, scene ? scene : scenes_.active());
+    return parts_->lifecycle.CreateUnborn(name, scene ? scene : parts_->scenes.active());
 }
 
 void Engine::ActivateNew(GameObject& root) {
-    lifecycle_.ActivateNew(root);
+    parts_->lifecycle.ActivateNew(root);
 }
 
 GameObject* Engine::FindObject(int instanceId) const {
-    return lifecycle_.Find(instanceId);
+    return parts_->lifecycle.Find(instanceId);
 }
 
 void Engine::Destroy(GameObject* obj, float delay) {
-    lifecycle_.Destroy(obj, delay, time().time);
+    parts_->lifecycle.Destroy(obj, delay, time().time);
 }
 
 void Engine::Destroy(Component* c, float delay) {
-    lifecycle_.Destroy(c, delay, time().time);
+    parts_->lifecycle.Destroy(c, delay, time().time);
+}
+
+const std::vector<std::shared_ptr<GameObject>>& Engine::objects() const {
+    return parts_->lifecycle.objects();
+}
+
+std::size_t Engine::ObjectCount() const {
+    return parts_->lifecycle.LiveCount();
+}
+
+void Engine::VisitFindable(bool includeInactive, bool (*visit)(GameObject&, void*),
+                           void* state) const {
+    parts_->lifecycle.VisitFindable(includeInactive, templateScene(), visit, state);
 }
 
 void Engine::DestroyImmediate(GameObject* obj) {
-    lifecycle_.DestroyImmediate(obj);
+    parts_->lifecycle.DestroyImmediate(obj);
 }
 
 void Engine::DestroyImmediate(Component* c) {
-    lifecycle_.DestroyImmediate(c);
+    parts_->lifecycle.DestroyImmediate(c);
 }
 
 void Engine::KeepAcrossScenes(GameObject* obj) {
-    lifecycle_.KeepAcrossScenes(obj, scenes_.kept());
+    parts_->lifecycle.KeepAcrossScenes(obj, parts_->scenes.kept());
 }
 
 // ---------------------------------------------------------------- scenes
 
 void Engine::SetBuildList(std::vector<std::string> sceneNames) {
-    scenes_.SetBuildList(std::move(sceneNames));
+    parts_->scenes.SetBuildList(std::move(sceneNames));
+}
+
+const std::vector<std::string>& Engine::buildList() const {
+    return parts_->scenes.buildList();
+}
+
+Scene* Engine::GetActiveScene() const {
+    return parts_->scenes.active();
+}
+
+Scene* Engine::persistentScene() const {
+    return &parts_->scenes.kept();
+}
+
+Scene* Engine::templateScene() const {
+    return &parts_->scenes.templates();
 }
 
 void Engine::AddSceneSource(std::shared_ptr<SceneSource> source) {
-    scenes_.AddSource(std::move(source));
+    parts_->scenes.AddSource(std::move(source));
 }
 
 void Engine::RegisterScene(const std::string& name, std::function<void(Scene&)> build) {
-    scenes_.RegisterScene(name, std::move(build));
+    parts_->scenes.RegisterScene(name, std::move(build));
 }
 
 void Engine::LoadScene(const std::string& name, LoadMode mode) {
-    scenes_.Load(name, mode);
+    parts_->scenes.Load(name, mode);
 }
 
 void Engine::LoadScene(int buildIndex, LoadMode mode) {
-    scenes_.Load(buildIndex, mode);
+    parts_->scenes.Load(buildIndex, mode);
 }
 
 std::shared_ptr<SceneLoad> Engine::StartSceneLoad(const std::string& name, LoadMode mode) {
-    return scenes_.LoadAsync(name, mode);
+    return parts_->scenes.LoadAsync(name, mode);
 }
 
 std::shared_ptr<SceneLoad> Engine::StartSceneLoad(int buildIndex, LoadMode mode) {
-    return scenes_.LoadAsync(buildIndex, mode);
+    return parts_->scenes.LoadAsync(buildIndex, mode);
 }
 
 Scene* Engine::LoadSceneNow(const std::string& name, LoadMode mode) {
-    return scenes_.LoadNow(name, mode);
+    return parts_->scenes.LoadNow(name, mode);
 }
 
 std::vector<Scene*> Engine::LoadedScenes() const {
-    return scenes_.LoadedScenes();
+    return parts_->scenes.LoadedScenes();
 }
 
 SceneHookHandle Engine::AddSceneBuiltHook(std::function<void(Scene&)> hook) {
-    return scenes_.sceneBuilt().Add(std::move(hook));
+    return parts_->scenes.sceneBuilt().Add(std::move(hook));
 }
 
 void Engine::RemoveSceneBuiltHook(SceneHookHandle handle) {
-    scenes_.sceneBuilt().Remove(handle);
+    parts_->scenes.sceneBuilt().Remove(handle);
 }
 
 SceneHookHandle Engine::AddSceneActivatedHook(std::function<void(Scene&)> hook) {
-    return scenes_.sceneActivated().Add(std::move(hook));
+    return parts_->scenes.sceneActivated().Add(std::move(hook));
 }
 
 void Engine::RemoveSceneActivatedHook(SceneHookHandle handle) {
-    scenes_.sceneActivated().Remove(handle);
+    parts_->scenes.sceneActivated().Remove(handle);
 }
 
 // ---------------------------------------------------------------- routines
@@ -147,29 +182,29 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
         log::Warning("A routine could not be started because its object is inactive");
         return {};
     }
-    return routines_.Start(owner, std::move(routine));
+    return parts_->routines.Start(owner, std::move(routine));
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
-    routines_.Stop(handle);
+    parts_->routines.Stop(handle);
 }
 
 void Engine::StopRoutinesOf(const Component* owner) {
-    routines_.StopAllOf(owner);
+    parts_->routines.StopAllOf(owner);
 }
 
 std::size_t Engine::RoutineCount() const {
-    return routines_.Count();
+    return parts_->routines.Count();
 }
 
 // ---------------------------------------------------------------- clearing
 
 void Engine::Clear() {
-    scenes_.UnloadAll();
+    parts_->scenes.UnloadAll();
     for (Scene* s : {persistentScene(), templateScene()})
-        for (GameObject* root : s->GetRootGameObjects()) lifecycle_.DestroyImmediate(root);
-    lifecycle_.Clear();
-    scenes_.OpenUntitled();
+        for (GameObject* root : s->GetRootGameObjects()) parts_->lifecycle.DestroyImmediate(root);
+    parts_->lifecycle.Clear();
+    parts_->scenes.OpenUntitled();
 }
 
 }  // namespace engine

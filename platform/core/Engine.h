@@ -3,12 +3,14 @@
 //
 // One Tick() is one frame; its order is written once, in Frame.h.
 //
-// Engine is the one surface callers use; it composes one part per job:
+// Engine is the one surface callers use. Behind it (EngineParts.h, for the engine's own
+// sources only) it composes one part per job:
 //   ObjectLifecycle   creation, wake, enable, destruction, objects kept across scenes
 //   RoutineScheduler  routines and their stepping
 //   SceneLoader       scenes, their loads, the scene-built and scene-activated hooks
 //   Frame             Tick: fixed-step accumulation, the frame's order, systems, pacing
-//   GameClock         time values and their advance (Time.h, with the Time:: shorthands)
+//   SystemList        the systems, by order
+//   GameClock         the advance of the frame's time values (FrameTime, in Time.h)
 // The free shorthands for game code (Destroy, FindActive...) are in Shorthands.h.
 #include <cstddef>
 #include <functional>
@@ -17,14 +19,11 @@
 #include <vector>
 
 #include "platform/core/Context.h"
-#include "platform/core/Frame.h"
+#include "platform/core/FrameSettings.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/ObjectLifecycle.h"
 #include "platform/core/Routine.h"
-#include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneHooks.h"
-#include "platform/core/SceneLoader.h"
+#include "platform/core/SceneHookHandle.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
 
@@ -48,10 +47,10 @@ class Engine {
     void Tick();
 
     // Time and application settings.
-    FrameTime& time() { return clock_.time(); }
-    AppSettings& settings() { return frame_.settings(); }
-    const Config& config() const { return frame_.config(); }
-    void SetFixedDt(double dt) { frame_.config().fixedDt = dt; }
+    FrameTime& time() { return *time_; }
+    AppSettings& settings() { return *settings_; }
+    const Config& config() const { return *config_; }
+    void SetFixedDt(double dt) { config_->fixedDt = dt; }
 
     /// Per-engine module state (tweens, audio, storage...), destroyed with the engine after
     /// its objects and systems.
@@ -62,7 +61,13 @@ class Engine {
     void RemoveSystem(System* s);
     template <class T>
     T* GetSystem() const {
-        return systems_.Get<T>();
+        T* found = nullptr;
+        VisitSystems(
+            [](System& s, void* out) {
+                return (*static_cast<T**>(out) = dynamic_cast<T*>(&s)) != nullptr;
+            },
+            &found);
+        return found;
     }
 
     // Objects.
@@ -82,19 +87,34 @@ class Engine {
     /// First active object's component of type T in the loaded scenes (kept ones included).
     template <class T>
     T* FindActive(bool includeInactive = false) const {
-        return lifecycle_.FindFirst<T>(includeInactive, templateScene());
+        T* found = nullptr;
+        VisitFindable(
+            includeInactive,
+            [](GameObject& o, void* out) {
+                return (*static_cast<T**>(out) = o.GetComponent<T>()) != nullptr;
+            },
+            &found);
+        return found;
     }
     template <class T>
     std::vector<T*> FindAllActive(bool includeInactive = false) const {
-        return lifecycle_.FindAll<T>(includeInactive, templateScene());
+        std::vector<T*> found;
+        VisitFindable(
+            includeInactive,
+            [](GameObject& o, void* out) {
+                o.GetComponents(*static_cast<std::vector<T*>*>(out));
+                return false;
+            },
+            &found);
+        return found;
     }
     /// Every object, in creation order (may contain empty slots while a frame runs).
-    const std::vector<std::shared_ptr<GameObject>>& objects() const { return lifecycle_.objects(); }
-    std::size_t ObjectCount() const { return lifecycle_.LiveCount(); }
+    const std::vector<std::shared_ptr<GameObject>>& objects() const;
+    std::size_t ObjectCount() const;
 
     // Scenes.
     void SetBuildList(std::vector<std::string> sceneNames);
-    const std::vector<std::string>& buildList() const { return scenes_.buildList(); }
+    const std::vector<std::string>& buildList() const;
     void AddSceneSource(std::shared_ptr<SceneSource> source);
     /// Registers a scene built by code (tests, tools).
     void RegisterScene(const std::string& name, std::function<void(Scene&)> build);
@@ -106,12 +126,12 @@ class Engine {
     std::shared_ptr<SceneLoad> StartSceneLoad(int buildIndex, LoadMode mode = LoadMode::Single);
     /// Loads and activates a scene now (start-up and tests; not from inside a frame).
     Scene* LoadSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
-    Scene* GetActiveScene() const { return scenes_.active(); }
+    Scene* GetActiveScene() const;
     std::vector<Scene*> LoadedScenes() const;
     /// The scene of objects kept across scene loads.
-    Scene* persistentScene() const { return &scenes_.kept(); }
+    Scene* persistentScene() const;
     /// The scene that holds templates (resources); never updated, never found.
-    Scene* templateScene() const { return &scenes_.templates(); }
+    Scene* templateScene() const;
     /// Keeps the object's root across scene loads.
     void KeepAcrossScenes(GameObject* obj);
     /// Adds a hook called after a scene's objects are built and before they wake (the
@@ -135,16 +155,20 @@ class Engine {
   private:
     friend class GameObject;
     friend class Component;
+    struct Parts;
 
-    // Declared in construction order: each part is built after the parts it uses. The
-    // context comes first, so module state outlives the systems and objects.
+    // Calls `visit(x, state)` on each system in run order, or each object that can be found
+    // in creation order, until it returns true: the templates above, without the parts.
+    void VisitSystems(bool (*visit)(System&, void*), void* state) const;
+    void VisitFindable(bool includeInactive, bool (*visit)(GameObject&, void*), void* state) const;
+
+    // The context comes first, so module state outlives the parts' systems and objects.
     Context context_;
-    GameClock clock_;
-    SystemList systems_;
-    RoutineScheduler routines_;
-    ObjectLifecycle lifecycle_;
-    SceneLoader scenes_;
-    Frame frame_;
+    std::unique_ptr<Parts> parts_;
+    // The parts' values read every frame, reached without a call.
+    FrameTime* time_;
+    AppSettings* settings_;
+    FrameConfig* config_;
     Engine* previous_ = nullptr;
 };
 

@@ -3,11 +3,11 @@
 #include <thread>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameClock.h"
 #include "platform/core/ObjectLifecycle.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/core/System.h"
-#include "platform/core/Time.h"
+#include "platform/core/SystemList.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "platform/core/GameObject.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineParts.h"
 
 namespace engine {
 
@@ -18,14 +18,14 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
-    if (live_ && !destroyed_) engine_->lifecycle_.ActivationChanged(*this, was);
+    if (live_ && !destroyed_) engine_->parts_->lifecycle.ActivationChanged(*this, was);
 }
 
 Component* GameObject::AddComponentShared(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    ObjectLifecycle& objects = engine_->lifecycle_;
+    ObjectLifecycle& objects = engine_->parts_->lifecycle;
     objects.Register(*raw);
     if (live_ && !destroyed_ && activeInHierarchy()) {
         objects.Wake(*raw);

@@ -35,21 +35,13 @@ class ObjectLifecycle {
 
     // Finding.
     GameObject* Find(int instanceId) const;
-    /// First active object's component of type T; objects of `hidden` are never found.
-    template <class T>
-    T* FindFirst(bool includeInactive, const Scene* hidden) const {
-        for (auto& o : objects_) {
-            if (!IsFindable(o.get(), includeInactive, hidden)) continue;
-            if (T* t = o->GetComponent<T>()) return t;
-        }
-        return nullptr;
-    }
-    template <class T>
-    std::vector<T*> FindAll(bool includeInactive, const Scene* hidden) const {
-        std::vector<T*> out;
+    /// Calls `visit(object, state)` on each live object (active ones only, unless
+    /// `includeInactive`) in creation order until it returns true; objects of `hidden` are
+    /// never visited.
+    void VisitFindable(bool includeInactive, const Scene* hidden, bool (*visit)(GameObject&, void*),
+                       void* state) const {
         for (auto& o : objects_)
-            if (IsFindable(o.get(), includeInactive, hidden)) o->GetComponents(out);
-        return out;
+            if (IsFindable(o.get(), includeInactive, hidden) && visit(*o, state)) return;
     }
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
     std::size_t LiveCount() const { return liveObjects_; }

@@ -6,16 +6,11 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/SceneHookHandle.h"
+
 namespace engine {
 
 class Scene;
-
-/// Identifies an added hook; 0 is none. Removing an unknown or removed hook does nothing.
-struct SceneHookHandle {
-    std::uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-    bool operator==(const SceneHookHandle&) const = default;
-};
 
 class SceneHookList {
   public:

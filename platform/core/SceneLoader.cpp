@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/core/GameClock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectLifecycle.h"
-#include "platform/core/System.h"
-#include "platform/core/Time.h"
+#include "platform/core/SystemList.h"
 #include "platform/log/Log.h"
 
 namespace engine {

@@ -1,9 +1,5 @@
 #pragma once
 // Systems: modules that run at fixed points of the frame (input, physics, tweens, render...).
-#include <cstddef>
-#include <memory>
-#include <vector>
-
 namespace engine {
 
 class Engine;
@@ -25,27 +21,6 @@ class System {
     virtual void SceneUnloading(Engine&, Scene&) {}
     /// Lower runs first within a stage.
     int order = 0;
-};
-
-/// The engine's systems, kept by order (equal orders run in the order they were added).
-class SystemList {
-  public:
-    void Add(std::shared_ptr<System> s);
-    void Remove(System* s);
-    template <class T>
-    T* Get() const {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
-    }
-    /// Calls `f(system)` on each; a system added meanwhile runs in the same pass.
-    template <class F>
-    void Each(F&& f) const {
-        for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
-    }
-
-  private:
-    std::vector<std::shared_ptr<System>> systems_;
 };
 
 }  // namespace engine

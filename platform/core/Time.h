@@ -1,8 +1,7 @@
 #pragma once
-// Frame time: the values game code reads (delta time, fixed step, frame count) and the
-// clock that advances them once per frame.
+// Frame time: the values game code reads (delta time, fixed step, frame count); the
+// engine's GameClock advances them once per frame.
 // Game time = real time x time scale; time scale 0 holds physics, timed waits and tweens.
-#include <chrono>
 #include <cstdint>
 
 namespace engine {
@@ -25,22 +24,6 @@ struct FrameTime {
 
 /// Slack on timed waits and delays, so that 60 frames of 1/60 s make a full second.
 inline constexpr double kTimeEpsilon = 1e-6;
-
-/// Advances a FrameTime once per frame, from the steady clock or by a fixed amount.
-class GameClock {
-  public:
-    GameClock();
-    /// Starts a frame; `fixedDt` > 0 makes it last exactly that many seconds.
-    void Advance(double fixedDt);
-    FrameTime& time() { return time_; }
-    const FrameTime& time() const { return time_; }
-
-  private:
-    FrameTime time_;
-    std::chrono::steady_clock::time_point start_;
-    std::chrono::steady_clock::time_point last_;
-    bool firstFrame_ = true;
-};
 
 // Shorthands for game code: they read and set Engine::Current()'s time.
 namespace Time {

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/core/Engine.h"
+
 namespace engine::di {
 namespace {
 struct CompositionSystem : System {

@@ -6,7 +6,7 @@
 // scene, all before any of them wakes.
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/di/Container.h"
 
 namespace engine::di {

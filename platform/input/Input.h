@@ -22,9 +22,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
+#include "platform/core/System.h"
 
 namespace engine::input {
 

@@ -1,6 +1,7 @@
 // Applies the queued pointer events at the start of a frame and raises the gestures.
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
 namespace engine::input {

@@ -12,7 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Fwd.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/System.h"
 #include "platform/physics2d/BlockStock.h"
 #include "platform/physics2d/Fwd.h"
 #include "platform/physics2d/Physics2D.h"

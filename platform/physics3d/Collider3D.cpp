@@ -1,5 +1,6 @@
 #include "platform/physics3d/Collider3D.h"
 
+#include "platform/core/Engine.h"
 #include "platform/physics3d/Physics3DSystem.h"
 
 namespace engine::physics3d {

@@ -1,5 +1,6 @@
 #include "platform/physics3d/Physics3DSettings.h"
 
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics3d/Physics3DSystem.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Module.h"
 #include "platform/log/Log.h"

@@ -15,7 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Fwd.h"
+#include "platform/core/System.h"
 #include "platform/physics3d/Fwd.h"
 #include "platform/physics3d/Physics3D.h"
 #include "platform/physics3d/Receivers3D.h"

@@ -1,5 +1,6 @@
 // The pointer over colliders: one ray a frame from the main camera through the primary
 // pointer, turned into enter / over / exit / down / up / click calls.
+#include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"

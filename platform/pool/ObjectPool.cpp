@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/assets/Instantiate.h"
+#include "platform/core/Engine.h"
 
 namespace engine::pool {
 namespace {

@@ -3,7 +3,8 @@
 // is inactive (preloaded, or one that switched itself off when done), places it and
 // switches it on; when none is free it makes a new copy. Copies live in the active scene and
 // go with it; nothing is returned to the pool by hand.
-#include "platform/core/Engine.h"
+#include "platform/core/Fwd.h"
+#include "platform/core/Math.h"
 
 namespace engine::pool {
 

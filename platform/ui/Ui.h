@@ -38,9 +38,10 @@
 #include <vector>
 
 #include "platform/assets/Codecs.h"
-#include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Fwd.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/System.h"
 #include "platform/ui/IconKind.h"
 
 namespace engine::ui {

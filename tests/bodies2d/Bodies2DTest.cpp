@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
 #include "platform/physics2d/Bodies2D.h"
 
 using namespace engine;

@@ -5,6 +5,7 @@
 
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Registry.h"
+#include "platform/core/Engine.h"
 #include "platform/pool/ObjectPool.h"
 
 using namespace engine;

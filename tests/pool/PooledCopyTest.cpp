@@ -11,6 +11,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Prototype.h"
 #include "platform/assets/Registry.h"
+#include "platform/core/Engine.h"
 #include "platform/physics2d/Bodies2D.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/pool/ObjectPool.h"

@@ -1,4 +1,4 @@
-#include "platform/core/System.h"
+#include "platform/core/SystemList.h"
 
 #include <algorithm>
 
