@@ -1,6 +1,7 @@
 // Canvas scaling and the list of canvases that are shown.
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/ScreenSpace.h"
 
 #include "platform/input/Input.h"
