@@ -316,8 +316,7 @@ WorldStats World::Stats() const {
     WorldStats s;
     s.bodies = m.liveBodies;
     s.awakeBodies = b2World_GetAwakeBodyCount(m.world);
-    for (const BodyRecord& b : m.bodies)
-        if (B2_IS_NON_NULL(b.body) && b.enabled && b.type != b2_staticBody) ++s.steppedBodies;
+    s.steppedBodies = m.steppedBodies;
     s.shapes = m.liveShapes;
     s.contacts = b2World_GetCounters(m.world).contactCount;
     s.triggerPassMs = m.triggerPassMs;
