@@ -84,6 +84,9 @@ World::Impl::Impl(const WorldDef& def)
     triggers.reserve(256);
     collisions.reserve(256);
     exits.reserve(256);
+    // The contacts of one body switched off (a droplet taken into still water from the middle
+    // of a pile): Box2D counts every pair with overlapping bounds, touching or not.
+    scratchContacts.reserve(64);
 }
 
 World::Impl::~Impl() {
