@@ -10,7 +10,8 @@
 // and `@sensor_pass_ms` sets the engine's trigger pass beside Box2D's (its own profile).
 // With --no-bare there is no bare world: the run counts the heap allocations of every
 // thread of the process (the physics workers too) through the pour and the settled frames,
-// and its peak resident memory is the engine's alone.
+// and its peak resident memory is the engine's alone. The level's first frame, where every
+// object of it starts, is counted apart from the pour's frames after it.
 // W (default: the game's, the cores up to 4) is the 2D world's threads. With one, times are
 // this thread's CPU time (time the shared machine spends elsewhere does not count); with
 // more, the workers' time is not this thread's, so times are wall time. Every frame is one
@@ -142,8 +143,15 @@ int RunWindowed(int droplets, int workers, int frames, const char* screenshot) {
 // it, and the peak resident memory.
 int RunEngineOnly(int droplets, int workers, bool defaultWorkers, int frames) {
     bench::StressLevel level(droplets, workers);
-    std::size_t pour = 0, settled = 0;
-    int fill = 0;
+    std::size_t starts = 0, pour = 0, settled = 0;
+    int fill = 1;
+    {
+        // The level's first frame starts every object of it (their Start makes what they
+        // keep: lids, tables sized for the pool, routines): counted apart, as set-up.
+        alloccount::AllThreadsScope counting;
+        level.Tick();
+        starts = counting.Count();
+    }
     {
         alloccount::AllThreadsScope counting;
         for (; level.Alive() < droplets && fill < 60 * 120; ++fill) level.Tick();
@@ -161,14 +169,16 @@ int RunEngineOnly(int droplets, int workers, bool defaultWorkers, int frames) {
         "stress level without a bare world, %d droplets alive after %d frames; %d more "
         "frames; %d physics thread%s\n",
         level.Alive(), fill, frames, workers, workers == 1 ? "" : "s");
+    std::printf("%-40s %10zu\n", "heap allocations, all threads, first frame", starts);
     std::printf("%-40s %10zu\n", "heap allocations, all threads, pour", pour);
     std::printf("%-40s %10zu\n", "heap allocations, all threads, settled", settled);
     std::printf("%-40s %7.1f MB %10s %7d MB\n", "peak resident memory (headless)", peakMb, "", 100);
     std::printf("  of it held for Box2D: %.1f MB\n",
                 static_cast<double>(engine::physics2d::Box2DMemoryHeld()) / (1 << 20));
-    std::printf("@allocations_all_%s %d %zu %zu %d %d w%d\n",
+    // The pour's frame count includes the first frame.
+    std::printf("@allocations_all_%s %d %zu %zu %d %d w%d %zu\n",
                 defaultWorkers ? "default" : ("w" + std::to_string(workers)).c_str(), droplets,
-                pour, settled, fill, frames, workers);
+                pour, settled, fill, frames, workers, starts);
     if (!defaultWorkers) std::printf("@rss_mb %d %.1f w%d\n", droplets, peakMb, workers);
     return 0;
 }

@@ -81,6 +81,9 @@ void ObjectLifecycle::Register(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
     running_.push_back(0);
+    // Room to queue every component for its Start, made as components are made (a pool
+    // filling ahead), so that a burst of copies switched on in play grows no queue.
+    if (startQueue_.capacity() < components_.size()) startQueue_.reserve(components_.capacity());
 }
 
 void ObjectLifecycle::NoteRunning(const Component& c) {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -113,20 +115,39 @@ struct WaitForSecondsRealtime {
 
 /// Waits until `condition()` is true, tested once per frame.
 /// g++ 12 may destroy a temporary awaiter twice (co_await Awaiter{...}); so every awaiter
-/// here is trivially destructible: WaitUntil hands its condition to the routine at once.
+/// here is trivially destructible. A condition that is itself trivially copyable (one that
+/// captures pointers or references) is kept in the awaiter and handed to the routine's
+/// std::function, whose own room holds it: such a wait reaches no heap. Any other is boxed
+/// on the heap and the box handed to the routine at once.
+template <class F>
 struct WaitUntil {
-    template <class F>
-    WaitUntil(F&& condition) : fn(new std::function<bool()>(std::forward<F>(condition))) {}
-    std::function<bool()>* fn;  // owned until await_suspend moves it into the routine
+    static constexpr bool kInline =
+        std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>;
+    using Held = std::conditional_t<kInline, F, std::function<bool()>*>;
+
+    WaitUntil(F condition) : fn(Hold(std::move(condition))) {}
+    Held fn;  // a boxed one is owned until await_suspend moves it into the routine
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
         auto& w = h.promise().wait;
-        w = RoutineWait{RoutineWait::Kind::Until, 0, 0, std::move(*fn), 0};
-        delete fn;
-        fn = nullptr;
+        if constexpr (kInline) {
+            w = RoutineWait{RoutineWait::Kind::Until, 0, 0, std::function<bool()>(fn), 0};
+        } else {
+            w = RoutineWait{RoutineWait::Kind::Until, 0, 0, std::move(*fn), 0};
+            delete fn;
+            fn = nullptr;
+        }
         detail::BeginWait(w);
     }
     void await_resume() const noexcept {}
+
+  private:
+    static Held Hold(F&& condition) {
+        if constexpr (kInline)
+            return condition;
+        else
+            return new std::function<bool()>(std::move(condition));
+    }
 };
 
 }  // namespace engine

@@ -33,6 +33,14 @@ void ReportError(Routine::Handle h) {
 }
 }  // namespace
 
+// Room for the routines a scene runs at once (a level's spouts, its screens' pulses): the
+// first frame, where they all start, does not grow the list.
+constexpr std::size_t kRoutinesAhead = 64;
+
+RoutineScheduler::RoutineScheduler() {
+    routines_.reserve(kRoutinesAhead);
+}
+
 RoutineScheduler::~RoutineScheduler() {
     StopAll();
     Purge();

@@ -58,6 +58,7 @@ BodyId World::CreateBody(const BodyDef& def) {
     b2Body_SetUserData(body, reinterpret_cast<void*>(std::uintptr_t{slot} + 1));
     r.userData = def.userData;
     ++m.liveBodies;
+    if (Impl::Stepped(r)) ++m.steppedBodies;
     m.UpdateMass(body);
     const BodyId id{slot + 1, r.generation};
     if (def.type == BodyType::Dynamic) m.newBodies.push_back(id);
@@ -133,6 +134,7 @@ void World::DestroyBody(BodyId id) {
         m.FreeShapeSlot(s);
     }
     m.graveyardSorted = false;
+    if (Impl::Stepped(*r)) --m.steppedBodies;
     b2DestroyBody(r->body);
     r->body = b2_nullBodyId;
     r->shapes.clear();
@@ -165,7 +167,9 @@ void World::SetType(BodyId id, BodyType type) {
     impl_->WakeContacts(r->body);  // Box2D ends its contacts without waking the others
     impl_->TouchTriggers(*r);
     b2Body_SetType(r->body, ToB2(type));
+    const bool wasStepped = Impl::Stepped(*r);
     r->type = ToB2(type);
+    impl_->steppedBodies += int{Impl::Stepped(*r)} - int{wasStepped};
     impl_->UpdateMass(r->body);
     if (type == BodyType::Dynamic) impl_->newBodies.push_back(id);
 }
@@ -270,7 +274,9 @@ void World::SetEnabled(BodyId id, bool enabled) {
     if (!r || b2Body_IsEnabled(r->body) == enabled) return;
     const b2BodyId b = r->body;
     m.TouchTriggers(*r);
+    const bool wasStepped = Impl::Stepped(*r);
     r->enabled = enabled;
+    m.steppedBodies += int{Impl::Stepped(*r)} - int{wasStepped};
     if (!enabled) {
         m.WakeContacts(b);
         b2Body_Disable(b);  // ends its contacts now; exits come out after the next step

@@ -84,6 +84,9 @@ World::Impl::Impl(const WorldDef& def)
     triggers.reserve(256);
     collisions.reserve(256);
     exits.reserve(256);
+    // The contacts of one body switched off (a droplet taken into still water from the middle
+    // of a pile): Box2D counts every pair with overlapping bounds, touching or not.
+    scratchContacts.reserve(64);
 }
 
 World::Impl::~Impl() {
@@ -316,8 +319,7 @@ WorldStats World::Stats() const {
     WorldStats s;
     s.bodies = m.liveBodies;
     s.awakeBodies = b2World_GetAwakeBodyCount(m.world);
-    for (const BodyRecord& b : m.bodies)
-        if (B2_IS_NON_NULL(b.body) && b.enabled && b.type != b2_staticBody) ++s.steppedBodies;
+    s.steppedBodies = m.steppedBodies;
     s.shapes = m.liveShapes;
     s.contacts = b2World_GetCounters(m.world).contactCount;
     s.triggerPassMs = m.triggerPassMs;

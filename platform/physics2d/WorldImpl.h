@@ -113,6 +113,10 @@ struct World::Impl {
     /// Works out a moving body's mass from its shapes again; a dynamic body without mass (no
     /// area, density 0) gets 1 kg, as documented.
     void UpdateMass(b2BodyId body);
+    /// True when Box2D steps the body: live, enabled and moving (awake or asleep).
+    static bool Stepped(const BodyRecord& r) {
+        return B2_IS_NON_NULL(r.body) && r.enabled && r.type != b2_staticBody;
+    }
     /// Wakes the bodies touching body b (through shape slot `only` when given).
     void WakeContacts(b2BodyId b, std::uint32_t only = kNoSlot);
     /// Wakes the dynamic bodies whose bounds overlap box.
@@ -172,6 +176,7 @@ struct World::Impl {
     std::uint32_t tippedBodies = 0;  // new bodies moved aside so far (PartCoincidentBodies)
     std::vector<std::uint32_t> freeBodies;
     int liveBodies = 0;
+    int steppedBodies = 0;  // live, enabled and not static: kept by Stepped() at every change
     std::vector<ShapeRecord> shapes;
     std::vector<std::uint32_t> freeShapes;
     int liveShapes = 0;

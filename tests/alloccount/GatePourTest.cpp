@@ -38,12 +38,9 @@ TEST_P(GatePour, ReachesTheHeapInNoFrameOnceStarted) {
     EXPECT_EQ(gate->TriggeredID.size(), static_cast<std::size_t>(kPoured * factor))
         << "every droplet went through the gate";
     EXPECT_EQ(engine::pool::CopyCount(droplet), copies) << "the pool made copies mid-pour";
-    // The one exception: when the first droplets settle into the glass's still water their
-    // bodies are switched off, and Box2D grows its set of switched-off bodies once (two
-    // blocks; it has no call to make that room ahead).
-    constexpr std::size_t kBox2DDisabledSetGrowth = 2;
-    EXPECT_LE(pour, kBox2DDisabledSetGrowth)
-        << "heap allocations in the pour's frames (" << frames << ")";
+    // Droplets settling into the glass's still water are switched off mid-pile: the world
+    // looks through their contacts in room it made ahead.
+    EXPECT_EQ(pour, 0u) << "heap allocations in the pour's frames (" << frames << ")";
     EXPECT_EQ(settled, 0u) << "heap allocations in the settled frames";
 }
 

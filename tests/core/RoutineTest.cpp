@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -77,6 +79,37 @@ TEST_F(RoutineTest, TimeScaleZeroHoldsGameWaitsButNotRealtime) {
     engine.Tick();
     engine.Tick();
     EXPECT_TRUE(game);
+}
+
+// A condition on pointers is kept in the routine's wait as it is: starting such a routine
+// costs its frame alone. One that owns state (a shared_ptr) is boxed and still waits.
+TEST_F(RoutineTest, WaitUntilOnPointersCostsNoMoreThanTheFrame) {
+    bool flag = false, done = false;
+    auto onPointer = [&]() -> Routine {
+        co_await WaitUntil{[&flag] { return flag; }};
+        done = true;
+    };
+    std::size_t allocations = 0;
+    {
+        alloccount::Scope counting;
+        host->StartRoutine(onPointer());  // runs up to its wait
+        allocations = alloccount::Count();
+    }
+    EXPECT_EQ(allocations, 1u) << "the routine's frame only";
+    auto owned = std::make_shared<bool>(false);
+    bool ownedDone = false;
+    auto owning = [&]() -> Routine {
+        WaitUntil wait{[owned] { return *owned; }};  // named: see Routine.h
+        co_await wait;
+        ownedDone = true;
+    };
+    host->StartRoutine(owning());
+    engine.Tick();
+    EXPECT_FALSE(done || ownedDone);
+    flag = true;
+    *owned = true;
+    engine.Tick();
+    EXPECT_TRUE(done && ownedDone);
 }
 
 TEST_F(RoutineTest, WaitUntilAndStop) {

@@ -1,6 +1,8 @@
 // Ids, bounds and overlap queries.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "tests/physics2d/Scene2D.h"
@@ -110,6 +112,63 @@ TEST(Query, StatsCountAwakeBodiesUntilThePileSleeps) {
     EXPECT_EQ(w.Stats().steppedBodies, 3);
     w.DestroyBody(drops[3]);
     EXPECT_EQ(w.Stats().steppedBodies, 2);
+}
+
+// The stepped-bodies count is kept as bodies change, not found by a walk: after every change
+// of a sequence it must equal a walk over the bodies made so far, whatever order changes come
+// in (a switched-off body destroyed, a type changed while switched off, a switch repeated).
+TEST(Query, SteppedBodiesFollowEveryChangeOfABody) {
+    World w;
+    std::vector<BodyId> b;
+    auto walk = [&] {
+        int n = 0;
+        for (BodyId id : b)
+            if (w.IsValid(id) && w.IsEnabled(id) && w.GetType(id) != BodyType::Static) ++n;
+        return n;
+    };
+    auto make = [&](BodyType type, bool enabled) {
+        return [&w, &b, type, enabled] {
+            const float y = 2.0f * static_cast<float>(b.size());
+            const BodyId id =
+                w.CreateBody({.type = type, .position = {0.0f, y}, .enabled = enabled});
+            w.CreateCircle(id, {}, {.radius = 0.25f});
+            b.push_back(id);
+        };
+    };
+    auto enable = [&](std::size_t i, bool on) {
+        return [&w, &b, i, on] { w.SetEnabled(b[i], on); };
+    };
+    auto type = [&](std::size_t i, BodyType t) { return [&w, &b, i, t] { w.SetType(b[i], t); }; };
+    auto destroy = [&](std::size_t i) { return [&w, &b, i] { w.DestroyBody(b[i]); }; };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"0: dynamic made", make(BodyType::Dynamic, true)},
+        {"1: static made", make(BodyType::Static, true)},
+        {"2: kinematic made", make(BodyType::Kinematic, true)},
+        {"3: dynamic made switched off", make(BodyType::Dynamic, false)},
+        {"0 settles into still water (switched off)", enable(0, false)},
+        {"0 switched off again", enable(0, false)},
+        {"0 released from still water (on again)", enable(0, true)},
+        {"0 on again twice", enable(0, true)},
+        {"3 made static while off", type(3, BodyType::Static)},
+        {"3 switched on", enable(3, true)},
+        {"3 made dynamic", type(3, BodyType::Dynamic)},
+        {"1 made kinematic", type(1, BodyType::Kinematic)},
+        {"2 made static", type(2, BodyType::Static)},
+        {"3 switched off", enable(3, false)},
+        {"3 destroyed while off", destroy(3)},
+        {"0 destroyed while stepped", destroy(0)},
+        {"0 destroyed twice", destroy(0)},
+        {"2 destroyed while static", destroy(2)},
+        {"0's stale id switched on", enable(0, true)},
+        {"4: dynamic made in a freed slot", make(BodyType::Dynamic, true)},
+    };
+    for (const auto& [what, change] : cases) {
+        change();
+        EXPECT_EQ(w.Stats().steppedBodies, walk()) << what;
+        StepN(w, 1);  // a step between changes moves nothing in the count
+        EXPECT_EQ(w.Stats().steppedBodies, walk()) << what << ", after a step";
+    }
+    EXPECT_EQ(walk(), 2);  // 1 (kinematic) and 4
 }
 
 }  // namespace
