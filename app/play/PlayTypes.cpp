@@ -17,11 +17,11 @@
 #include "app/play/GateChime.h"
 #include "app/play/GateShutter.h"
 #include "app/play/LevelBackground.h"
-#include "app/play/LiquidLeveller.h"
 #include "app/play/NozzleSweep.h"
 #include "app/play/PingPongMover.h"
 #include "app/play/StalledLevelWatcher.h"
 #include "app/play/SteeringTypes.h"
+#include "app/play/StillWater.h"
 #include "app/startup/GameManager.h"
 #include "platform/assets/Registry.h"
 #include "platform/graphics/Material.h"
@@ -69,10 +69,9 @@ void RegisterPlayTypes() {
         .Field("ClosedSeconds", &GateShutter::ClosedSeconds)
         .Field("Phase", &GateShutter::Phase);
     assets::Register<DropletEater>("DropletEater");
-    assets::Register<LiquidLeveller>("LiquidLeveller")
-        .Field("Column", &LiquidLeveller::Column)
-        .Field("Tolerance", &LiquidLeveller::Tolerance)
-        .Field("Gain", &LiquidLeveller::Gain);
+    // A glass's counter adds one when the level has none; a picture of a glass without a
+    // counter names it.
+    assets::Register<StillWater>("StillWater");
     assets::Register<DropletSize>("DropletSize")
         .Field("MinScale", &DropletSize::MinScale)
         .Field("MaxScale", &DropletSize::MaxScale);

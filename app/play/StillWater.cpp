@@ -23,6 +23,7 @@ constexpr float kLidDepth = 0.4f;
 constexpr float kFloorSlack = 0.01f;
 // The lid moves when the surface moved more than this, m.
 constexpr float kLidSlack = 0.002f;
+constexpr float kGravity = 9.81f;  // m/s^2, the world's: the broken glass's water falls so
 }  // namespace
 
 bool StillWater::Holds(const engine::GameObject& o) const {
@@ -82,7 +83,13 @@ void StillWater::ForgetCandidate(int id) {
 }
 
 void StillWater::Step() {
-    if (released_ || (candidates_.empty() && held_.empty())) return;
+    if (released_) {
+        // Behind the end panel the level holds still, the pouring water with it.
+        const auto* physics = p2::Physics2DSystem::Get();
+        if (!held_.empty() && !(physics && physics->held())) PourOut(engine::Time::stepDelta());
+        return;
+    }
+    if (candidates_.empty() && held_.empty()) return;
     if (columns_.empty()) LayOutColumns();
     if (columns_.empty()) return;
     LetGoOfTheMoved();
@@ -232,9 +239,9 @@ float StillWater::SlotY(const Column& column, std::size_t slot) const {
     return column.bottom + 2 * radius_ * static_cast<float>(slot);
 }
 
-void StillWater::Place(Column& column, p2::Rigidbody2D& body, std::size_t slot) const {
+void StillWater::Place(Column& column, p2::Rigidbody2D& body, std::size_t slot, float sunk) const {
     engine::Transform& t = body.transform();
-    t.SetPosition(engine::Vec3(column.x, SlotY(column, slot), t.Position().z));
+    t.SetPosition(engine::Vec3(column.x, SlotY(column, slot) - sunk, t.Position().z));
 }
 
 void StillWater::MoveLid() {
@@ -269,15 +276,59 @@ void StillWater::MoveLid() {
 void StillWater::Release() {
     if (released_) return;
     released_ = true;
+    fallsAway_ = Bar && !Bar->IsDestroyed() && Bar->isLevelEnd;
     Bar = nullptr;
-    for (Column& c : columns_)
-        for (const HeldDroplet& h : c.droplets) {
-            if (h.ref.expired()) continue;
-            h.body->SetSimulated(true);
-            h.body->SetVelocity(engine::Vec2(0));
-        }
-    columns_.clear();
-    held_.clear();
+    onLeave = nullptr;  // the counter goes with the break; what pours out is no longer counted
     candidates_.clear();
+    sunk_ = 0;
+    sinkSpeed_ = 0;
+    pourSeconds_ = 0;
     if (lid_) lid_->SetActive(false);
+    if (held_.empty()) columns_.clear();
+}
+
+void StillWater::PourOut(float dt) {
+    const float before = sunk_;
+    sinkSpeed_ += kGravity * dt;
+    if (!fallsAway_) sinkSpeed_ = std::min(sinkSpeed_, kPourSpeed);
+    sunk_ += sinkSpeed_ * dt;
+    pourSeconds_ += dt;
+    const bool fallen = fallsAway_ && pourSeconds_ >= kFallAwaySeconds;
+    const engine::Vec2 velocity(0, -sinkSpeed_);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column& c = columns_[i];
+        // Each column's droplets leave at a phase of their own (spread evenly by the golden
+        // ratio), so the water falls out as a curtain of droplets, not row after row.
+        const float phase = 2 * radius_ * std::fmod(0.618034f * static_cast<float>(i), 1.0f);
+        for (std::size_t k = c.poured; k < c.droplets.size(); ++k) {
+            HeldDroplet& h = c.droplets[k];
+            if (!h.body) continue;
+            const float y = SlotY(c, k) - sunk_;
+            const bool alive = !h.ref.expired() && !h.body->IsDestroyed();
+            bool free = !alive || !h.body->gameObject().activeInHierarchy();
+            if (!free) {
+                // Taken from its place by the game's hand: a body of its own again at once.
+                const engine::Vec3 p = h.body->transform().Position();
+                free =
+                    std::abs(p.x - c.x) >= 1e-4f || std::abs(p.y - (SlotY(c, k) - before)) >= 1e-4f;
+            }
+            // Past the lowest place: out of the open bottom (or the whole fall is over).
+            const bool out = fallsAway_ ? fallen : y < c.bottom - phase;
+            if (!free && !out) {
+                Place(c, *h.body, k, sunk_);
+                continue;
+            }
+            held_.erase(h.id);
+            if (alive) {
+                if (out && !free) Place(c, *h.body, k, sunk_);
+                h.body->SetSimulated(true);
+                // Moving as the water it left, so it falls on ahead of the rows behind.
+                if (out && !free) h.body->SetVelocity(velocity);
+            }
+            h.body = nullptr;
+            // The lowest still place moves up past the droplets gone.
+            while (c.poured < c.droplets.size() && !c.droplets[c.poured].body) ++c.poured;
+        }
+    }
+    if (held_.empty()) columns_.clear();
 }

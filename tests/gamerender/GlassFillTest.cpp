@@ -31,7 +31,7 @@ constexpr float kDropletGap = 0.23f;  // the poured block's spacing, a little ap
 
 // What of the glass a picture needs; the counter, its label and the bar's bending stay out.
 const std::set<std::string> kKeptComponents = {"EdgeCollider2D", "BoxCollider2D", "ShapeRenderer",
-                                               "SkinnedMeshRenderer", "LiquidLeveller"};
+                                               "SkinnedMeshRenderer"};
 
 /// The glass of a level, where the scene draws it.
 struct Glass {

@@ -53,15 +53,15 @@ nlohmann::json LiquidScene() {
         Edge(3, "Glass floor", {-kGlassHalf, kGlassFloor}, {kGlassHalf, kGlassFloor}));
     objects.push_back(Edge(4, "Glass R", {kGlassHalf, kGlassFloor}, {kGlassHalf, kWallTop}));
     objects.push_back(Edge(5, "Ledge", {kLone.x - 0.6f, kLone.y}, {kLone.x + 0.6f, kLone.y}));
-    // The glass's area with the leveller, as the levels have it.
+    // The glass's area from its floor up, with the still water the levels' glasses have.
     objects.push_back({{"id", 6},
                        {"name", "Inside"},
-                       {"position", {0, 0.5f * (kGlassTop + kGlassFloor), 0}},
+                       {"position", {0, 0.5f * (kGlassTop + kGlassFloor) + 0.5f, 0}},
                        {"components",
                         {{{"type", "BoxCollider2D"},
                           {"isTrigger", true},
                           {"size", {2 * kGlassHalf, kGlassTop - kGlassFloor + 1.0f}}},
-                         {{"type", "LiquidLeveller"}}}}});
+                         {{"type", "StillWater"}}}}});
     int id = 100;
     objects.push_back({{"id", id++},
                        {"template", "Templates/Droplet"},

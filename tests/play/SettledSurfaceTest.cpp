@@ -1,14 +1,14 @@
 // The liquid flows and levels: poured into a glass from one side, the settled droplets' top
 // surface is flat to within two droplet diameters, no mound and no ramp. Measured from the
-// droplets' positions, with the real droplet template and the leveller the levels' glasses
-// carry (without it the same pours keep slopes of 0.4 to 1.1 m).
+// droplets' positions, with the real droplet template and the still water the levels'
+// glasses carry (a pile of bodies alone keeps slopes of 0.4 to 1.1 m).
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "app/play/LiquidLeveller.h"
 #include "app/play/NozzleSweep.h"
+#include "app/play/StillWater.h"
 #include "platform/core/Random.h"
 #include "tests/play/PlayFixture.h"
 
@@ -29,16 +29,16 @@ class SettledSurfaceTest : public PlayTest {
             edge->friction = 0;
             wall->SetActive(true);
         }
-        // The container's area, with the leveller the levels put there.
+        // The container's area, with the still water the levels' counters put there.
         GameObject* inside = Object("Inside", Vec3(0, 2, 0));
         inside->SetActive(false);
         auto* area = inside->AddComponent<p2::BoxCollider2D>();
         area->size = Vec2(width, 4);
         area->isTrigger = true;
-        leveller = inside->AddComponent<LiquidLeveller>();
+        water = inside->AddComponent<StillWater>();
         inside->SetActive(true);
     }
-    LiquidLeveller* leveller = nullptr;
+    StillWater* water = nullptr;
     /// The droplets' authored radius (each copy's own lies round it).
     float Radius() const { return droplet->GetComponent<p2::CircleCollider2D>()->radius; }
     /// Top of the liquid in columns two diameters wide across the glass, walls left out.
@@ -90,17 +90,17 @@ TEST_F(SettledSurfaceTest, APourFromOneSideSettlesLevel) {
 }
 
 TEST_F(SettledSurfaceTest, DropletsDestroyedInTheGlassAreForgotten) {
-    // Their leave event never comes; the leveller must not keep reading them.
+    // Their leave event never comes; the still water must not keep placing them.
     engine::Random::InitState(1);
     Glass(5.4f);
     Spout(60, 0.015f, Vec3(0, 4.5f, 0), 2.0f);
     TickSeconds(60 * 0.015f + 1.0f);
     std::vector<GameObject*> droplets = Droplets();
-    ASSERT_EQ(leveller->Inside(), static_cast<int>(droplets.size()));
+    ASSERT_EQ(water->Held(), static_cast<int>(droplets.size()));
     const std::size_t kept = droplets.size() / 2;
     for (std::size_t i = kept; i < droplets.size(); ++i) engine.Destroy(droplets[i]);
-    TickSeconds(1.0f);  // quiet for more than half a second: the leveller reads its droplets
-    EXPECT_EQ(leveller->Inside(), static_cast<int>(kept));
+    TickSeconds(0.1f);
+    EXPECT_EQ(water->Held(), static_cast<int>(kept));
 }
 
 }  // namespace

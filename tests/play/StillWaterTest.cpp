@@ -1,6 +1,7 @@
 // The water that settles in a glass stops being bodies and stays counted; the bar's break
 // lets it fall as droplets again. Poured with the real droplet template into a container
 // standing on its bar.
+#include <algorithm>
 #include <memory>
 
 #include "app/play/StillWater.h"
@@ -11,6 +12,26 @@ namespace {
 
 class StillWaterTest : public PlayTest {
   protected:
+    /// Pours 60 droplets into a glass whose target is 60 until its bar breaks; the still
+    /// water it held then.
+    int PourUntilTheBreak(Stage& s, StillWater*& water) {
+        Spout(60, 0.04f, Vec3(0.3f, 2.5f, 0));
+        std::weak_ptr<engine::Component> counter = s.counter->weak_from_this();
+        int heldAtBreak = 0;
+        for (int frame = 0; frame < 60 * 6 && !counter.expired(); ++frame) {
+            if (!water) water = s.counter->Water();
+            if (water) heldAtBreak = water->Held();
+            Tick();
+        }
+        EXPECT_TRUE(counter.expired()) << "the bar never broke";
+        return heldAtBreak;
+    }
+    int FallenBelow(float y) const {
+        int fallen = 0;
+        for (GameObject* o : Droplets())
+            if (o->transform().Position().y < y) ++fallen;
+        return fallen;
+    }
     /// Droplets whose bodies the world steps.
     int Bodies() const {
         int n = 0;
@@ -38,26 +59,45 @@ TEST_F(StillWaterTest, SettledDropletsJoinTheStillWaterAndStayCounted) {
     }
 }
 
-TEST_F(StillWaterTest, TheBreakReleasesTheStillWaterAsDropletsThatFall) {
-    Stage s = Container(0, 60, true, LevelRoot(std::nullopt));
-    Spout(60, 0.04f, Vec3(0.3f, 2.5f, 0));
+TEST_F(StillWaterTest, AFirstStageBreakPoursTheStillWaterOutAsDropletsOverSeveralSteps) {
+    // Its bar is not the level's end: the water pours on into the stage below.
+    Stage s = Container(0, 60, false, LevelRoot(std::nullopt));
     StillWater* water = nullptr;
-    std::weak_ptr<engine::Component> counter = s.counter->weak_from_this();
-    int heldAtBreak = 0;
-    for (int frame = 0; frame < 60 * 6 && !counter.expired(); ++frame) {
-        if (!water) water = s.counter->Water();
-        if (water) heldAtBreak = water->Held();
+    const int heldAtBreak = PourUntilTheBreak(s, water);
+    ASSERT_GE(heldAtBreak, 15) << "the glass held still water when the bar broke";
+    // A few droplets of the glass's water become bodies a step, the rest sinking after
+    // them, never the whole volume at once.
+    int steps = 0, mostInOneStep = 0, bodies = Bodies();
+    while (water->Pouring() && steps < 240) {
         Tick();
+        ++steps;
+        const int now = Bodies();
+        mostInOneStep = std::max(mostInOneStep, now - bodies);
+        bodies = now;
+        EXPECT_EQ(now, 60 - water->Held()) << "every droplet is still water or a body";
     }
-    ASSERT_TRUE(counter.expired()) << "the bar never broke";
-    EXPECT_GE(heldAtBreak, 15) << "the glass held still water when the bar broke";
-    EXPECT_EQ(water->Held(), 0);
+    EXPECT_FALSE(water->Pouring()) << "the water never finished pouring out";
+    EXPECT_GE(steps, 10) << "the water became bodies in " << steps << " steps";
+    EXPECT_LT(mostInOneStep, heldAtBreak / 4);
     EXPECT_EQ(Bodies(), 60) << "every droplet is a body again";
     TickSeconds(1.0f);
-    int fallen = 0;
-    for (GameObject* o : Droplets())
-        if (o->transform().Position().y < -1.5f) ++fallen;
-    EXPECT_EQ(fallen, 60) << "with the bar gone the glass's water falls out";
+    EXPECT_EQ(FallenBelow(-1.5f), 60) << "with the bar gone the glass's water falls out";
+}
+
+TEST_F(StillWaterTest, TheLastBreakLetsTheStillWaterFallAwayWhole) {
+    Stage s = Container(0, 60, true, LevelRoot(std::nullopt));
+    StillWater* water = nullptr;
+    const int heldAtBreak = PourUntilTheBreak(s, water);
+    ASSERT_GE(heldAtBreak, 15) << "the glass held still water when the bar broke";
+    const int bodiesAtBreak = Bodies();
+    // Falling as one, as the end panel comes up: no more bodies than at the break.
+    TickSeconds(1.0f);
+    EXPECT_EQ(Bodies(), bodiesAtBreak);
+    EXPECT_GE(FallenBelow(-1.5f), heldAtBreak) << "the still water fell out of the glass";
+    // Nothing stays still water for good: bodies again once the fall is over.
+    TickSeconds(StillWater::kFallAwaySeconds);
+    EXPECT_EQ(water->Held(), 0);
+    EXPECT_EQ(Bodies(), 60);
 }
 
 }  // namespace

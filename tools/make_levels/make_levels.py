@@ -230,9 +230,7 @@ def glass(b, parent, half_w, height, target, hopper_top, first_stage):
         {"type": "BoxCollider2D", "isTrigger": True,
          "size": [r4(2 * half_w - 0.1), r4(glass_h + 0.8)]},
         {"type": "LevelEndDropletCounter", "tmp": b.comp_id(count, "TextLabel"), "count": 0,
-         "max": target, "StickBlend": stick["id"]},
-        # The liquid's surface levels in the glass instead of keeping the stream's slope.
-        {"type": "LiquidLeveller"}])
+         "max": target, "StickBlend": stick["id"]}])
     return stick
 
 
@@ -444,11 +442,11 @@ COURSES = {
             {"parts": [("gate", -2.2, GATE_Y, 0.8, 5, {"moving": (0.3, 4.0)}),
                        ("gate", 2.2, GATE_Y, 0.8, 5, {"moving": (0.3, 4.0, 0.5)}),
                        ("gate", 0.0, GATE_Y, 0.9, 2)],
-             "glass": (4.0, 3.9), "hopper_top": -2.3, "target": 520},
+             "glass": (4.0, 3.9), "hopper_top": -2.3, "target": 510},
             {"parts": [("gate", 0.0, GATE_Y, 1.4, 8, {"moving": (2.6, 4.5)}),
                        ("splitter", 0.0, -0.4, 1.4, 1.0),
                        ("eater", -2.6, -1.0, 2.0, 0.6), ("gate", 2.4, -1.0, 2.2, 3)],
-             "glass": (4.55, 5.6), "hopper_top": -1.3, "target": 1220}]},
+             "glass": (4.55, 5.6), "hopper_top": -1.3, "target": 1190}]},
     # Everything: a sweeping spout over a moving 8x and a 4x that opens and closes; in the
     # second stage a 5x that pours into a mouth and a 3x that feeds a moving 8x below.
     6: {"background": ["#a0c4ff", "#eef4ff"], "emission": 200, "frequency": 0.075,
@@ -463,7 +461,7 @@ COURSES = {
                        ("gate", -2.3, GATE_Y, 1.8, 3),
                        ("slide", (-WALL_X, 0.7), (-0.6, -0.5)),
                        ("gate", 1.4, -1.0, 2.6, 8, {"moving": (1.0, 5.0)})],
-             "glass": (4.55, 5.4), "hopper_top": -1.5, "target": 1170}]},
+             "glass": (4.55, 5.4), "hopper_top": -1.5, "target": 1150}]},
 }
 
 
