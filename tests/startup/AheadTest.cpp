@@ -15,9 +15,9 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneFiles.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/Random.h"
 #include "platform/core/Error.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/di/Installer.h"
@@ -30,11 +30,11 @@ using Game::Installers::GameScenePreloader;
 // What is done ahead, on top of or instead of the preloader's own work.
 struct AheadCase {
     const char* name;
-    bool preloader;        // the opening scene's preloader runs through the wait
-    bool prereadOnly;      // only the game scene's file read ahead (by hand)
-    bool resourcesRead;    // only its resources' files read ahead (by hand)
-    bool resourcesOnly;    // only its resources built ahead (by hand), its file not read
-    bool clipsOnOutput;    // the sounds held then put onto the output (by hand)
+    bool preloader;      // the opening scene's preloader runs through the wait
+    bool prereadOnly;    // only the game scene's file read ahead (by hand)
+    bool resourcesRead;  // only its resources' files read ahead (by hand)
+    bool resourcesOnly;  // only its resources built ahead (by hand), its file not read
+    bool clipsOnOutput;  // the sounds held then put onto the output (by hand)
 };
 
 constexpr AheadCase kNothingAhead{"nothing ahead", false, false, false, false, false};
@@ -110,8 +110,8 @@ class AheadTest : public startup_test::StartupTest,
 
         const int first = e.GetActiveScene()->handle();
         SceneUtils::QuarroSceneManager::LoadScene(QuarroScene::Game);
-        test_support::TickUntil(e, [&] { return inGame() && e.GetActiveScene()->handle() != first; },
-                                600);
+        test_support::TickUntil(
+            e, [&] { return inGame() && e.GetActiveScene()->handle() != first; }, 600);
         test_support::TickFrames(e, 2);
         written.push_back(WrittenScene(e));
         return written;
@@ -135,14 +135,13 @@ TEST_P(AheadTest, TheGameSceneLoadsTheSameAsWithNothingDoneAhead) {
 
 INSTANTIATE_TEST_SUITE_P(
     WaysAhead, AheadTest,
-    ::testing::Values(kNothingAhead, AheadCase{"the preloader", true, false, false, false, false},
-                      AheadCase{"the preloader and the sounds again", true, false, false, false,
-                                true},
-                      AheadCase{"the scene file read ahead", false, true, false, false, false},
-                      AheadCase{"the resources' files read ahead", false, false, true, false,
-                                false},
-                      AheadCase{"the resources built ahead", false, false, false, true, false},
-                      AheadCase{"resources and sounds", false, false, true, true, true}),
+    ::testing::Values(
+        kNothingAhead, AheadCase{"the preloader", true, false, false, false, false},
+        AheadCase{"the preloader and the sounds again", true, false, false, false, true},
+        AheadCase{"the scene file read ahead", false, true, false, false, false},
+        AheadCase{"the resources' files read ahead", false, false, true, false, false},
+        AheadCase{"the resources built ahead", false, false, false, true, false},
+        AheadCase{"resources and sounds", false, false, true, true, true}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
