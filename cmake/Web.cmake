@@ -17,8 +17,11 @@ if(NOT EXISTS "${DROPLETS_WEB_DEPS}/bullet/.unpacked")
 endif()
 
 # Exceptions carry fatal errors (a broken scene file) to one catch; emscripten turns their
-# catching off unless asked. -O2 rather than -O3: nearly as fast, a smaller download.
-string(APPEND CMAKE_CXX_FLAGS " -fexceptions")
+# catching off unless asked. WebAssembly's own exceptions, not emscripten's JavaScript ones:
+# those route every call that may throw through a JavaScript trampoline (invoke_*), which
+# took about a third of the game scene's load in a CPU profile. -O2 rather than -O3: nearly
+# as fast, a smaller download.
+string(APPEND CMAKE_CXX_FLAGS " -fwasm-exceptions")
 # emscripten 3.1.6's libc++ has only the Coroutines TS header; web/compat/coroutine names
 # its types in std, which clang 14 accepts for C++20 coroutines with a deprecation note.
 # It also holds the subset of SDL2's header the window and input code use (see there); as
@@ -128,7 +131,7 @@ droplets_warnings(droplets_web)
 file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_property(TARGET droplets_web APPEND PROPERTY LINK_DEPENDS ${web_packed})
 target_link_options(droplets_web PRIVATE
-  "-fexceptions"
+  "-fwasm-exceptions"
   "-sENVIRONMENT=web"
   "-sALLOW_MEMORY_GROWTH=1"
   "-sINITIAL_MEMORY=67108864"

@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <string>
 
@@ -109,6 +110,14 @@ void Frame() {
     }
 }
 
+// The browser's time zone, read once in a task of its own during the opening scene's wait:
+// its first reader (the analytics event of the level start) would otherwise pay for it
+// inside the game scene's load.
+void ReadTimeZone(void*) {
+    tzset();
+    Mark("time zone");
+}
+
 // One step of the start a task; the sound output last, then the frame loop.
 void StartStep(void*) {
     try {
@@ -125,6 +134,7 @@ void StartStep(void*) {
     if (!engine::audio::IsInitialized()) engine::audio::Init(engine::audio::Backend::OpenAL);
     engine::audio::ResumeAudioOnGesture();
     Mark("sound");
+    emscripten_async_call(ReadTimeZone, nullptr, 0);
     emscripten_set_main_loop(Frame, 0, false);  // 0: on the display's refresh
 }
 

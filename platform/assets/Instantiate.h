@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
 
@@ -30,6 +32,10 @@ namespace Resources {
 /// The template of the resource at `path` (e.g. "Levels/3"); null, with an error line,
 /// when there is no such resource. A resource that exists but is bad throws AssetError.
 [[nodiscard]] GameObject* Load(const std::string& path);
+/// Reads and parses the file of the resource at `path` ahead of its Load, which then
+/// builds it without reading it again. The parsed file, or null where there is no readable
+/// resource file there (Load then reports why, as it would have).
+const nlohmann::json* Preread(const std::string& path);
 /// Frees cached resources nothing refers to any more (templates stay: components keep
 /// plain pointers to them). Returns how many cached resources there are.
 int FreeUnused();

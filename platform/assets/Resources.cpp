@@ -1,4 +1,6 @@
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/assets/AssetError.h"
@@ -25,6 +27,8 @@ struct Cached {
 struct Cache {
     std::unordered_map<std::string, Cached> byPath;
     std::unordered_map<int, Cached*> byTemplateId;
+    // Files read ahead of their load (Resources::Preread), by resource path.
+    std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> preread;
 };
 Cache& TheCache() {
     return Engine::Current().context().FindOrEmplace<Cache>();
@@ -34,6 +38,20 @@ std::filesystem::path& Root() {
     static std::filesystem::path root;
     return root;
 }
+
+// Paths resolved under that folder, by the relative path asked for. Resolving follows every
+// link on the way (the browser's file system answers each step with a thrown error, a
+// quarter of the game scene's load there); the assets do not change while the game runs, so
+// each path is resolved once per root. Guarded: tools resolve from worker threads.
+struct ResolvedPaths {
+    std::mutex lock;
+    std::unordered_map<std::string, std::optional<std::filesystem::path>> byRelative;
+};
+ResolvedPaths& Resolved() {
+    static ResolvedPaths resolved;
+    return resolved;
+}
+constexpr std::size_t kMostResolvedPaths = 4096;  // more distinct paths start the map anew
 
 bool ValidRelative(const std::string& s) {
     if (s.empty() || s.size() > 512) return false;
@@ -51,6 +69,8 @@ void SetAssetsRoot(const std::filesystem::path& root) {
     ClearResourceCache();
     std::error_code ec;
     auto canon = std::filesystem::weakly_canonical(root, ec);
+    std::lock_guard held(Resolved().lock);
+    Resolved().byRelative.clear();
     Root() = ec ? root : canon;
 }
 
@@ -58,9 +78,9 @@ const std::filesystem::path& AssetsRoot() {
     return Root();
 }
 
-std::optional<std::filesystem::path> ResolveAssetPath(const std::string& relative) {
-    const std::filesystem::path& root = Root();
-    if (!ValidRelative(relative) || root.empty()) return std::nullopt;
+namespace {
+std::optional<std::filesystem::path> ResolveUnder(const std::filesystem::path& root,
+                                                  const std::string& relative) {
     std::error_code ec;
     const auto full = std::filesystem::weakly_canonical(root / relative, ec);
     if (ec) return std::nullopt;
@@ -70,6 +90,18 @@ std::optional<std::filesystem::path> ResolveAssetPath(const std::string& relativ
     for (; r != root.end(); ++r, ++f)
         if (f == full.end() || *f != *r) return std::nullopt;
     return full;
+}
+}  // namespace
+
+std::optional<std::filesystem::path> ResolveAssetPath(const std::string& relative) {
+    ResolvedPaths& resolved = Resolved();
+    std::lock_guard held(resolved.lock);
+    const std::filesystem::path& root = Root();
+    if (!ValidRelative(relative) || root.empty()) return std::nullopt;
+    if (auto it = resolved.byRelative.find(relative); it != resolved.byRelative.end())
+        return it->second;
+    if (resolved.byRelative.size() >= kMostResolvedPaths) resolved.byRelative.clear();
+    return resolved.byRelative.emplace(relative, ResolveUnder(root, relative)).first->second;
 }
 
 void ClearResourceCache() {
@@ -81,6 +113,7 @@ void ClearResourceCache() {
         if (GameObject* o = e.FindObject(entry.rootId)) e.DestroyImmediate(o);
     c->byPath.clear();
     c->byTemplateId.clear();
+    c->preread.clear();
 }
 
 std::string ResourceFileLabel(const std::string& path) {
@@ -139,7 +172,13 @@ GameObject* Resources::Load(const std::string& path) {
         return nullptr;
     }
     const std::string label = ResourceFileLabel(path);
-    auto doc = std::make_shared<const nlohmann::json>(ReadJsonFile(file->string(), label));
+    std::shared_ptr<const nlohmann::json> doc;
+    if (auto ahead = c.preread.find(path); ahead != c.preread.end()) {
+        doc = std::move(ahead->second);
+        c.preread.erase(ahead);
+    } else {
+        doc = std::make_shared<const nlohmann::json>(ReadJsonFile(file->string(), label));
+    }
     Engine& e = Engine::Current();
     auto roots = BuildDocument(*doc, label, e.templateScene());
     if (roots.size() != 1)
@@ -149,6 +188,23 @@ GameObject* Resources::Load(const std::string& path) {
     auto [it, inserted] = c.byPath.emplace(path, entry);
     c.byTemplateId[entry.rootId] = &it->second;
     return roots[0];
+}
+
+const nlohmann::json* Resources::Preread(const std::string& path) {
+    using namespace assets;
+    Cache& c = TheCache();
+    if (auto it = c.preread.find(path); it != c.preread.end()) return it->second.get();
+    if (auto it = c.byPath.find(path); it != c.byPath.end()) return it->second.doc.get();
+    const auto file = ResolveAssetPath("resources/" + path + ".json");
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec)) return nullptr;
+    try {
+        auto doc = std::make_shared<const nlohmann::json>(
+            ReadJsonFile(file->string(), ResourceFileLabel(path)));
+        return c.preread.emplace(path, std::move(doc)).first->second.get();
+    } catch (const AssetError&) {
+        return nullptr;  // Load reads it again and reports the fault where it always has
+    }
 }
 
 int Resources::FreeUnused() {

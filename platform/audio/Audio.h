@@ -112,6 +112,11 @@ class Clip {
 /// (told apart by their first bytes, not the name), mono or stereo, any rate; throws
 /// ClipError on anything else. Clips are cached by path while someone holds them.
 [[nodiscard]] std::shared_ptr<Clip> LoadClip(const std::string& path);
+/// The clips LoadClip has read that something still holds, by path.
+[[nodiscard]] std::vector<std::shared_ptr<Clip>> LoadedClips();
+/// Copies a clip onto the open output now, so that its first play does not (on the
+/// browser's output a long clip's copy takes a while); nothing without an output.
+void PrepareClip(const Clip& clip);
 /// The WAVE reader on bytes in memory; name appears in error messages.
 [[nodiscard]] std::shared_ptr<Clip> DecodeWav(std::span<const std::uint8_t> bytes,
                                               std::string_view name);

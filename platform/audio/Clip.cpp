@@ -22,9 +22,23 @@ Clip::~Clip() {
     detail::ReleaseClipBuffer(buffer_);
 }
 
-std::shared_ptr<Clip> LoadClip(const std::string& path) {
-    // Weak entries: the cache shares clips that are in use and never keeps one alive.
+namespace {
+// Weak entries: the cache shares clips that are in use and never keeps one alive.
+std::map<std::string, std::weak_ptr<Clip>, std::less<>>& ClipCache() {
     static std::map<std::string, std::weak_ptr<Clip>, std::less<>> cache;
+    return cache;
+}
+}  // namespace
+
+std::vector<std::shared_ptr<Clip>> LoadedClips() {
+    std::vector<std::shared_ptr<Clip>> held;
+    for (const auto& [path, weak] : ClipCache())
+        if (auto clip = weak.lock()) held.push_back(std::move(clip));
+    return held;
+}
+
+std::shared_ptr<Clip> LoadClip(const std::string& path) {
+    auto& cache = ClipCache();
     if (auto it = cache.find(path); it != cache.end()) {
         if (auto clip = it->second.lock()) return clip;
     }

@@ -29,6 +29,9 @@ class Device {
     /// Starts clip on voice at startSeconds into it.
     virtual void Start(int voice, const Clip& clip, const VoiceParams& params,
                        double startSeconds) = 0;
+    /// Makes the clip's copy on the device now rather than at its first start (a long
+    /// clip's copy takes a while); devices without copies do nothing.
+    virtual void Prepare(const Clip&) {}
     /// Silences the voice and lets go of its clip.
     virtual void Stop(int voice) = 0;
     /// Holds or resumes the voice.

@@ -56,6 +56,7 @@ class AlDevice final : public Device {
         alSourcef(s, AL_SEC_OFFSET, float(startSeconds));
         alSourcePlay(s);
     }
+    void Prepare(const Clip& clip) override { (void)BufferFor(clip); }
     void Stop(int voice) override {
         alSourceStop(sources_[voice]);
         alSourcei(sources_[voice], AL_BUFFER, 0);

@@ -73,6 +73,10 @@ int ActiveVoiceCount() {
     return S().pool ? S().pool->ActiveCount() : 0;
 }
 
+void PrepareClip(const Clip& clip) {
+    if (S().pool) S().pool->Prepare(clip);
+}
+
 void SetListenerVolume(float volume) {
     S().listenerVolume = std::clamp(volume, 0.0f, 1.0f);
     PushListener();

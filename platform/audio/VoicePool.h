@@ -38,6 +38,8 @@ class VoicePool {
     [[nodiscard]] VoiceRef Start(std::uint64_t owner, bool oneShot, std::shared_ptr<Clip> clip,
                                  const VoiceSettings& settings, float volumeScale,
                                  double startSeconds);
+    /// Makes clip's copy on the device ahead of its first start.
+    void Prepare(const Clip& clip) { device_->Prepare(clip); }
     /// True while ref's voice still carries that start (possibly ended, not yet freed).
     bool Holds(VoiceRef ref) const;
     /// True while ref's voice sounds: held, not paused, not ended.

@@ -1,5 +1,6 @@
 #include "platform/pool/ObjectPool.h"
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct Copy {
 struct Entry {
     std::vector<Copy> copies;
     std::size_t cursor = 0;  // where the search for a free copy starts
+    std::string copyName;    // the template's name + "(Clone)", made once
 };
 
 // The pools of one engine, in its context: made on first use, dropped with it.
@@ -37,7 +39,8 @@ GameObject* MakeCopy(GameObject* templ, Entry& entry, bool active, const Vec3& p
     // A resource template's copies come from its prepared prototype (assets/Prototype.h),
     // not from its file built again; they stay unwoken, without a body, until taken.
     GameObject* copy = assets::InstantiateUnborn(templ, e.GetActiveScene());
-    copy->SetName(templ->name() + "(Clone)");
+    if (entry.copyName.empty()) entry.copyName = templ->name() + "(Clone)";
+    copy->SetName(entry.copyName);
     copy->transform().SetPosition(pos);
     copy->transform().SetRotation(rot);
     copy->SetActive(active);

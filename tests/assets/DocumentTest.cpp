@@ -207,6 +207,24 @@ TEST_F(AssetsTest, PathsNeverLeaveTheAssetsRoot) {
     std::filesystem::remove_all(root.parent_path() / "outside-droplets");
 }
 
+// Resolved paths are kept per root: the same relative path under another root is that
+// root's file, and one that leaves it there is refused there.
+TEST_F(AssetsTest, APathResolvesUnderTheRootSetNow) {
+    const auto other = root.parent_path() / (root.filename().string() + "-other");
+    std::filesystem::create_directories(other / "resources");
+    std::filesystem::create_directories(root.parent_path() / "outside-droplets");
+    std::filesystem::create_directory_symlink(root.parent_path() / "outside-droplets",
+                                              other / "resources/Templates");
+    const std::string rel = "resources/Templates/x.json";
+    ASSERT_EQ(assets::ResolveAssetPath(rel), std::filesystem::weakly_canonical(root / rel));
+    assets::SetAssetsRoot(other);
+    EXPECT_FALSE(assets::ResolveAssetPath(rel).has_value());
+    assets::SetAssetsRoot(root);
+    EXPECT_EQ(assets::ResolveAssetPath(rel), std::filesystem::weakly_canonical(root / rel));
+    std::filesystem::remove_all(other);
+    std::filesystem::remove_all(root.parent_path() / "outside-droplets");
+}
+
 TEST_F(AssetsTest, SceneFilesLoadByNameAndBuildIndex) {
     Write("scenes/BuildList.json", json::array({"First", "Second"}));
     Write("scenes/First.json", {{"objects", {Obj(1, "F", {{{"type", "Target"}}})}}});

@@ -79,9 +79,25 @@ class OpenAlRecording : public ::testing::Test {
 };
 fs::path OpenAlRecording::dir_;
 
-TEST_F(OpenAlRecording, PlaysTheClipIntoTheMix) {
+// A clip is copied onto the device at its first play, or ahead of it (PrepareClip, as the
+// opening scene does during its wait), also on a device that has since been closed: it
+// sounds the same every way.
+struct Ahead {
+    const char* name;
+    bool prepared;  // PrepareClip before the play
+    bool reopened;  // the device closed and opened again in between
+};
+class OpenAlRecordingAhead : public OpenAlRecording, public ::testing::WithParamInterface<Ahead> {};
+
+TEST_P(OpenAlRecordingAhead, PlaysTheClipIntoTheMix) {
+    auto clip = Sine(440.0, 0.3);
+    if (GetParam().prepared) audio::PrepareClip(*clip);
+    if (GetParam().reopened) {
+        audio::Shutdown();
+        ASSERT_EQ(audio::Init(audio::Backend::OpenAL), audio::Backend::OpenAL);
+    }
     audio::Source source;
-    source.SetClip(Sine(440.0, 0.3));
+    source.SetClip(clip);
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
     Wait(0.5);
@@ -97,6 +113,12 @@ TEST_F(OpenAlRecording, PlaysTheClipIntoTheMix) {
     EXPECT_LT(recording::Amplitude(mix.left, mix.rate, 660.0, from, to), tone / 20.0);
     EXPECT_LT(recording::Amplitude(mix.left, mix.rate, 220.0, from, to), tone / 20.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(CopiedOntoTheDevice, OpenAlRecordingAhead,
+                         ::testing::Values(Ahead{"AtFirstPlay", false, false},
+                                           Ahead{"Ahead", true, false},
+                                           Ahead{"AheadOnAClosedDevice", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenAlRecording, PitchTwoPlaysAnOctaveUpInHalfTheTime) {
     audio::Source source;

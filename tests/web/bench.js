@@ -14,9 +14,9 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
 const { SAVE_FILE, readRecord, writeRecord } = require('./savefile.js');
+const { readSymbols, nodeNames } = require('./cpuprofile.js');
 
 const URL = process.env.DROPLETS_WEB_URL;
 const CHROMIUM = process.env.DROPLETS_CHROMIUM;
@@ -204,28 +204,6 @@ function writeReadme(file, text) {
 
 // ---- Where the time goes: the CPU profile's self time by part ---------------------------
 
-// Wasm function index -> name, from the build's symbol map ("index:name" lines).
-function readSymbols(file) {
-  const names = new Map();
-  if (!file || !fs.existsSync(file)) return names;
-  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
-    const colon = line.indexOf(':');
-    // The map writes a name's other characters than letters, digits and '_' as \XX (hex).
-    if (colon > 0)
-      names.set(Number(line.slice(0, colon)), line.slice(colon + 1).replace(
-          /\\([0-9a-f]{2})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16))));
-  }
-  return names;
-}
-
-function demangle(names) {
-  try {
-    return execFileSync('c++filt', { input: names.join('\n'), encoding: 'utf8' }).split('\n');
-  } catch {
-    return names;
-  }
-}
-
 // The part of the frame a function belongs to, by its (demangled) name.
 const PARTS = [
   ['idle', /^\((idle|program)\)$/],
@@ -253,12 +231,7 @@ function breakdown(cpu, symbols) {
     const dt = cpu.timeDeltas[i + 1] !== undefined ? cpu.timeDeltas[i + 1] : 0;
     self[idIndex.get(cpu.samples[i])] += dt;
   }
-  const raw = cpu.nodes.map((n) => {
-    const name = n.callFrame.functionName || '(anonymous)';
-    const m = /^(?:wasm-function\[|\$func)(\d+)\]?$/.exec(name);
-    return m && symbols.has(Number(m[1])) ? symbols.get(Number(m[1])) : name;
-  });
-  const names = demangle(raw);
+  const names = nodeNames(cpu, symbols);
   const byFunction = new Map(), byPart = new Map();
   let total = 0, busy = 0;
   names.forEach((name, i) => {

@@ -10,6 +10,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { readSymbols, longestTask } = require('./cpuprofile.js');
 
 const URL = process.env.DROPLETS_WEB_URL;
 const CHROMIUM = process.env.DROPLETS_CHROMIUM;
@@ -26,7 +27,7 @@ const TARGETS = {
 const DOWNLOAD_TARGET = 1.3e6;
 
 function args() {
-  const out = { runs: 5, build: 'build/web', readme: '' };
+  const out = { runs: 5, build: 'build/web', readme: '', profile: '' };
   const argv = process.argv.slice(2);
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
@@ -50,7 +51,9 @@ function watchLongTasks() {
   }).observe({ type: 'longtask', buffered: true });
 }
 
-async function oneLoad(browser, throttle) {
+// With `profile`, the load runs under Chromium's sampling profiler, from before the
+// navigation to the start panel; its profile comes back as `cpu`.
+async function oneLoad(browser, throttle, profile = false) {
   const context = await browser.newContext({
     viewport: PHONE, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
   });
@@ -59,6 +62,11 @@ async function oneLoad(browser, throttle) {
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    if (profile) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+      await cdp.send('Profiler.start');
+    }
     await page.goto(URL);
     await page.waitForFunction(() => window.Module && Module.dropletsGameFrameMs !== undefined,
                                null, { timeout: 60000, polling: 100 });
@@ -71,6 +79,7 @@ async function oneLoad(browser, throttle) {
       files: performance.getEntriesByType('resource').map((r) => [r.name.split('/').pop(),
                                                                   r.startTime, r.responseEnd]),
     }));
+    if (profile) seen.cpu = (await cdp.send('Profiler.stop')).profile;
     const before = seen.tasks.filter((t) => t.start <= seen.startPanel);
     seen.longestTask = before.reduce((m, t) => Math.max(m, t.duration), 0);
     return seen;
@@ -146,6 +155,7 @@ async function main() {
   });
   const results = {};
   const load = os.loadavg()[0];
+  let cpu = null;
   try {
     for (const throttle of THROTTLES) {
       results[throttle] = [];
@@ -160,8 +170,17 @@ async function main() {
         console.error('  long tasks: ' + r.tasks.map((t) => `${at(t.start)}+${at(t.duration)}`).join(', '));
       }
     }
+    if (opts.profile) cpu = (await oneLoad(browser, 4, true)).cpu;
   } finally {
     await browser.close();
+  }
+  if (cpu) {
+    fs.writeFileSync(opts.profile, JSON.stringify(cpu));
+    const symbols = readSymbols(path.join(opts.build, 'droplets.js.symbols'));
+    console.error(`where the time goes (one more 4x load under the profiler, ${opts.profile}), ` +
+                  'the frames and the start steps:\n' +
+                  longestTask(cpu, symbols, /^\(anonymous namespace\)::Frame\(\)$/) + '\n' +
+                  longestTask(cpu, symbols, /^\(anonymous namespace\)::StartStep\(void\*\)$/, 15));
   }
   const text = table(results, opts.runs, download(opts.build), load);
   console.log(text);
