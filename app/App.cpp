@@ -19,12 +19,12 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Random.h"
 #include "platform/di/Installer.h"
+#include "platform/display/RenderSystem.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Bodies2D.h"
 #include "platform/physics3d/Physics3DSystem.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
@@ -60,7 +60,7 @@ struct App::Display {
     // Declared in this order so the renderer's GL objects go before the context.
     std::unique_ptr<engine::render::Window> window;
     std::unique_ptr<engine::render::Renderer> renderer;
-    engine::render::RenderSystem* renderSystem = nullptr;
+    engine::display::RenderSystem* renderSystem = nullptr;
     bool screenshotWritten = false;
 };
 
@@ -218,7 +218,7 @@ void App::SetUpRenderer() {
     display_->renderer = render::Renderer::Create(*display_->window, {}, &error);
     if (!display_->renderer) throw engine::FatalError("cannot set up rendering: " + error);
     display_->renderSystem =
-        &render::Install(*engine_, {display_->renderer.get(), display_->window.get()});
+        &engine::display::Install(*engine_, {display_->renderer.get(), display_->window.get()});
 }
 
 bool App::FinishWindowFrame() {

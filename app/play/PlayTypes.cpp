@@ -33,8 +33,10 @@ namespace {
 void RegisterPlayMaterials() {
     using namespace engine::graphics;
     // Every renderer with this material is a droplet of the one liquid surface.
-    RegisterMaterial("Liquid", MakeMaterial({0.16f, 0.55f, 1.0f, 1.0f}, "Liquid"));
-    auto glass = MakeMaterial({0.85f, 0.95f, 1.0f, 0.28f}, "Glass");
+    RegisterMaterial("Liquid",
+                     MakeMaterial({0.16f, 0.55f, 1.0f, 1.0f}, "Liquid", MaterialRole::Liquid));
+    // Every upright rounded rect with this one holds the liquid inside its walls.
+    auto glass = MakeMaterial({0.85f, 0.95f, 1.0f, 0.28f}, "Glass", MaterialRole::Holder);
     glass->blendMode = BlendMode::Alpha;
     glass->renderQueue = kQueueTransparent;
     RegisterMaterial("Glass", glass);

@@ -12,10 +12,11 @@ std::map<std::string, MaterialPtr>& Named() {
 }
 }  // namespace
 
-MaterialPtr MakeMaterial(const Color& color, const std::string& name) {
+MaterialPtr MakeMaterial(const Color& color, const std::string& name, MaterialRole role) {
     auto m = std::make_shared<Material>();
     m->color = color;
     m->name = name;
+    m->role = role;
     return m;
 }
 

@@ -29,6 +29,13 @@ enum class BlendMode : int {
     Alpha = 1,   ///< mixes by the colour's alpha; does not write depth
 };
 
+/// What a material makes of the renderers that use it, besides how they look.
+enum class MaterialRole : int {
+    Surface = 0,  ///< drawn on its own
+    Liquid = 1,   ///< a droplet: every one joins the one liquid body of the frame
+    Holder = 2,   ///< an upright rounded rect the liquid is held inside (a glass)
+};
+
 /// Render queues as conventionally numbered: lower queues draw first.
 inline constexpr int kQueueGeometry = 2000;
 inline constexpr int kQueueTransparent = 3000;
@@ -41,6 +48,7 @@ struct Material {
     CompareFunction depthTest = CompareFunction::LessEqual;
     int renderQueue = kQueueGeometry;  ///< draw order between materials; lower first
     BlendMode blendMode = BlendMode::Opaque;
+    MaterialRole role = MaterialRole::Surface;
 
     /// A new material with the same values; changing it leaves this one as it is.
     std::shared_ptr<Material> Copy() const { return std::make_shared<Material>(*this); }
@@ -50,7 +58,8 @@ struct Material {
 using MaterialPtr = std::shared_ptr<Material>;
 
 /// A new material of one colour.
-[[nodiscard]] MaterialPtr MakeMaterial(const Color& color, const std::string& name = "");
+[[nodiscard]] MaterialPtr MakeMaterial(const Color& color, const std::string& name = "",
+                                       MaterialRole role = MaterialRole::Surface);
 
 /// Materials shared by name across scene files ("material": "Glass" in a file).
 /// Registering a name again replaces the entry.

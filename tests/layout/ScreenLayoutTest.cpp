@@ -33,11 +33,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/ScreenSpace.h"
 #include "platform/core/Transform.h"
+#include "platform/display/RenderSystem.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/Requirement.h"
 #include "tools/common/LevelDataDir.h"
@@ -186,7 +186,7 @@ droplets::App* GameIn(const ScreenShape& shape, std::string& skip) {
 void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
     const ScreenShape shape = GetParam();
     engine::Engine& e = app.engine();
-    auto* draw = e.GetSystem<engine::render::RenderSystem>();
+    auto* draw = e.GetSystem<engine::display::RenderSystem>();
     ASSERT_NE(draw, nullptr);
     if (level > 1) {
         // The next level: the player's record moved on, the game scene loaded afresh.

@@ -1,11 +1,11 @@
-#include "platform/render/WindowInputSystem.h"
+#include "platform/display/WindowInputSystem.h"
 
 #include "platform/graphics/Camera.h"
 #include "platform/render/Window.h"
 
-namespace engine::render {
+namespace engine::display {
 
-WindowInputSystem::WindowInputSystem(Window& window) : window_(window) {
+WindowInputSystem::WindowInputSystem(render::Window& window) : window_(window) {
     order = kOrder;
 }
 
@@ -25,4 +25,4 @@ void WindowInputSystem::EarlyUpdate(Engine& engine) {
     while (window_.NextEvent(e)) sdl_.Handle(e, input);
 }
 
-}  // namespace engine::render
+}  // namespace engine::display
