@@ -10,6 +10,7 @@
 
 #include "app/RunStats.h"
 #include "app/bot/AutoPlayer.h"
+#include "app/play/PlayTypes.h"
 #include "app/startup/StartupTypes.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/Anim.h"
@@ -133,6 +134,7 @@ void App::SetUpGameModules() {
     engine::physics3d::Install(e);  // the props stand on 3D bodies
     engine::graphics::Install(e);
     RegisterGameTypes();
+    RegisterPlayMaterials(e);  // once a process registers the types, every engine its looks
 }
 
 void App::Start() {
@@ -197,7 +199,7 @@ void App::SetUpWindow() {
         // The screen a window of the same size would have, for the panels and the camera
         // alike: what is laid out over the stage lies where a player would see it.
         engine::input::Install(*engine_).SetScreenSize(options_.windowWidth, options_.windowHeight);
-        engine::graphics::SetScreenSize(options_.windowWidth, options_.windowHeight);
+        engine::graphics::SetScreenSize(*engine_, options_.windowWidth, options_.windowHeight);
         return;
     }
     namespace render = engine::render;

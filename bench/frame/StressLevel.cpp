@@ -135,7 +135,7 @@ bool StressLevel::OpenWindow(std::string* error) {
     if (!window_) return false;
     renderer_ = engine::render::Renderer::Create(*window_, {}, error);
     if (!renderer_) return false;
-    engine::graphics::SetScreenSize(desc.width, desc.height);
+    engine::graphics::SetScreenSize(engine_, desc.width, desc.height);
     engine_.AddSystem(std::make_shared<engine::display::RenderSystem>(*renderer_, window_.get()));
     // The container is 80 m wide: a portrait view of 60 degrees sees it whole from 125 m.
     engine::GameObject* eye = engine_.CreateGameObject("Main Camera");

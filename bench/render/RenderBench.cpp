@@ -151,12 +151,12 @@ struct Result {
 };
 
 /// Draws `frames` frames after a warm-up; presents into `window` when there is one.
-Result Measure(render::Window* window, render::Renderer& renderer, int frames) {
+Result Measure(Engine& engine, render::Window* window, render::Renderer& renderer, int frames) {
     display::SceneRenderer scene;
     std::vector<double> stage;
     for (int i = 0; i < kWarmUpFrames + frames; ++i) {
         const double start = ThreadMs();
-        scene.DrawFrame(renderer);
+        scene.DrawFrame(engine, renderer);
         const double spent = ThreadMs() - start;
         if (window) window->Present();  // outside the measure: it waits for the rasteriser
         if (i < kWarmUpFrames) continue;
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     }
     Engine engine{Engine::Config{1.0 / 60.0, false}};
     input::Install(engine).SetScreenSize(kWidth, kHeight);
-    gfx::SetScreenSize(kWidth, kHeight);
+    gfx::SetScreenSize(engine, kWidth, kHeight);
     Random::InitState(7);
     BuildLevel(engine);
     engine.Tick();  // wakes and starts everything once; the measured frames only draw
@@ -199,8 +199,8 @@ int main(int argc, char** argv) {
                 kWidth, kHeight, frames);
     for (int count : {1000, 5000}) {
         FillDroplets(engine, count, droplets);
-        const Result own = Measure(nullptr, *recorder, frames);
-        const Result gl = Measure(window.get(), *renderer, frames);
+        const Result own = Measure(engine, nullptr, *recorder, frames);
+        const Result gl = Measure(engine, window.get(), *renderer, frames);
         const bool oneInstanced =
             gl.stats.instancedDrawCalls == 1 && gl.stats.dropletInstances == count;
         const char* verdict = count != 5000                    ? ""

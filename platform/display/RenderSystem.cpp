@@ -34,7 +34,7 @@ void RenderSystem::Render(Engine& engine) {
         SDL_Delay(kMinimizedSleepMs);
         return;
     }
-    scene_.DrawFrame(renderer_);
+    scene_.DrawFrame(engine, renderer_);
     if (window_) window_->Present();
     ++framesDrawn_;
 }

@@ -24,9 +24,10 @@ using graphics::RendererKind;
 // Shown when no camera is live (a scene between loads): the game's darkest panel tone.
 constexpr Color kNoCameraClear{0.12f, 0.16f, 0.23f, 1.0f};
 
-DepthTest ToDepthTest(graphics::CompareFunction f) {
+// A value read from a file past the known ones draws as the default.
+DepthTest ToDepthTest(CompareFunction f) {
     const int v = static_cast<int>(f);
-    return v >= 0 && v <= 8 ? static_cast<DepthTest>(v) : DepthTest::LessEqual;
+    return v >= 0 && v <= 8 ? f : DepthTest::LessEqual;
 }
 
 // A droplet's streak: its velocity times this, ahead of it and behind it each, at most
@@ -69,12 +70,12 @@ std::optional<LiquidHolder> HolderOf(const graphics::Renderer& renderer) {
     return LiquidHolder{Mirror(s.WorldCenter()), 0.5f * s.WorldSize(), s.WorldOutlineWidth()};
 }
 
-void SceneRenderer::DrawFrame(render::Renderer& r) {
+void SceneRenderer::DrawFrame(Engine& engine, render::Renderer& r) {
     const auto start = std::chrono::steady_clock::now();
     stats_ = SceneStats{};
-    const graphics::Camera* camera = graphics::Camera::main();
+    const graphics::Camera* camera = graphics::Camera::main(engine);
     bool depthTexture = false;
-    for (const graphics::Camera* c : graphics::Camera::allCameras())
+    for (const graphics::Camera* c : graphics::Camera::allCameras(engine))
         depthTexture |= c->depthTextureMode == graphics::DepthTextureMode::Depth;
     r.EnableDepthTexture(depthTexture);
     if (camera) {

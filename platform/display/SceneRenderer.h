@@ -53,8 +53,8 @@ struct SceneStats {
 
 class SceneRenderer {
   public:
-    /// Records one frame of the scene and submits it (BeginFrame .. EndFrame).
-    void DrawFrame(render::Renderer& r);
+    /// Records one frame of the engine's scene and submits it (BeginFrame .. EndFrame).
+    void DrawFrame(Engine& engine, render::Renderer& r);
     const SceneStats& Stats() const { return stats_; }
 
   private:

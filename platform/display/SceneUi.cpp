@@ -7,18 +7,12 @@ namespace engine::display {
 
 namespace {
 
-// The icons an image shows are the ones the backend draws, in the same order.
-render::Icon IconOf(ui::IconKind icon) {
-    static_assert(static_cast<int>(ui::IconKind::Star) == static_cast<int>(render::Icon::Star));
-    return static_cast<render::Icon>(icon);
-}
-
 void DrawImage(render::Renderer& r, const ui::Image& image, const render::Rect& rect) {
     const bool outlined = image.outlineWidth > 0.0f && image.outlineColor.w > 0.0f;
     if (image.color.w <= 0.0f && !outlined) return;  // a faded-out overlay costs nothing
     if (image.icon != ui::IconKind::None) {
-        r.DrawUIIcon(IconOf(image.icon), rect.min + 0.5f * rect.size,
-                     std::min(rect.size.x, rect.size.y), image.color);
+        r.DrawUIIcon(image.icon, rect.min + 0.5f * rect.size, std::min(rect.size.x, rect.size.y),
+                     image.color);
         return;
     }
     r.DrawUIRect(rect, {image.color, image.outlineColor, image.outlineWidth, 0.0f},

@@ -12,7 +12,7 @@ WindowInputSystem::WindowInputSystem(render::Window& window) : window_(window) {
 void WindowInputSystem::SyncScreenSize(Engine& engine) {
     const glm::ivec2 drawable = glm::max(window_.DrawableSize(), glm::ivec2(1));
     input::Install(engine).SetScreenSize(drawable.x, drawable.y);
-    graphics::SetScreenSize(drawable.x, drawable.y);
+    graphics::SetScreenSize(engine, drawable.x, drawable.y);
     sdl_.SetDisplay(window_.Size(), drawable);
 }
 

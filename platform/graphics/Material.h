@@ -7,22 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/DrawTerms.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
 
 namespace engine::graphics {
 
-/// Depth comparison against the scene depth buffer; the values are the authored integers.
-enum class CompareFunction : int {
-    Disabled = 0,  ///< no test and no depth write
-    Never = 1,
-    Less = 2,
-    Equal = 3,
-    LessEqual = 4,
-    Greater = 5,
-    NotEqual = 6,
-    GreaterEqual = 7,
-    Always = 8,  ///< always passes: draws over nearer geometry
-};
+/// Depth comparison against the scene depth buffer (platform/core/DrawTerms.h).
+using engine::CompareFunction;
 
 enum class BlendMode : int {
     Opaque = 0,  ///< replaces what is behind; writes depth
@@ -61,14 +53,18 @@ using MaterialPtr = std::shared_ptr<Material>;
 [[nodiscard]] MaterialPtr MakeMaterial(const Color& color, const std::string& name = "",
                                        MaterialRole role = MaterialRole::Surface);
 
-/// Materials shared by name across scene files ("material": "Glass" in a file).
-/// Registering a name again replaces the entry.
+/// Materials shared by name across the scene files of one engine ("material": "Glass" in a
+/// file); each engine has its own. Registering a name again replaces the entry.
+void RegisterMaterial(Engine& engine, const std::string& name, MaterialPtr material);
+/// The material registered in `engine` under `name`, or null.
+MaterialPtr FindMaterial(Engine& engine, const std::string& name);
+/// The name `material` is registered under in `engine`, or empty when it is not.
+std::string RegisteredNameOf(Engine& engine, const Material* material);
+
+/// Shorthands for the engine of this thread (Engine::Current(), see Shorthands.cpp), for
+/// the game's type registration and the scene-file codecs, which run inside that engine.
 void RegisterMaterial(const std::string& name, MaterialPtr material);
-/// The registered material, or null.
 MaterialPtr FindMaterial(const std::string& name);
-/// The name `material` is registered under, or empty when it is not registered.
 std::string RegisteredNameOf(const Material* material);
-/// Forgets every registered material (tests).
-void ClearMaterialRegistry();
 
 }  // namespace engine::graphics

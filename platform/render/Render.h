@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/DrawTerms.h"
 #include "platform/render/Fwd.h"
 
 namespace engine::render {
@@ -80,18 +81,8 @@ glm::vec3 WorldToScreen(const glm::mat4& view, const glm::mat4& projection, glm:
 
 // ---- Draw data ----------------------------------------------------------------------
 
-/// Depth comparison of a draw against the scene depth buffer (material property values).
-enum class DepthTest : int {
-    Disabled = 0,  ///< no test, no depth write
-    Never = 1,
-    Less = 2,
-    Equal = 3,
-    LessEqual = 4,
-    Greater = 5,
-    NotEqual = 6,
-    GreaterEqual = 7,
-    Always = 8,  ///< always passes: draws over anything in front
-};
+/// Depth comparison of a draw against the scene depth buffer (a material's depthTest).
+using DepthTest = CompareFunction;
 
 /// How a mesh's colour is shaded: by the scene light and its normals, or plain.
 enum class Lighting { Lit, Unlit };
@@ -102,20 +93,6 @@ struct ShapeStyle {
     Color outline{0.0f};  ///< border colour, drawn inside the shape's edge
     float outlineWidth = 0.0f;
     float softness = 0.0f;  ///< width of a blurred edge, for soft shadows and glows
-};
-
-/// The vector icons DrawUIIcon draws.
-enum class Icon {
-    None,
-    SpeakerOn,
-    SpeakerOff,
-    VibrationOn,
-    VibrationOff,
-    Gear,
-    Retry,
-    Next,
-    TapHand,
-    Star
 };
 
 enum class Font { Bold, Regular };
@@ -298,7 +275,7 @@ class Renderer {
     /// Text on the canvas.
     void DrawUIText(std::string_view text, glm::vec2 position, float size, const TextStyle& style);
     /// Vector icon centred on `center`, `size` canvas units across; None draws nothing.
-    void DrawUIIcon(Icon icon, glm::vec2 center, float size, Color color);
+    void DrawUIIcon(IconKind icon, glm::vec2 center, float size, Color color);
     /// Draws that follow, UI or not, show only inside `rect` (until UnclipUI or the next
     /// frame); an empty rect hides them.
     void ClipUI(const Rect& rect);

@@ -80,7 +80,7 @@ engine::GameObject* Named(const char* name) {
 /// Droplets alive in the scene.
 std::vector<const gfx::Renderer*> Droplets() {
     std::vector<const gfx::Renderer*> out;
-    for (const gfx::Renderer* r : gfx::ActiveRenderers())
+    for (const gfx::Renderer* r : gfx::ActiveRenderers(engine::Engine::Current()))
         if (engine::display::IsLiquid(*r)) out.push_back(r);
     return out;
 }

@@ -108,14 +108,13 @@ TEST_F(CameraTest, ProjectionFollowsTheScreenAspect) {
     }
 }
 
-TEST_F(CameraTest, CallsWithoutAScreenUseTheGlobalScreenSize) {
-    EXPECT_EQ(ScreenSize(), Vec2(540, 960));
-    SetScreenSize(1080, 1920);
+TEST_F(CameraTest, CallsWithoutAScreenUseTheEnginesScreenSize) {
+    EXPECT_EQ(ScreenSize(engine), Vec2(540, 960));
+    SetScreenSize(engine, 1080, 1920);
     EXPECT_EQ(cam->ProjectionMatrix(), cam->ProjectionMatrix({1080, 1920}));
     EXPECT_EQ(cam->WorldToScreenPoint({1, 1, 5}), cam->WorldToScreenPoint({1, 1, 5}, {1080, 1920}));
     const Ray r = cam->ScreenPointToRay({540, 960});
     ExpectNear(r.direction, {0, 0, 1});
-    SetScreenSize(540, 960);
 }
 
 TEST_F(CameraTest, FieldOfViewWidensTheView) {
@@ -138,7 +137,7 @@ TEST_F(CameraTest, MainIsTheMarkedCameraElseTheFirstInUse) {
     other->SetEnabled(true);
     second->SetActive(false);
     EXPECT_EQ(Camera::main(), cam);
-    EXPECT_EQ(Camera::allCameras().size(), 1u);
+    EXPECT_EQ(Camera::allCameras(engine).size(), 1u);
     engine.DestroyImmediate(obj);
     EXPECT_EQ(Camera::main(), nullptr);
 }

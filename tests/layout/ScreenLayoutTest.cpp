@@ -330,7 +330,8 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
         }
         const float x = swipe->ControllingObject->transform().Position().x;
         EXPECT_GT(toward * (x - startX), 1.0f) << "the drag did not steer the body: x " << x;
-        for (const engine::graphics::Renderer* r : engine::graphics::ActiveRenderers()) {
+        for (const engine::graphics::Renderer* r :
+             engine::graphics::ActiveRenderers(app.engine())) {
             if (!IsUnder(r->transform(), swipe->ControllingObject->transform())) continue;
             const engine::graphics::Bounds b = r->bounds();
             for (const float side : {-1.0f, 1.0f}) {

@@ -32,8 +32,8 @@ class SteadyFrame : public RenderTest {
         to->BeginUI(1080, 1920);
         to->DrawUIRect({{90, 1400}, {900, 350}}, {Hex(0xFFFFFF)}, 60.0f, 0.7f);
         to->DrawUIText("TAP TO PLAY", {540, 1500}, 80.0f, {});
-        to->DrawUIIcon(Icon::SpeakerOn, {400, 1650}, 80.0f, Hex(0x2F3B57));
-        to->DrawUIIcon(Icon::Retry, {680, 1650}, 80.0f, Hex(0x2F3B57));
+        to->DrawUIIcon(IconKind::SpeakerOn, {400, 1650}, 80.0f, Hex(0x2F3B57));
+        to->DrawUIIcon(IconKind::Retry, {680, 1650}, 80.0f, Hex(0x2F3B57));
         to->EndFrame();
     }
 

@@ -193,7 +193,7 @@ void RecordMixedFrame(Renderer& r, std::span<const glm::vec3> droplets, const Me
     r.DrawSprite(always, glm::mat4(1.0f));
     r.BeginUI(1080, 1920);
     r.DrawUIRect({{100, 100}, {200, 80}}, {kBlue}, 20.0f);
-    r.DrawUIIcon(Icon::Gear, {500, 500}, 80.0f, kRed);
+    r.DrawUIIcon(IconKind::Gear, {500, 500}, 80.0f, kRed);
     r.DrawUIText("TAP TO PLAY", {540, 1500}, 80.0f, {});
     r.EndFrame();
 }

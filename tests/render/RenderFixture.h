@@ -22,6 +22,7 @@
 namespace render_test {
 
 using namespace engine::render;
+using engine::IconKind;
 
 using Mesh = engine::graphics::Mesh;
 

@@ -76,7 +76,7 @@ class SceneTest : public ::testing::Test {
         DROPLETS_REQUIRE(gl.renderer, "a GLES 3.0 context in an offscreen window: " + gl.error);
         r = gl.renderer.get();
         input::Install(engine).SetScreenSize(kWidth, kHeight);
-        gfx::SetScreenSize(kWidth, kHeight);
+        gfx::SetScreenSize(engine, kWidth, kHeight);
         renderSystem = &display::Install(engine, {r});
         GameObject* camObject = engine.CreateGameObject("Main Camera");
         camObject->transform().SetPosition({0, 0, -16});

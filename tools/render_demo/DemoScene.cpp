@@ -177,7 +177,7 @@ void DemoScene::DrawUI(Renderer& r) {
     r.DrawUIText("LEVEL 3", {cx, 250.0f}, 90.0f, title);
     r.DrawUICircle({canvas.x - 120.0f, 250.0f}, 62.0f, {Hex(0x2A3A55, 0.18f), Color(0), 0, 14});
     r.DrawUICircle({canvas.x - 120.0f, 244.0f}, 60.0f, {Hex(0xFFFFFF)});
-    r.DrawUIIcon(engine::render::Icon::Gear, {canvas.x - 120.0f, 244.0f}, 70.0f, Hex(0x4A5878));
+    r.DrawUIIcon(engine::IconKind::Gear, {canvas.x - 120.0f, 244.0f}, 70.0f, Hex(0x4A5878));
 
     // Start card near the bottom, above the home bar.
     const Rect card{{90.0f, canvas.y - 520.0f}, {canvas.x - 180.0f, 350.0f}};
@@ -200,10 +200,10 @@ void DemoScene::DrawUI(Renderer& r) {
     const float iconY = card.min.y + 270.0f;
     const struct {
         float x;
-        engine::render::Icon icon;
+        engine::IconKind icon;
         bool on;
-    } toggles[] = {{cx - 110.0f, engine::render::Icon::SpeakerOn, true},
-                   {cx + 110.0f, engine::render::Icon::VibrationOff, false}};
+    } toggles[] = {{cx - 110.0f, engine::IconKind::SpeakerOn, true},
+                   {cx + 110.0f, engine::IconKind::VibrationOff, false}};
     for (const auto& tgl : toggles) {
         const Color ring = tgl.on ? Hex(0x33C172) : Hex(0xB7BFCE);
         r.DrawUICircle({tgl.x, iconY}, 56.0f, {Hex(0xF2F5FA), ring, 7.0f, 0.0f});
