@@ -10,6 +10,7 @@
 
 #include "app/RunStats.h"
 #include "app/bot/AutoPlayer.h"
+#include "app/play/PlayTypes.h"
 #include "app/startup/StartupTypes.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/Anim.h"
@@ -19,12 +20,12 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Random.h"
 #include "platform/di/Installer.h"
+#include "platform/display/RenderSystem.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics2d/Bodies2D.h"
 #include "platform/physics3d/Physics3DSystem.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
@@ -60,7 +61,7 @@ struct App::Display {
     // Declared in this order so the renderer's GL objects go before the context.
     std::unique_ptr<engine::render::Window> window;
     std::unique_ptr<engine::render::Renderer> renderer;
-    engine::render::RenderSystem* renderSystem = nullptr;
+    engine::display::RenderSystem* renderSystem = nullptr;
     bool screenshotWritten = false;
 };
 
@@ -133,6 +134,7 @@ void App::SetUpGameModules() {
     engine::physics3d::Install(e);  // the props stand on 3D bodies
     engine::graphics::Install(e);
     RegisterGameTypes();
+    RegisterPlayMaterials(e);  // once a process registers the types, every engine its looks
 }
 
 void App::Start() {
@@ -216,7 +218,7 @@ void App::SetUpRenderer() {
     display_->renderer = render::Renderer::Create(*display_->window, {}, &error);
     if (!display_->renderer) throw engine::FatalError("cannot set up rendering: " + error);
     display_->renderSystem =
-        &render::Install(*engine_, {display_->renderer.get(), display_->window.get()});
+        &engine::display::Install(*engine_, {display_->renderer.get(), display_->window.get()});
 }
 
 bool App::FinishWindowFrame() {

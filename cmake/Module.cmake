@@ -63,7 +63,7 @@ function(droplets_game_sources target)
   target_sources(${target} PRIVATE ${srcs})
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/app" "${CMAKE_SOURCE_DIR}")
   foreach(mod log core di assets storage input tween anim audio haptics analytics ui pool
-              graphics physics2d physics3d render)
+              graphics physics2d physics3d render display)
     if(TARGET platform_${mod})
       target_link_libraries(${target} PRIVATE platform_${mod})
     endif()

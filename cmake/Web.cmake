@@ -106,7 +106,7 @@ set(web_replaced_sources
     "${CMAKE_SOURCE_DIR}/platform/render/Window.cpp")
 
 set(web_modules log core geometry di assets storage input tween anim audio haptics analytics ui pool
-                graphics physics2d physics3d render)
+                graphics physics2d physics3d render display)
 foreach(mod ${web_modules})
   if(EXISTS "${CMAKE_SOURCE_DIR}/platform/${mod}/CMakeLists.txt")
     add_subdirectory(platform/${mod} EXCLUDE_FROM_ALL)

@@ -84,7 +84,7 @@ StageArea MeasureStage(const Level& level, const engine::Transform* rig, float r
     const engine::Vec2 rigNow = rig ? engine::Vec2(rig->Position()) : rigAt;
 
     StageArea area;
-    for (const gfx::Renderer* r : gfx::ActiveRenderers()) {
+    for (const gfx::Renderer* r : gfx::ActiveRenderers(level.engine())) {
         const engine::Transform& t = r->transform();
         PlayPiece piece = PieceOf(*r);
         if (IsUnder(t, levelRoot)) {

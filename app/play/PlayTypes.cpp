@@ -1,5 +1,7 @@
 #include "app/play/PlayTypes.h"
 
+#include "platform/core/Engine.h"
+
 #include "app/audio/AudioGroups.h"
 #include "app/audio/AudioManager.h"
 #include "app/fx/BreakBurst.h"
@@ -27,28 +29,26 @@
 #include "platform/graphics/Material.h"
 #include "platform/ui/Ui.h"
 
-namespace {
-
-// The shared looks the level files name by "material".
-void RegisterPlayMaterials() {
+void RegisterPlayMaterials(engine::Engine& engine) {
     using namespace engine::graphics;
     // Every renderer with this material is a droplet of the one liquid surface.
-    RegisterMaterial("Liquid", MakeMaterial({0.16f, 0.55f, 1.0f, 1.0f}, "Liquid"));
-    auto glass = MakeMaterial({0.85f, 0.95f, 1.0f, 0.28f}, "Glass");
+    RegisterMaterial(engine, "Liquid",
+                     MakeMaterial({0.16f, 0.55f, 1.0f, 1.0f}, "Liquid", MaterialRole::Liquid));
+    // Every upright rounded rect with this one holds the liquid inside its walls.
+    auto glass = MakeMaterial({0.85f, 0.95f, 1.0f, 0.28f}, "Glass", MaterialRole::Holder);
     glass->blendMode = BlendMode::Alpha;
     glass->renderQueue = kQueueTransparent;
-    RegisterMaterial("Glass", glass);
+    RegisterMaterial(engine, "Glass", glass);
     auto gate = MakeMaterial({0.18f, 0.8f, 0.44f, 0.45f}, "Gate");
     gate->blendMode = BlendMode::Alpha;
     gate->renderQueue = kQueueTransparent;
-    RegisterMaterial("Gate", gate);
+    RegisterMaterial(engine, "Gate", gate);
 }
-
-}  // namespace
 
 void RegisterPlayTypes() {
     namespace assets = engine::assets;
-    RegisterPlayMaterials();
+    // Types are the process's, materials an engine's: App registers them for each engine.
+    if (engine::Engine::HasCurrent()) RegisterPlayMaterials(engine::Engine::Current());
     RegisterSteeringTypes();
     RegisterFluidTypes();
     assets::Register<EmitOnMatchStart>("EmitOnMatchStart")

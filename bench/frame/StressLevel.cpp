@@ -19,12 +19,12 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/di/Installer.h"
+#include "platform/display/RenderSystem.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/pool/ObjectPool.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/SettingsStore.h"
@@ -70,7 +70,8 @@ StressLevel::StressLevel(int droplets, int workers) {
     RegisterFlowTypes();  // Level
     namespace gfx = engine::graphics;
     if (!gfx::FindMaterial("Liquid"))
-        gfx::RegisterMaterial("Liquid", gfx::MakeMaterial({0.2f, 0.55f, 1, 1}, "Liquid"));
+        gfx::RegisterMaterial(
+            "Liquid", gfx::MakeMaterial({0.2f, 0.55f, 1, 1}, "Liquid", gfx::MaterialRole::Liquid));
     droplet_ = engine::Resources::Load("Templates/Droplet");
 
     // What the game scene's services give the level: the screen flow (only its hint is
@@ -136,7 +137,7 @@ bool StressLevel::OpenWindow(std::string* error) {
     renderer_ = engine::render::Renderer::Create(*window_, {}, error);
     if (!renderer_) return false;
     engine::input::Install(engine_).SetScreenSize(desc.width, desc.height);  // the cameras' screen
-    engine_.AddSystem(std::make_shared<engine::render::RenderSystem>(*renderer_, window_.get()));
+    engine_.AddSystem(std::make_shared<engine::display::RenderSystem>(*renderer_, window_.get()));
     // The container is 80 m wide: a portrait view of 60 degrees sees it whole from 125 m.
     engine::GameObject* eye = engine_.CreateGameObject("Main Camera");
     eye->transform().SetPosition({0, 10, -125});

@@ -21,10 +21,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/display/SceneRenderer.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/input/Input.h"
 #include "platform/render/Render.h"
-#include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Ui.h"
 
@@ -98,7 +98,7 @@ void BuildLevel(Engine& e) {
     }
     Shape(e, {0, 5.7f, 0}, {1.6f, 0.9f}, render::Hex(0x2B3A55));  // spout
     Label(e, {0, 5.7f, -0.1f}, "30", 0.55f);
-    auto glass = gfx::MakeMaterial({0.85f, 0.95f, 1.0f, 0.28f}, "Glass");
+    auto glass = gfx::MakeMaterial({0.85f, 0.95f, 1.0f, 0.28f}, "Glass", gfx::MaterialRole::Holder);
     glass->blendMode = gfx::BlendMode::Alpha;
     glass->renderQueue = gfx::kQueueTransparent;
     Shape(e, {0, -4.8f, 0.3f}, {5, 3.6f}, Color(1), glass);
@@ -131,7 +131,7 @@ void BuildLevel(Engine& e) {
 /// Adds droplets until `count` are in the scene, spread over the visible play column.
 void FillDroplets(Engine& e, int count, std::vector<GameObject*>& droplets) {
     static const gfx::MaterialPtr liquid =
-        gfx::MakeMaterial({0.16f, 0.55f, 1.0f, 1.0f}, std::string(render::kLiquidMaterialName));
+        gfx::MakeMaterial({0.16f, 0.55f, 1.0f, 1.0f}, "Liquid", gfx::MaterialRole::Liquid);
     while (static_cast<int>(droplets.size()) < count) {
         const float x = Random::Range(-4.5f, 4.5f);
         const float y = Random::Range(-6.0f, 6.0f);
@@ -147,16 +147,16 @@ void FillDroplets(Engine& e, int count, std::vector<GameObject*>& droplets) {
 struct Result {
     double stageMs = 0;  // median thread CPU time of the render stage
     render::FrameStats stats;
-    render::SceneStats scene;
+    display::SceneStats scene;
 };
 
 /// Draws `frames` frames after a warm-up; presents into `window` when there is one.
-Result Measure(render::Window* window, render::Renderer& renderer, int frames) {
-    render::SceneRenderer scene;
+Result Measure(Engine& engine, render::Window* window, render::Renderer& renderer, int frames) {
+    display::SceneRenderer scene;
     std::vector<double> stage;
     for (int i = 0; i < kWarmUpFrames + frames; ++i) {
         const double start = ThreadMs();
-        scene.DrawFrame(renderer);
+        scene.DrawFrame(engine, renderer);
         const double spent = ThreadMs() - start;
         if (window) window->Present();  // outside the measure: it waits for the rasteriser
         if (i < kWarmUpFrames) continue;
@@ -198,8 +198,8 @@ int main(int argc, char** argv) {
                 kWidth, kHeight, frames);
     for (int count : {1000, 5000}) {
         FillDroplets(engine, count, droplets);
-        const Result own = Measure(nullptr, *recorder, frames);
-        const Result gl = Measure(window.get(), *renderer, frames);
+        const Result own = Measure(engine, nullptr, *recorder, frames);
+        const Result gl = Measure(engine, window.get(), *renderer, frames);
         const bool oneInstanced =
             gl.stats.instancedDrawCalls == 1 && gl.stats.dropletInstances == count;
         const char* verdict = count != 5000                    ? ""

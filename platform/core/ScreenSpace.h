@@ -5,7 +5,7 @@
 // renderer's ScreenRay / WorldToScreen / Space::Screen all take and give such points.
 //
 // Two things count from the top-left instead, and are converted where they enter or
-// leave: SDL's window and touch events (platform/render/SdlInput turns them into screen
+// leave: SDL's window and touch events (platform/display/SdlInput turns them into screen
 // points) and image rows (ReadPixels, ReadDepth and PNG files list the top row first).
 // Layout spaces are not screen points: the renderer's UI canvas (BeginUI) and text lay out
 // y down, and platform/ui hands it rects through ui::ToTopDown.

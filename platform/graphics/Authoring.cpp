@@ -19,6 +19,7 @@ struct EnumNames;
 template <> struct EnumNames<CompareFunction> { static constexpr std::array<std::string_view, 9> names{
     "Disabled", "Never", "Less", "Equal", "LessEqual", "Greater", "NotEqual", "GreaterEqual", "Always"}; };
 template <> struct EnumNames<BlendMode> { static constexpr std::array<std::string_view, 2> names{"Opaque", "Alpha"}; };
+template <> struct EnumNames<MaterialRole> { static constexpr std::array<std::string_view, 3> names{"Surface", "Liquid", "Holder"}; };
 template <> struct EnumNames<CameraClearFlags> { static constexpr std::array<std::string_view, 2> names{"SolidColor", "Gradient"}; };
 template <> struct EnumNames<DepthTextureMode> { static constexpr std::array<std::string_view, 2> names{"None", "Depth"}; };
 template <> struct EnumNames<ShapeKind> { static constexpr std::array<std::string_view, 4> names{"RoundedRect", "Circle", "Capsule", "Polygon"}; };
@@ -44,6 +45,7 @@ nlohmann::json NamedEnumCodec<E>::Write(E v, assets::WriteContext&) {
 
 template struct NamedEnumCodec<CompareFunction>;
 template struct NamedEnumCodec<BlendMode>;
+template struct NamedEnumCodec<MaterialRole>;
 template struct NamedEnumCodec<CameraClearFlags>;
 template struct NamedEnumCodec<DepthTextureMode>;
 template struct NamedEnumCodec<ShapeKind>;
@@ -147,7 +149,8 @@ const StructFields<Material>& MaterialFields() {
             .Field("color", &Material::color)
             .Field("depthTest", &Material::depthTest)
             .Field("renderQueue", &Material::renderQueue)
-            .Field("blendMode", &Material::blendMode);
+            .Field("blendMode", &Material::blendMode)
+            .Field("role", &Material::role);
         return f;
     }();
     return fields;

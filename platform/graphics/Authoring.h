@@ -6,7 +6,8 @@
 // Material: a name registered with RegisterMaterial ("Glass"), shared by every renderer that
 // names it; or an object of fields, a new material for this renderer:
 //   "material": {"color": "#3fa9f5", "depthTest": "Always", "renderQueue": 3000,
-//                "blendMode": "Alpha", "name": "Gate"}
+//                "blendMode": "Alpha", "role": "Surface", "name": "Gate"}
+// (role: Surface, or Liquid for a droplet of the liquid body, Holder for a glass holding it)
 // Mesh: a procedural shape, or explicit data:
 //   "mesh": {"shape": "plank", "length": 6, "thickness": 0.5, "depth": 0.6,
 //            "cornerRadius": 0.15, "segments": 32, "bendDepth": 1.2}
@@ -108,6 +109,7 @@ struct FieldCodec<graphics::MinMax> {
 // clang-format off
 template <> struct FieldCodec<graphics::CompareFunction> : graphics::detail::NamedEnumCodec<graphics::CompareFunction> {};
 template <> struct FieldCodec<graphics::BlendMode> : graphics::detail::NamedEnumCodec<graphics::BlendMode> {};
+template <> struct FieldCodec<graphics::MaterialRole> : graphics::detail::NamedEnumCodec<graphics::MaterialRole> {};
 template <> struct FieldCodec<graphics::CameraClearFlags> : graphics::detail::NamedEnumCodec<graphics::CameraClearFlags> {};
 template <> struct FieldCodec<graphics::DepthTextureMode> : graphics::detail::NamedEnumCodec<graphics::DepthTextureMode> {};
 template <> struct FieldCodec<graphics::ShapeKind> : graphics::detail::NamedEnumCodec<graphics::ShapeKind> {};

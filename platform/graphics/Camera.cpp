@@ -9,58 +9,64 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/graphics/State.h"
 #include "platform/input/Input.h"
 
 namespace engine::graphics {
 
 namespace {
-// The cameras of one engine, kept in its context.
-struct CameraState {
-    std::vector<Camera*> enabled;
-};
-
-CameraState* Find() {
-    return Engine::HasCurrent() ? Engine::Current().context().Find<CameraState>() : nullptr;
-}
-CameraState& State() {
-    return Engine::Current().context().FindOrEmplace<CameraState>();
-}
-
 Vec2 SafeScreen(Vec2 s) {
     return glm::max(s, Vec2(1, 1));
 }
 }  // namespace
 
-Vec2 ScreenSize() {
-    return Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+Vec2 ScreenSize(Engine& engine) {
+    if (const auto* in = engine.GetSystem<input::InputSystem>())
+        return Vec2(static_cast<float>(in->ScreenWidth()), static_cast<float>(in->ScreenHeight()));
+    return Vec2(static_cast<float>(input::InputSystem::kDefaultScreenWidth),
+                static_cast<float>(input::InputSystem::kDefaultScreenHeight));
 }
 
 Mat4 MirrorZ() {
     return glm::scale(Mat4(1.0f), Vec3(1, 1, -1));
 }
 
-Camera* Camera::main() {
-    const CameraState* s = Find();
+Camera* Camera::main(Engine& engine) {
+    const detail::State* s = detail::FindState(engine);
     if (!s) return nullptr;
-    for (Camera* c : s->enabled)
+    for (Camera* c : s->cameras)
         if (c->isMain) return c;
-    return s->enabled.empty() ? nullptr : s->enabled.front();
+    return s->cameras.empty() ? nullptr : s->cameras.front();
 }
 
-std::span<Camera* const> Camera::allCameras() {
-    const CameraState* s = Find();
+std::span<Camera* const> Camera::allCameras(Engine& engine) {
+    const detail::State* s = detail::FindState(engine);
     if (!s) return {};
-    return s->enabled;
+    return s->cameras;
 }
 
 void Camera::Enabled() {
-    State().enabled.push_back(this);
+    detail::StateOf(engine()).cameras.push_back(this);
 }
 
 void Camera::Disabled() {
-    CameraState* s = Find();
-    if (!s) return;
-    s->enabled.erase(std::remove(s->enabled.begin(), s->enabled.end(), this), s->enabled.end());
+    detail::State* s = detail::FindState(engine());
+    if (!s) return;  // the engine's state is already gone
+    auto& v = s->cameras;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+    return ProjectionMatrix(ScreenSize(engine()));
+}
+Ray Camera::ScreenPointToRay(Vec2 pixel) const {
+    return ScreenPointToRay(pixel, ScreenSize(engine()));
+}
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    return WorldToScreenPoint(world, ScreenSize(engine()));
+}
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screenPoint) const {
+    return ScreenToWorldPoint(screenPoint, ScreenSize(engine()));
 }
 
 Vec3 Camera::forward() const {

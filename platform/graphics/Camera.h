@@ -21,8 +21,10 @@
 
 namespace engine::graphics {
 
-/// Screen size in pixels used when a call is given none: the input layer's (Screen::width,
-/// Screen::height), which owns it.
+/// Screen size in pixels used when a call is given none: the input layer's, which owns it
+/// (its default size while the engine has no input installed).
+Vec2 ScreenSize(Engine& engine);
+/// Shorthand: the screen size of the engine of this thread (Shorthands.cpp).
 Vec2 ScreenSize();
 
 /// A half line from `origin` along `direction` (unit length).
@@ -58,11 +60,13 @@ class Camera : public Component {
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
     bool isMain = false;  ///< marks the main camera
 
-    /// The first enabled camera on an active object marked isMain; when none is marked,
-    /// the first enabled camera on an active object; null when there is none.
+    /// The first enabled camera of `engine` on an active object marked isMain; when none
+    /// is marked, the first enabled camera on an active object; null when there is none.
+    static Camera* main(Engine& engine);
+    /// Shorthand: main() of the engine of this thread (Shorthands.cpp).
     static Camera* main();
-    /// Enabled cameras on active objects, in the order they were enabled.
-    static std::span<Camera* const> allCameras();
+    /// Enabled cameras of `engine` on active objects, in the order they were enabled.
+    static std::span<Camera* const> allCameras(Engine& engine);
 
     /// World axes of the view.
     Vec3 forward() const;
@@ -76,24 +80,21 @@ class Camera : public Component {
     Mat4 ViewMatrix() const;
     /// GL perspective projection for a screen of `screen` pixels (width, height).
     Mat4 ProjectionMatrix(Vec2 screen) const;
-    Mat4 ProjectionMatrix() const { return ProjectionMatrix(ScreenSize()); }
+    /// The same for the screen size of the camera's engine.
+    Mat4 ProjectionMatrix() const;
     /// Width over height of `screen`.
     static float Aspect(Vec2 screen);
 
     /// The ray from the near plane through screen point `pixel` (bottom-left origin).
     Ray ScreenPointToRay(Vec2 pixel, Vec2 screen) const;
-    Ray ScreenPointToRay(Vec2 pixel) const { return ScreenPointToRay(pixel, ScreenSize()); }
+    Ray ScreenPointToRay(Vec2 pixel) const;
     /// Screen pixel (x, y, bottom-left origin) of a world point; z is its distance in front
     /// of the camera along forward, in world units (negative behind it).
     Vec3 WorldToScreenPoint(const Vec3& world, Vec2 screen) const;
-    Vec3 WorldToScreenPoint(const Vec3& world) const {
-        return WorldToScreenPoint(world, ScreenSize());
-    }
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
     /// The world point at screen pixel (x, y) and z world units in front of the camera.
     Vec3 ScreenToWorldPoint(const Vec3& screenPoint, Vec2 screen) const;
-    Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const {
-        return ScreenToWorldPoint(screenPoint, ScreenSize());
-    }
+    Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const;
 
     void Enabled() override;
     void Disabled() override;

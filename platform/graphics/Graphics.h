@@ -1,7 +1,7 @@
 #pragma once
 // What is seen: cameras, meshes and their renderers, flat shapes, world text, particles and
-// materials, as components holding plain data. Nothing here touches GL; a renderer system
-// reads ActiveRenderers() / CollectDrawOrder() and Camera::main() and draws.
+// materials, as components holding plain data. Nothing here touches GL; the display module
+// reads ActiveRenderers(engine) / CollectDrawOrder() and Camera::main(engine) and draws.
 //
 //   Camera.h         camera, screen size, rays and screen/world conversions
 //   Material.h       materials shared by pointer, named shared materials
@@ -15,6 +15,8 @@
 //   GraphicsSystem.h the frame hook that advances particles
 //   Noise.h          Perlin noise
 //   Authoring.h      scene-file forms of the above
+//   State.h          (internal) what the module keeps per engine
+//   Shorthands.cpp   the calls for the engine of this thread (Camera::main(), materials)
 //
 // Setup: graphics::Install(engine) adds the GraphicsSystem and registers the types for
 // scene files.

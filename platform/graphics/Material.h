@@ -7,26 +7,25 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/DrawTerms.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Math.h"
 
 namespace engine::graphics {
 
-/// Depth comparison against the scene depth buffer; the values are the authored integers.
-enum class CompareFunction : int {
-    Disabled = 0,  ///< no test and no depth write
-    Never = 1,
-    Less = 2,
-    Equal = 3,
-    LessEqual = 4,
-    Greater = 5,
-    NotEqual = 6,
-    GreaterEqual = 7,
-    Always = 8,  ///< always passes: draws over nearer geometry
-};
+/// Depth comparison against the scene depth buffer (platform/core/DrawTerms.h).
+using engine::CompareFunction;
 
 enum class BlendMode : int {
     Opaque = 0,  ///< replaces what is behind; writes depth
     Alpha = 1,   ///< mixes by the colour's alpha; does not write depth
+};
+
+/// What a material makes of the renderers that use it, besides how they look.
+enum class MaterialRole : int {
+    Surface = 0,  ///< drawn on its own
+    Liquid = 1,   ///< a droplet: every one joins the one liquid body of the frame
+    Holder = 2,   ///< an upright rounded rect the liquid is held inside (a glass)
 };
 
 /// Render queues as conventionally numbered: lower queues draw first.
@@ -41,6 +40,7 @@ struct Material {
     CompareFunction depthTest = CompareFunction::LessEqual;
     int renderQueue = kQueueGeometry;  ///< draw order between materials; lower first
     BlendMode blendMode = BlendMode::Opaque;
+    MaterialRole role = MaterialRole::Surface;
 
     /// A new material with the same values; changing it leaves this one as it is.
     std::shared_ptr<Material> Copy() const { return std::make_shared<Material>(*this); }
@@ -50,16 +50,21 @@ struct Material {
 using MaterialPtr = std::shared_ptr<Material>;
 
 /// A new material of one colour.
-[[nodiscard]] MaterialPtr MakeMaterial(const Color& color, const std::string& name = "");
+[[nodiscard]] MaterialPtr MakeMaterial(const Color& color, const std::string& name = "",
+                                       MaterialRole role = MaterialRole::Surface);
 
-/// Materials shared by name across scene files ("material": "Glass" in a file).
-/// Registering a name again replaces the entry.
+/// Materials shared by name across the scene files of one engine ("material": "Glass" in a
+/// file); each engine has its own. Registering a name again replaces the entry.
+void RegisterMaterial(Engine& engine, const std::string& name, MaterialPtr material);
+/// The material registered in `engine` under `name`, or null.
+MaterialPtr FindMaterial(Engine& engine, const std::string& name);
+/// The name `material` is registered under in `engine`, or empty when it is not.
+std::string RegisteredNameOf(Engine& engine, const Material* material);
+
+/// Shorthands for the engine of this thread (Engine::Current(), see Shorthands.cpp), for
+/// the game's type registration and the scene-file codecs, which run inside that engine.
 void RegisterMaterial(const std::string& name, MaterialPtr material);
-/// The registered material, or null.
 MaterialPtr FindMaterial(const std::string& name);
-/// The name `material` is registered under, or empty when it is not registered.
 std::string RegisteredNameOf(const Material* material);
-/// Forgets every registered material (tests).
-void ClearMaterialRegistry();
 
 }  // namespace engine::graphics

@@ -131,17 +131,21 @@ std::vector<Vec2> CircleOutline(float radius, int segments) {
     return out;
 }
 
-Mesh MakePolygonPrism(std::span<const Vec2> outline, float depth) {
-    Mesh m;
-    m.name = "Polygon";
+void BuildPolygonPrism(std::span<const Vec2> outline, float depth, Mesh& m, PrismScratch& scratch) {
+    m.positions.clear();
+    m.normals.clear();
+    m.colors.clear();
+    m.indices.clear();
+    m.blendShapes.clear();
+    m.bounds = {};
     const std::size_t n = outline.size();
-    if (n < 3) return m;
+    if (n < 3) return;
     depth = std::max(depth, 0.0f);
     const float zf = -0.5f * depth, zb = 0.5f * depth;
     const Vec3 front{0, 0, -1}, back{0, 0, 1};
-    const std::optional<std::vector<std::uint32_t>> triangulated = geometry::Triangulate(outline);
-    if (!triangulated) return m;  // not a simple polygon: nothing to draw
-    const std::vector<std::uint32_t>& tris = *triangulated;
+    std::vector<std::uint32_t>& tris = scratch.triangles;
+    // Not a simple polygon: nothing to draw.
+    if (!geometry::Triangulate(outline, tris, scratch.triangulate)) return;
 
     for (const Vec2& p : outline) AddVertex(m, {p.x, p.y, zf}, front);
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
@@ -169,6 +173,13 @@ Mesh MakePolygonPrism(std::span<const Vec2> outline, float depth) {
         }
     }
     Finish(m);
+}
+
+Mesh MakePolygonPrism(std::span<const Vec2> outline, float depth) {
+    Mesh m;
+    m.name = "Polygon";
+    PrismScratch scratch;
+    BuildPolygonPrism(outline, depth, m, scratch);
     return m;
 }
 

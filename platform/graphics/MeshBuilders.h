@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/geometry/Polygon.h"
 #include "platform/graphics/Mesh.h"
 
 namespace engine::graphics {
@@ -35,6 +36,16 @@ float PlankBendOffset(float x, float length, float bendDepth);
 /// its outline as its vertices. Empty when the outline is no simple polygon (the failure
 /// rule of platform/geometry/Polygon.h).
 [[nodiscard]] Mesh MakePolygonPrism(std::span<const Vec2> outline, float depth);
+
+/// Buffers BuildPolygonPrism reuses between calls.
+struct PrismScratch {
+    std::vector<std::uint32_t> triangles;
+    geometry::TriangulateScratch triangulate;
+};
+/// MakePolygonPrism into `out` (its name kept, the rest replaced), reusing the buffers of
+/// `out` and `scratch`: a prism rebuilt every frame allocates nothing once warm.
+void BuildPolygonPrism(std::span<const Vec2> outline, float depth, Mesh& out,
+                       PrismScratch& scratch);
 
 /// Counter-clockwise outline of a rounded rectangle centred on the origin.
 std::vector<Vec2> RoundedRectOutline(Vec2 size, float cornerRadius, int cornerSegments = 6);

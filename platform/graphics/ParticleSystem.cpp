@@ -43,7 +43,7 @@ void ParticleSystem::Wake() {
 
 void ParticleSystem::Enabled() {
     Renderer::Enabled();
-    GraphicsSystem::Of(Engine::Current()).Add(this);
+    GraphicsSystem::Of(engine()).Add(this);
     if (playOnWake) Play();
 }
 
@@ -51,8 +51,7 @@ void ParticleSystem::Disabled() {
     // A switched-off effect starts clean when it is switched on again (pooled effects).
     Clear();
     playing_ = emitting_ = stopPending_ = false;
-    if (Engine::HasCurrent())
-        if (auto* s = Engine::Current().GetSystem<GraphicsSystem>()) s->Remove(this);
+    if (auto* s = engine().GetSystem<GraphicsSystem>()) s->Remove(this);
     Renderer::Disabled();
 }
 
@@ -151,7 +150,7 @@ void ParticleSystem::Simulate(float dt) {
                 gameObject().SetActive(false);
                 break;
             case StopAction::Destroy:
-                if (Engine::HasCurrent()) Engine::Current().Destroy(&gameObject());
+                engine().Destroy(&gameObject());
                 break;
             case StopAction::None:
                 break;

@@ -5,15 +5,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/State.h"
 
 namespace engine::graphics {
-
-namespace {
-std::vector<Renderer*>& Active() {
-    static std::vector<Renderer*> renderers;
-    return renderers;
-}
-}  // namespace
 
 Color Renderer::DrawColor() const {
     return material ? material->color * color : color;
@@ -34,16 +28,19 @@ BlendMode Renderer::Blend() const {
 }
 
 void Renderer::Enabled() {
-    Active().push_back(this);
+    detail::StateOf(engine()).renderers.push_back(this);
 }
 
 void Renderer::Disabled() {
-    auto& v = Active();
+    detail::State* s = detail::FindState(engine());
+    if (!s) return;  // the engine's state is already gone
+    auto& v = s->renderers;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-std::span<Renderer* const> ActiveRenderers() {
-    return Active();
+std::span<Renderer* const> ActiveRenderers(Engine& engine) {
+    const detail::State* s = detail::FindState(engine);
+    return s ? std::span<Renderer* const>(s->renderers) : std::span<Renderer* const>();
 }
 
 namespace {
@@ -57,22 +54,18 @@ std::size_t RenderersIn(const GameObject& o) {
 
 void ReserveRenderersFor(const GameObject& templ, int copies) {
     if (copies <= 0) return;
-    auto& v = Active();
+    auto& v = detail::StateOf(templ.engine()).renderers;
     v.reserve(v.size() + RenderersIn(templ) * static_cast<std::size_t>(copies));
 }
 
 void CollectDrawOrder(const Camera& camera, std::vector<Renderer*>& out) {
-    struct Entry {
-        int queue, order;
-        float depth;
-        std::size_t index;  // enabled order, breaks ties so the sort needs no extra buffer
-        Renderer* r;
-    };
-    static std::vector<Entry> entries;  // kept between frames: no allocation once warm
+    using Entry = detail::DrawEntry;
+    detail::State& state = detail::StateOf(camera.engine());
+    std::vector<Entry>& entries = state.drawOrder;
     entries.clear();
     const Vec3 eye = camera.transform().Position();
     const Vec3 fwd = camera.forward();
-    const auto& active = Active();
+    const auto& active = state.renderers;
     for (std::size_t i = 0; i < active.size(); ++i) {
         Renderer* r = active[i];
         entries.push_back({r->RenderQueue(), r->sortingOrder,
@@ -85,7 +78,7 @@ void CollectDrawOrder(const Camera& camera, std::vector<Renderer*>& out) {
         return a.index < b.index;
     });
     out.clear();
-    for (const Entry& e : entries) out.push_back(e.r);
+    for (const Entry& e : entries) out.push_back(e.renderer);
 }
 
 }  // namespace engine::graphics

@@ -53,14 +53,16 @@ class Renderer : public Component {
     void Disabled() override;
 };
 
-/// Renderers that are drawn now (enabled, object active), in the order they were enabled.
-std::span<Renderer* const> ActiveRenderers();
+/// Renderers of `engine` that are drawn now (enabled, object active), in the order they
+/// were enabled.
+std::span<Renderer* const> ActiveRenderers(Engine& engine);
 /// Makes room in that list for the renderers of `copies` more copies of `templ` (a pool's
 /// preload), so that switching them on in play allocates nothing.
 void ReserveRenderersFor(const GameObject& templ, int copies);
 
-/// The renderers to draw for `camera`, back to front: by render queue, then sortingOrder,
-/// then farther from the camera first; ties keep the enabled order. `out` is cleared first.
+/// The renderers of the camera's engine to draw for `camera`, back to front: by render queue, then
+/// sortingOrder, then farther from the camera first; ties keep the enabled order. `out` is cleared
+/// first.
 void CollectDrawOrder(const Camera& camera, std::vector<Renderer*>& out);
 
 }  // namespace engine::graphics

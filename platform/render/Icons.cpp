@@ -73,59 +73,59 @@ void Slash(IconPainter& p) {
 
 }  // namespace
 
-void Renderer::DrawUIIcon(ui::IconKind icon, glm::vec2 center, float size, Color color) {
-    if (icon == ui::IconKind::None) return;
+void Renderer::DrawUIIcon(IconKind icon, glm::vec2 center, float size, Color color) {
+    if (icon == IconKind::None) return;
     IconPainter p(*impl_, center, size, color);
     switch (icon) {
-        case ui::IconKind::None:
+        case IconKind::None:
             break;
-        case ui::IconKind::SpeakerOn:
+        case IconKind::SpeakerOn:
             Speaker(p);
             p.Arc(-0.2f, 0.0f, 0.42f, 0.13f, 0.0f, 90.0f);
             p.Arc(-0.2f, 0.0f, 0.72f, 0.13f, 0.0f, 100.0f);
             break;
-        case ui::IconKind::SpeakerOff:
+        case IconKind::SpeakerOff:
             // The speaker with its waves, struck through: plainly the same sound, off.
             Speaker(p);
             p.Arc(-0.2f, 0.0f, 0.42f, 0.13f, 0.0f, 90.0f);
             p.Arc(-0.2f, 0.0f, 0.72f, 0.13f, 0.0f, 100.0f);
             Slash(p);
             break;
-        case ui::IconKind::VibrationOn:
+        case IconKind::VibrationOn:
             Phone(p);
             for (float side : {0.0f, 180.0f}) {
                 p.Arc(0.0f, 0.0f, 0.62f, 0.11f, side, 50.0f);
                 p.Arc(0.0f, 0.0f, 0.86f, 0.11f, side, 40.0f);
             }
             break;
-        case ui::IconKind::VibrationOff:
+        case IconKind::VibrationOff:
             Phone(p);
             Slash(p);
             break;
-        case ui::IconKind::Gear:
+        case IconKind::Gear:
             for (int k = 0; k < 8; ++k) {
                 const float a = glm::radians(45.0f * k);
                 p.Box(0.66f * std::cos(a), 0.66f * std::sin(a), 0.17f, 0.15f, 0.04f, 45.0f * k);
             }
             p.Arc(0.0f, 0.0f, 0.45f, 0.32f, 90.0f, 360.0f);
             break;
-        case ui::IconKind::Retry:
+        case IconKind::Retry:
             // Open at the upper right, the head at the top turning clockwise.
             p.Arc(0.0f, 0.0f, 0.58f, 0.2f, 240.0f, 290.0f);
             p.Arrowhead(0.1f, 0.58f, 0.42f, 0.56f, 0.0f);
             break;
-        case ui::IconKind::Next:
+        case IconKind::Next:
             p.Box(-0.2f, 0.0f, 0.48f, 0.12f, 0.12f);
             p.Arrowhead(0.38f, 0.0f, 0.62f, 0.9f, 0.0f);
             break;
-        case ui::IconKind::TapHand:
+        case IconKind::TapHand:
             // A pointing finger with a ripple round its tip: "touch here".
             p.Arc(-0.05f, 0.62f, 0.3f, 0.08f, 90.0f, 360.0f);
             p.Box(-0.05f, 0.12f, 0.12f, 0.46f, 0.12f);
             p.Box(0.12f, -0.5f, 0.38f, 0.36f, 0.2f);
             p.Box(-0.3f, -0.3f, 0.1f, 0.24f, 0.1f, 35.0f);
             break;
-        case ui::IconKind::Star:
+        case IconKind::Star:
             // Five points round a filled middle; tips at radius 0.95, the points' bases on
             // the inner pentagon.
             for (int k = 0; k < 5; ++k) {

@@ -14,7 +14,7 @@
 //   if (window->IsMinimized()) continue;          // nothing to draw into
 //   renderer->BeginFrame(Background::Gradient(top, bottom));
 //   renderer->SetCamera(view, Perspective(40.0f, aspect, 0.1f, 100.0f));
-//   renderer->DrawMesh(plank, model, color, DepthTest::LessEqual);
+//   renderer->DrawMesh(positions, normals, indices, model, color, DepthTest::LessEqual);
 //   renderer->DrawDroplets(centers, 0.25f, Hex(0x1E9BFF));
 //   renderer->BeginUI(1080, 1920);
 //   renderer->DrawUIRect({{90, 1500}, {900, 260}}, {Hex(0xFFFFFF)}, 60.0f);
@@ -29,8 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/IconKind.h"
-
+#include "platform/core/DrawTerms.h"
 #include "platform/render/Fwd.h"
 
 namespace engine::render {
@@ -82,28 +81,11 @@ glm::vec3 WorldToScreen(const glm::mat4& view, const glm::mat4& projection, glm:
 
 // ---- Draw data ----------------------------------------------------------------------
 
-/// Depth comparison of a draw against the scene depth buffer (material property values).
-enum class DepthTest : int {
-    Disabled = 0,  ///< no test, no depth write
-    Never = 1,
-    Less = 2,
-    Equal = 3,
-    LessEqual = 4,
-    Greater = 5,
-    NotEqual = 6,
-    GreaterEqual = 7,
-    Always = 8,  ///< always passes: draws over anything in front
-};
+/// Depth comparison of a draw against the scene depth buffer (a material's depthTest).
+using DepthTest = CompareFunction;
 
-/// Triangle mesh in model space. Change it freely between frames; each draw reads it anew.
-struct Mesh {
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;      ///< one per position, or empty for flat shading
-    std::vector<std::uint32_t> indices;  ///< three per triangle
-};
-/// Bar along x centred on the origin with a rounded cross-section; `segments` slices along x.
-[[nodiscard]] Mesh MakeRoundedBar(float length, float height, float depth, float cornerRadius,
-                                  int segments);
+/// How a mesh's colour is shaded: by the scene light and its normals, or plain.
+enum class Lighting { Lit, Unlit };
 
 /// Fill and border of a flat shape. Sizes are in the units of the space it is drawn in.
 struct ShapeStyle {
@@ -238,13 +220,13 @@ class Renderer {
     std::uint32_t SceneDepthTexture() const;
 
     // World
-    /// Mesh through `model`, lit, in one colour; opaque colours write depth.
-    void DrawMesh(const Mesh& mesh, const glm::mat4& model, Color color, DepthTest depth);
-    /// The same from separate arrays (`normals` empty for flat shading), so meshes kept in
-    /// another form draw without a copy.
+    /// Triangle mesh through `model` in one colour (`normals` one per position, or empty
+    /// for flat shading; three indices per triangle); opaque colours write depth. The
+    /// arrays are read at once, so meshes kept in any form draw without a copy. A mesh with
+    /// an index past its vertices draws nothing.
     void DrawMesh(std::span<const glm::vec3> positions, std::span<const glm::vec3> normals,
                   std::span<const std::uint32_t> indices, const glm::mat4& model, Color color,
-                  DepthTest depth);
+                  DepthTest depth, Lighting lighting = Lighting::Lit);
     /// Rounded rectangle in the plane z = center.z, turned `rotation` radians about z.
     void DrawRoundedRect(glm::vec3 center, glm::vec2 size, float cornerRadius,
                          const ShapeStyle& style, float rotation = 0.0f,
@@ -252,11 +234,6 @@ class Renderer {
     /// Disc in the plane z = center.z.
     void DrawCircle(glm::vec3 center, float radius, const ShapeStyle& style,
                     DepthTest depth = DepthTest::LessEqual);
-    /// Simple polygon (either winding) at z; `extrude` > 0 makes a lit prism reaching back
-    /// to z - extrude. Draws nothing for an outline that is no simple polygon
-    /// (platform/geometry/Polygon.h).
-    void DrawPolygon(std::span<const glm::vec2> points, float z, Color color, float extrude = 0.0f,
-                     DepthTest depth = DepthTest::LessEqual);
     /// Unit quad (-0.5..0.5 in x and y) through `model`, textured by the material.
     void DrawSprite(const SpriteMaterial& material, const glm::mat4& model);
     /// Camera-facing particles, all in one draw call.
@@ -298,7 +275,7 @@ class Renderer {
     /// Text on the canvas.
     void DrawUIText(std::string_view text, glm::vec2 position, float size, const TextStyle& style);
     /// Vector icon centred on `center`, `size` canvas units across; None draws nothing.
-    void DrawUIIcon(ui::IconKind icon, glm::vec2 center, float size, Color color);
+    void DrawUIIcon(IconKind icon, glm::vec2 center, float size, Color color);
     /// Draws that follow, UI or not, show only inside `rect` (until UnclipUI or the next
     /// frame); an empty rect hides them.
     void ClipUI(const Rect& rect);

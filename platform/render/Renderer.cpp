@@ -128,13 +128,9 @@ Command& Renderer::Impl::LitBatch(DepthTest depth, bool opaque) {
     return list.Batch(Pipeline::Lit, depth, opaque && depth != DepthTest::Disabled, worldCamera);
 }
 
-void Renderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, Color color, DepthTest depth) {
-    DrawMesh(mesh.positions, mesh.normals, mesh.indices, model, color, depth);
-}
-
 void Renderer::DrawMesh(std::span<const glm::vec3> positions, std::span<const glm::vec3> normals,
                         std::span<const std::uint32_t> indices, const glm::mat4& model, Color color,
-                        DepthTest depth) {
+                        DepthTest depth, Lighting lighting) {
     Impl& m = *impl_;
     const std::uint32_t vertexCount = static_cast<std::uint32_t>(positions.size());
     // An index past the vertices would read another mesh's data on the GPU: refuse it.
@@ -142,12 +138,13 @@ void Renderer::DrawMesh(std::span<const glm::vec3> positions, std::span<const gl
                                                [&](std::uint32_t i) { return i >= vertexCount; }))
         return;
     const bool smooth = normals.size() == positions.size();
+    const float shade = lighting == Lighting::Lit ? 1.0f : 0.0f;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     Command& cmd = m.LitBatch(depth, Opaque(color));
     const std::uint32_t base = static_cast<std::uint32_t>(m.list.lit.size());
     for (std::uint32_t i = 0; i < vertexCount; ++i) {
         const glm::vec3 n = smooth ? normalMatrix * normals[i] : glm::vec3(0.0f);
-        m.list.lit.push_back({glm::vec3(model * glm::vec4(positions[i], 1.0f)), n, color, 1.0f});
+        m.list.lit.push_back({glm::vec3(model * glm::vec4(positions[i], 1.0f)), n, color, shade});
     }
     for (std::uint32_t i : indices) m.list.litIndices.push_back(base + i);
     cmd.count += static_cast<std::uint32_t>(indices.size());

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/geometry/Polygon.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlBackend.h"
@@ -25,10 +24,6 @@ struct Renderer::Impl {
     std::uint16_t screenCamera = 0;
     std::uint16_t uiCamera = 0;
     float uiScale = 1.0f;  ///< drawable pixels per canvas unit
-
-    // Scratch space reused by polygon draws.
-    std::vector<std::uint32_t> triangles;
-    geometry::TriangulateScratch triangulateScratch;
 
     std::uint16_t CameraFor(Space space) const {
         return space == Space::World ? worldCamera : (space == Space::UI ? uiCamera : screenCamera);

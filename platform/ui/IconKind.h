@@ -1,19 +1,9 @@
 #pragma once
-// The vector icons an image can show in place of its rectangle; a renderer draws them.
+// The vector icons an image can show in place of its rectangle; the renderer draws them.
+#include "platform/core/DrawTerms.h"
 
 namespace engine::ui {
 
-enum class IconKind {
-    None,
-    SpeakerOn,
-    SpeakerOff,
-    VibrationOn,
-    VibrationOff,
-    Gear,
-    Retry,
-    Next,
-    TapHand,
-    Star
-};
+using engine::IconKind;
 
 }  // namespace engine::ui

@@ -17,10 +17,10 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Shorthands.h"
 #include "platform/core/Transform.h"
+#include "platform/display/RenderSystem.h"
+#include "platform/display/SceneRenderer.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/physics2d/Bodies2D.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SceneRenderer.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/KeepLibraries.h"
 
@@ -80,8 +80,8 @@ engine::GameObject* Named(const char* name) {
 /// Droplets alive in the scene.
 std::vector<const gfx::Renderer*> Droplets() {
     std::vector<const gfx::Renderer*> out;
-    for (const gfx::Renderer* r : gfx::ActiveRenderers())
-        if (engine::render::IsLiquid(*r)) out.push_back(r);
+    for (const gfx::Renderer* r : gfx::ActiveRenderers(engine::Engine::Current()))
+        if (engine::display::IsLiquid(*r)) out.push_back(r);
     return out;
 }
 
@@ -257,7 +257,7 @@ GameRun Play() {
         run.skipReason = e.what();
         return run;
     }
-    auto* draw = app->engine().GetSystem<engine::render::RenderSystem>();
+    auto* draw = app->engine().GetSystem<engine::display::RenderSystem>();
     if (!draw) {
         run.failure = "the game has no render system";
         return run;

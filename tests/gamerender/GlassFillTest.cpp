@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/App.h"
+#include "platform/display/RenderSystem.h"
 #include "platform/graphics/Camera.h"
-#include "platform/render/RenderSystem.h"
 #include "tests/gamerender/SceneApp.h"
 
 namespace gamerender_test {
@@ -140,7 +140,7 @@ GlassPixels PixelsOf(const engine::graphics::Camera& camera, const Glass& glass)
 
 /// The settled frame of a running fill scene.
 void Settle(droplets::App& app, int level, const Glass& glass, FillRun& run) {
-    auto* draw = app.engine().GetSystem<engine::render::RenderSystem>();
+    auto* draw = app.engine().GetSystem<engine::display::RenderSystem>();
     if (!draw) {
         run.failure = "no render system";
         return;

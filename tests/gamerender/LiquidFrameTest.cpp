@@ -10,9 +10,9 @@
 
 #include "app/App.h"
 #include "platform/core/GameObject.h"
+#include "platform/display/RenderSystem.h"
+#include "platform/display/SceneRenderer.h"
 #include "platform/graphics/Camera.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SceneRenderer.h"
 #include "tests/gamerender/SceneApp.h"
 #include "tests/support/LiquidPalette.h"
 
@@ -89,7 +89,7 @@ LiquidRun Play() {
     LiquidRun run;
     const SceneApp app = StartSceneApp(LiquidScene(), "LiquidLook", {.seed = 5}, run.skipReason);
     if (!app) return run;
-    auto* draw = app->engine().GetSystem<engine::render::RenderSystem>();
+    auto* draw = app->engine().GetSystem<engine::display::RenderSystem>();
     if (!draw) {
         run.failure = "no render system";
         return run;

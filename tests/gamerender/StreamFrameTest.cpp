@@ -11,8 +11,8 @@
 
 #include "app/App.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/display/RenderSystem.h"
 #include "platform/graphics/Camera.h"
-#include "platform/render/RenderSystem.h"
 #include "tests/gamerender/SceneApp.h"
 
 namespace gamerender_test {
@@ -48,7 +48,7 @@ StreamRun Pour() {
     const SceneApp app =
         StartSceneApp(CameraOnlyScene(), "StreamLook", {.fixedDt = kDt, .seed = 3}, run.skipReason);
     if (!app) return run;
-    auto* draw = app->engine().GetSystem<engine::render::RenderSystem>();
+    auto* draw = app->engine().GetSystem<engine::display::RenderSystem>();
     engine::GameObject* droplet = engine::Resources::Load("Templates/Droplet");
     if (!draw || !droplet) {
         run.failure = "no render system or no droplet template";

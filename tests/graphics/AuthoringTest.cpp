@@ -58,7 +58,6 @@ struct AuthoringTest : ::testing::Test {
     }
     ~AuthoringTest() override {
         engine.Clear();
-        ClearMaterialRegistry();
         std::filesystem::remove_all(root);
     }
     GameObject* Find(const std::string& name) const {

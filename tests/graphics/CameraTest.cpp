@@ -110,9 +110,9 @@ TEST_F(CameraTest, ProjectionFollowsTheScreenAspect) {
 }
 
 TEST_F(CameraTest, CallsWithoutAScreenUseTheInputScreenSize) {
-    EXPECT_EQ(ScreenSize(), Vec2(1080, 1920)) << "the input layer's default";
+    EXPECT_EQ(ScreenSize(engine), Vec2(1080, 1920)) << "the input layer's default";
     input::Install(engine).SetScreenSize(540, 960);
-    EXPECT_EQ(ScreenSize(), Vec2(540, 960));
+    EXPECT_EQ(ScreenSize(engine), Vec2(540, 960));
     EXPECT_EQ(cam->ProjectionMatrix(), cam->ProjectionMatrix({540, 960}));
     EXPECT_EQ(cam->WorldToScreenPoint({1, 1, 5}), cam->WorldToScreenPoint({1, 1, 5}, {540, 960}));
     const Ray r = cam->ScreenPointToRay({270, 480});
@@ -139,7 +139,7 @@ TEST_F(CameraTest, MainIsTheMarkedCameraElseTheFirstInUse) {
     other->SetEnabled(true);
     second->SetActive(false);
     EXPECT_EQ(Camera::main(), cam);
-    EXPECT_EQ(Camera::allCameras().size(), 1u);
+    EXPECT_EQ(Camera::allCameras(engine).size(), 1u);
     engine.DestroyImmediate(obj);
     EXPECT_EQ(Camera::main(), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "platform/geometry/Polygon.h"
 #include "platform/graphics/MeshBuilders.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using namespace engine::graphics;
@@ -130,6 +131,11 @@ TEST(Plank, BlendShapeZeroBendsItDownInTheMiddleAndKeepsTheEnds) {
             EXPECT_EQ(delta.y, 0);  // the ends stay
         }
     }
+    // Slices along x let the bend move the middle: segments + 1 rings at distinct x.
+    std::vector<float> xs;
+    for (const Vec3& p : m.positions)
+        if (std::find(xs.begin(), xs.end(), p.x) == xs.end()) xs.push_back(p.x);
+    EXPECT_EQ(xs.size(), static_cast<std::size_t>(d.segments + 1));
     EXPECT_FLOAT_EQ(PlankBendOffset(0, 6, 1.5f), 1.5f);
     EXPECT_FLOAT_EQ(PlankBendOffset(1.5f, 6, 1.5f), 1.125f);
     EXPECT_FLOAT_EQ(PlankBendOffset(4, 6, 1.5f), 0);
@@ -233,6 +239,30 @@ TEST(MeshBuilders, AFlatPolygonListsItsOutlineAsItsVertices) {
     for (std::size_t i = 0; i < kL.size(); ++i) ExpectNear(slab.positions[i], Vec3(kL[i], -0.5f));
     ExpectNear(slab.bounds.min(), {0, 0, -0.5f});
     ExpectNear(slab.bounds.max(), {3, 3, 0.5f});
+}
+
+TEST(MeshBuilders, APrismRebuiltIntoOneMeshMatchesAFreshOneWithoutAllocating) {
+    Mesh into;
+    into.name = "Kept";
+    PrismScratch scratch;
+    BuildPolygonPrism(kL, 0.5f, into, scratch);  // warms the buffers up
+    {
+        alloccount::Scope counting;
+        BuildPolygonPrism(kLClockwise, 0, into, scratch);
+        BuildPolygonPrism(kL, 0.5f, into, scratch);
+        EXPECT_EQ(alloccount::Count(), 0u);
+    }
+    const Mesh fresh = MakePolygonPrism(kL, 0.5f);
+    EXPECT_EQ(into.name, "Kept");
+    EXPECT_EQ(into.positions, fresh.positions);
+    EXPECT_EQ(into.normals, fresh.normals);
+    EXPECT_EQ(into.indices, fresh.indices);
+    ExpectNear(into.bounds.min(), fresh.bounds.min());
+
+    const Vec2 crossed[] = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};  // no simple polygon
+    BuildPolygonPrism(crossed, 0.5f, into, scratch);
+    EXPECT_TRUE(into.positions.empty());
+    EXPECT_TRUE(into.indices.empty());
 }
 
 TEST(MeshData, ValidateNamesTheFirstFault) {

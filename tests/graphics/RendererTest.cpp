@@ -126,7 +126,7 @@ TEST_F(RendererTest, ActiveRenderersAreThoseSwitchedOnInDrawOrder) {
     auto* hidden = Make<ShapeRenderer>("Hidden");
     hidden->gameObject().SetActive(false);
 
-    EXPECT_EQ(ActiveRenderers().size(), 4u);
+    EXPECT_EQ(ActiveRenderers(engine).size(), 4u);
     std::vector<Renderer*> order;
     CollectDrawOrder(*cam, order);
     const std::vector<Renderer*> expected = {farShape, nearShape, onTop, overlay};

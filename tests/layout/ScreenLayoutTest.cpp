@@ -35,11 +35,11 @@
 #include "platform/core/ScreenSpace.h"
 #include "platform/core/Transform.h"
 #include "platform/di/Container.h"
+#include "platform/display/RenderSystem.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/Requirement.h"
 #include "tools/common/LevelDataDir.h"
@@ -188,7 +188,7 @@ droplets::App* GameIn(const ScreenShape& shape, std::string& skip) {
 void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
     const ScreenShape shape = GetParam();
     engine::Engine& e = app.engine();
-    auto* draw = e.GetSystem<engine::render::RenderSystem>();
+    auto* draw = e.GetSystem<engine::display::RenderSystem>();
     ASSERT_NE(draw, nullptr);
     if (level > 1) {
         // The next level: the player's record moved on, the game scene loaded afresh.
@@ -332,7 +332,8 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
         }
         const float x = swipe->ControllingObject->transform().Position().x;
         EXPECT_GT(toward * (x - startX), 1.0f) << "the drag did not steer the body: x " << x;
-        for (const engine::graphics::Renderer* r : engine::graphics::ActiveRenderers()) {
+        for (const engine::graphics::Renderer* r :
+             engine::graphics::ActiveRenderers(app.engine())) {
             if (!IsUnder(r->transform(), swipe->ControllingObject->transform())) continue;
             const engine::graphics::Bounds b = r->bounds();
             for (const float side : {-1.0f, 1.0f}) {

@@ -76,7 +76,8 @@ class PlayTest : public ::testing::Test {
         RegisterPlayTypes();
         RegisterFlowTypes();  // Level
         if (!gfx::FindMaterial("Liquid")) {
-            gfx::RegisterMaterial("Liquid", gfx::MakeMaterial({0.2f, 0.55f, 1, 1}, "Liquid"));
+            gfx::RegisterMaterial("Liquid", gfx::MakeMaterial({0.2f, 0.55f, 1, 1}, "Liquid",
+                                                              gfx::MaterialRole::Liquid));
         }
         droplet = engine::Resources::Load("Templates/Droplet");
     }

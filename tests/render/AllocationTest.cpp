@@ -20,9 +20,9 @@ class SteadyFrame : public RenderTest {
                       Perspective(45.0f, 0.5625f, 0.1f, 100.0f));
         for (size_t i = 0; i < bar.positions.size(); ++i)  // the bar bends every frame
             bar.positions[i].y = rest.positions[i].y - 0.1f * t * (1.0f - rest.positions[i].x);
-        to->DrawMesh(bar, glm::mat4(1.0f), Hex(0xF2A35E), DepthTest::LessEqual);
+        DrawMesh(*to, bar, glm::mat4(1.0f), Hex(0xF2A35E), DepthTest::LessEqual);
         to->DrawRoundedRect({0, 1, 0}, {2, 1}, 0.3f, {Hex(0x33D17A, 0.6f)});
-        to->DrawPolygon(triangle, 0.0f, Hex(0x8A97B5), 0.5f);
+        DrawMesh(*to, prism, glm::mat4(1.0f), Hex(0x8A97B5), DepthTest::LessEqual);
         for (glm::vec3& d : droplets) d.y -= 0.01f;
         to->DrawDroplets(droplets, 0.15f, Hex(0x1D8CF8));
         to->DrawText("3x", {0, 1, 0}, 0.8f, {});
@@ -32,15 +32,16 @@ class SteadyFrame : public RenderTest {
         to->BeginUI(1080, 1920);
         to->DrawUIRect({{90, 1400}, {900, 350}}, {Hex(0xFFFFFF)}, 60.0f, 0.7f);
         to->DrawUIText("TAP TO PLAY", {540, 1500}, 80.0f, {});
-        to->DrawUIIcon(engine::ui::IconKind::SpeakerOn, {400, 1650}, 80.0f, Hex(0x2F3B57));
-        to->DrawUIIcon(engine::ui::IconKind::Retry, {680, 1650}, 80.0f, Hex(0x2F3B57));
+        to->DrawUIIcon(IconKind::SpeakerOn, {400, 1650}, 80.0f, Hex(0x2F3B57));
+        to->DrawUIIcon(IconKind::Retry, {680, 1650}, 80.0f, Hex(0x2F3B57));
         to->EndFrame();
     }
 
-    Mesh rest = MakeRoundedBar(4.0f, 0.4f, 0.8f, 0.15f, 16);
+    Mesh rest = engine::graphics::MakePlank({4.0f, 0.4f, 0.8f, 0.15f, 16});
     Mesh bar = rest;
     std::vector<glm::vec3> droplets = std::vector<glm::vec3>(200, glm::vec3(0.0f));
     const glm::vec2 triangle[3] = {{-2, -2}, {-1, -2}, {-1.5f, -1}};
+    const Mesh prism = engine::graphics::MakePolygonPrism(triangle, 0.5f);
 };
 
 TEST_F(SteadyFrame, RecordsWithoutHeapAllocation) {

@@ -66,26 +66,5 @@ INSTANTIATE_TEST_SUITE_P(
                       CanvasCase{{1080, 2340}, 1.0f, {886.15f, 1920}},  // match height
                       CanvasCase{{1080, 2340}, 0.5f, {978.29f, 2119.62f}}));
 
-TEST(BarMesh, RoundedBarHasTheAskedSizeAndSoundData) {
-    const Mesh m = MakeRoundedBar(6.0f, 0.4f, 1.0f, 0.15f, 24);
-    ASSERT_EQ(m.normals.size(), m.positions.size());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    glm::vec3 lo(1e9f), hi(-1e9f);
-    for (const glm::vec3& p : m.positions) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    EXPECT_NEAR(hi.x - lo.x, 6.0f, 1e-5f);
-    EXPECT_NEAR(hi.y - lo.y, 0.4f, 1e-5f);
-    EXPECT_NEAR(hi.z - lo.z, 1.0f, 1e-5f);
-    for (const glm::vec3& n : m.normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
-    for (std::uint32_t i : m.indices) ASSERT_LT(i, m.positions.size());
-    // Slices along x let a bend move the middle: 25 rings of vertices at distinct x.
-    std::vector<float> xs;
-    for (const glm::vec3& p : m.positions)
-        if (std::find(xs.begin(), xs.end(), p.x) == xs.end()) xs.push_back(p.x);
-    EXPECT_EQ(xs.size(), 25u);
-}
-
 }  // namespace
 }  // namespace render_test

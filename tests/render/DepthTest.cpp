@@ -31,8 +31,8 @@ class SpriteDepth : public RenderTest, public ::testing::WithParamInterface<Dept
 TEST_P(SpriteDepth, ComparisonDecidesWhetherTheSpriteShowsOverNearerGeometry) {
     r->BeginFrame(Background::Solid(kBackground));
     SetTestCamera();
-    r->DrawMesh(Quad(1.0f), glm::translate(glm::mat4(1.0f), {0, 0, 2}), kNearWall,
-                DepthTest::LessEqual);
+    DrawMesh(*r, Quad(1.0f), glm::translate(glm::mat4(1.0f), {0, 0, 2}), kNearWall,
+             DepthTest::LessEqual);
     SpriteMaterial material;
     material.tint = kSprite;
     material.depthTest = GetParam().test;
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RenderTest, TranslucentMeshesDoNotHideWhatFollows) {
     r->BeginFrame(Background::Solid(kBackground));
     SetTestCamera();
-    r->DrawMesh(Quad(1.0f), glm::translate(glm::mat4(1.0f), {0, 0, 2}), Hex(0xE53935, 0.5f),
-                DepthTest::LessEqual);
+    DrawMesh(*r, Quad(1.0f), glm::translate(glm::mat4(1.0f), {0, 0, 2}), Hex(0xE53935, 0.5f),
+             DepthTest::LessEqual);
     r->DrawCircle({0, 0, 0}, 0.5f, {kSprite});
     r->EndFrame();
     // The far circle is drawn (no depth written by the glass-like quad), tinted by nothing
@@ -71,8 +71,8 @@ TEST_F(RenderTest, DepthTextureHoldsTheSceneDepthFromItsFirstFrame) {
     r->EnableDepthTexture(true);
     r->BeginFrame(Background::Solid(kBackground));
     SetTestCamera();
-    r->DrawMesh(Quad(1.0f), glm::translate(glm::mat4(1.0f), {0, 0, 2}), kNearWall,
-                DepthTest::LessEqual);
+    DrawMesh(*r, Quad(1.0f), glm::translate(glm::mat4(1.0f), {0, 0, 2}), kNearWall,
+             DepthTest::LessEqual);
     r->EndFrame();
     EXPECT_NE(r->SceneDepthTexture(), 0u);
     const std::vector<float> depth = r->ReadDepth();

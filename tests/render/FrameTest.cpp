@@ -92,12 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{-1, -1, 0}, {-0.56f, -1, 0}},
                   {{-0.6f, -0.6f, 0}, {-1, -0.4f, 0}}},
         ShapeCase{"flat polygon",
-                  [](Renderer& r) { r.DrawPolygon(kTriangle, 0.0f, kGreen); },
+                  [](Renderer& r) { DrawPolygon(r, kTriangle, 0.0f, kGreen); },
                   kGreen,
                   {{0.5f, -1.5f, 0}},
                   {{1.2f, -0.8f, 0}, {-0.2f, -1.5f, 0}}},
         ShapeCase{"extruded polygon front face keeps its colour",
-                  [](Renderer& r) { r.DrawPolygon(kSquare, 0.0f, kGreen, 1.0f); },
+                  [](Renderer& r) { DrawPolygon(r, kSquare, 0.0f, kGreen, 1.0f); },
                   kGreen,
                   {{-1.5f, 1.5f, 0}},
                   {{-0.7f, 1.5f, 0}}},
@@ -184,7 +184,7 @@ void RecordMixedFrame(Renderer& r, std::span<const glm::vec3> droplets, const Me
     r.BeginFrame(Background::Gradient(kBackground, Hex(0xFFFFFF)));
     r.SetCamera(glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0), glm::vec3(0, 1, 0)),
                 Perspective(45.0f, 0.5625f, 0.1f, 100.0f));
-    r.DrawMesh(mesh, glm::mat4(1.0f), kRed, DepthTest::LessEqual);
+    DrawMesh(r, mesh, glm::mat4(1.0f), kRed, DepthTest::LessEqual);
     r.DrawRoundedRect({0, 1, 0}, {2, 1}, 0.3f, {kGreen});
     r.DrawDroplets(droplets, 0.2f, kBlue);
     r.DrawText("12/50", {0, 2, 0}, 0.5f, {});
@@ -193,13 +193,13 @@ void RecordMixedFrame(Renderer& r, std::span<const glm::vec3> droplets, const Me
     r.DrawSprite(always, glm::mat4(1.0f));
     r.BeginUI(1080, 1920);
     r.DrawUIRect({{100, 100}, {200, 80}}, {kBlue}, 20.0f);
-    r.DrawUIIcon(engine::ui::IconKind::Gear, {500, 500}, 80.0f, kRed);
+    r.DrawUIIcon(IconKind::Gear, {500, 500}, 80.0f, kRed);
     r.DrawUIText("TAP TO PLAY", {540, 1500}, 80.0f, {});
     r.EndFrame();
 }
 
 TEST_F(RenderTest, HeadlessRendererCountsWhatGlSubmits) {
-    const Mesh bar = MakeRoundedBar(4.0f, 0.4f, 0.8f, 0.15f, 8);
+    const Mesh bar = engine::graphics::MakePlank({4.0f, 0.4f, 0.8f, 0.15f, 8});
     const glm::vec3 droplets[] = {{0, 0, 0}, {0.3f, 0, 0}, {0.6f, 0.1f, 0}};
     std::string error;
     auto headless = Renderer::CreateHeadless({kWidth, kHeight}, {}, &error);
@@ -221,7 +221,7 @@ TEST_F(RenderTest, MeshWithAnIndexPastItsVerticesIsNotDrawn) {
     quad.indices = {0, 1, 2, 0, 2, 7};
     r->BeginFrame(Background::Solid(kBackground));
     SetTestCamera();
-    r->DrawMesh(quad, glm::mat4(1.0f), kRed, DepthTest::LessEqual);
+    DrawMesh(*r, quad, glm::mat4(1.0f), kRed, DepthTest::LessEqual);
     r->EndFrame();
     EXPECT_EQ(r->Stats().drawCalls, 1);
     EXPECT_TRUE(Near(At(r->ReadPixels(), PixelOf({0.5f, -0.5f, 0})), Bytes(kBackground), 1));
@@ -229,7 +229,7 @@ TEST_F(RenderTest, MeshWithAnIndexPastItsVerticesIsNotDrawn) {
     quad.indices.back() = 3;  // the same mesh made valid draws
     r->BeginFrame(Background::Solid(kBackground));
     SetTestCamera();
-    r->DrawMesh(quad, glm::mat4(1.0f), kRed, DepthTest::LessEqual);
+    DrawMesh(*r, quad, glm::mat4(1.0f), kRed, DepthTest::LessEqual);
     r->EndFrame();
     EXPECT_TRUE(Near(At(r->ReadPixels(), PixelOf({0.5f, -0.5f, 0})), Bytes(kRed), 6));
 }

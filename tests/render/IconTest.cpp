@@ -9,7 +9,7 @@ const Color kPanel = Hex(0xE8F0FE);
 const Color kInk = Hex(0x9AA5B1);
 
 /// Whether each point along the strike (icon units, y up) is drawn in the icon's colour.
-std::vector<bool> AlongTheStrike(Renderer& r, engine::ui::IconKind icon) {
+std::vector<bool> AlongTheStrike(Renderer& r, IconKind icon) {
     constexpr glm::vec2 kCenter{540, 960};  // canvas units; a pixel is four of them
     constexpr float kSize = 480;            // one icon unit is 240 canvas units
     r.BeginFrame(Background::Solid(kPanel));
@@ -28,9 +28,9 @@ std::vector<bool> AlongTheStrike(Renderer& r, engine::ui::IconKind icon) {
 
 TEST_F(RenderTest, OffIconsAreTheOnIconsStruckThrough) {
     const struct {
-        engine::ui::IconKind on, off;
-    } pairs[] = {{engine::ui::IconKind::SpeakerOn, engine::ui::IconKind::SpeakerOff},
-                 {engine::ui::IconKind::VibrationOn, engine::ui::IconKind::VibrationOff}};
+        IconKind on, off;
+    } pairs[] = {{IconKind::SpeakerOn, IconKind::SpeakerOff},
+                 {IconKind::VibrationOn, IconKind::VibrationOff}};
     for (const auto& p : pairs) {
         const std::vector<bool> on = AlongTheStrike(*r, p.on);
         const std::vector<bool> off = AlongTheStrike(*r, p.off);

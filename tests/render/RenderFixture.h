@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/core/ScreenSpace.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshBuilders.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
 #include "tests/support/KeepLibraries.h"
@@ -20,6 +22,27 @@
 namespace render_test {
 
 using namespace engine::render;
+using engine::IconKind;
+
+using Mesh = engine::graphics::Mesh;
+
+/// A mesh drawn through the backend's arrays, as the scene draws its meshes.
+inline void DrawMesh(Renderer& r, const Mesh& m, const glm::mat4& model, Color color,
+                     DepthTest depth, Lighting lighting = Lighting::Lit) {
+    r.DrawMesh(m.positions, m.normals, m.indices, model, color, depth, lighting);
+}
+
+/// A polygon at z (right-handed, +z toward the viewer) as the scene draws a polygon shape:
+/// flat in its plain colour, or a lit prism reaching back to z - extrude. The mesh builder's
+/// prism faces -z, so it is turned round and moved back by half its depth.
+inline void DrawPolygon(Renderer& r, std::span<const glm::vec2> outline, float z, Color color,
+                        float extrude = 0.0f) {
+    const Mesh prism = engine::graphics::MakePolygonPrism(outline, extrude);
+    const glm::mat4 model = glm::translate(glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}),
+                                           {0.0f, 0.0f, -z + 0.5f * extrude});
+    DrawMesh(r, prism, model, color, DepthTest::LessEqual,
+             extrude > 0.0f ? Lighting::Lit : Lighting::Unlit);
+}
 
 constexpr int kWidth = 270;
 constexpr int kHeight = 480;

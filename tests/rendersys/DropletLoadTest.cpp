@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(SceneTest, FiveThousandDropletsAreOneInstancedDrawCall) {
     constexpr int kDroplets = 5000;
-    auto liquid = gfx::MakeMaterial(render::Hex(0x1D8CF8), "Liquid");
+    auto liquid = gfx::MakeMaterial(render::Hex(0x1D8CF8), "Liquid", gfx::MaterialRole::Liquid);
     for (int i = 0; i < kDroplets; ++i) {
         auto* d = Object("Droplet", {-4.5f + 0.18f * (i % 50), -8.0f + 0.16f * (i / 50), 0})
                       ->AddComponent<gfx::ShapeRenderer>();

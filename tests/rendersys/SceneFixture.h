@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/display/RenderSystem.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/input/Input.h"
 #include "platform/render/Render.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/KeepLibraries.h"
@@ -76,7 +76,7 @@ class SceneTest : public ::testing::Test {
         DROPLETS_REQUIRE(gl.renderer, "a GLES 3.0 context in an offscreen window: " + gl.error);
         r = gl.renderer.get();
         input::Install(engine).SetScreenSize(kWidth, kHeight);
-        renderSystem = &render::Install(engine, {r});
+        renderSystem = &display::Install(engine, {r});
         GameObject* camObject = engine.CreateGameObject("Main Camera");
         camObject->transform().SetPosition({0, 0, -16});
         camera = camObject->AddComponent<gfx::Camera>();
@@ -126,7 +126,7 @@ class SceneTest : public ::testing::Test {
 
     Engine engine{Engine::Config{1.0 / 60.0, false}};
     render::Renderer* r = nullptr;
-    render::RenderSystem* renderSystem = nullptr;
+    display::RenderSystem* renderSystem = nullptr;
     gfx::Camera* camera = nullptr;
     render::Image image;
 };

@@ -18,7 +18,7 @@ class SceneFrameTest : public SceneTest {
         label->text = "88";
         label->fontSize = 2.5f;
         label->color = kInk;
-        auto liquid = gfx::MakeMaterial(kLiquid, "Liquid");
+        auto liquid = gfx::MakeMaterial(kLiquid, "Liquid", gfx::MaterialRole::Liquid);
         for (int i = 0; i < kDroplets; ++i) {
             auto* d = Object("Droplet", {-0.6f + 0.3f * (i % 5), -2.6f + 0.3f * (i / 5), 0})
                           ->AddComponent<gfx::ShapeRenderer>();

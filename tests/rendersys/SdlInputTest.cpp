@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/display/SdlInput.h"
 #include "platform/input/Input.h"
-#include "platform/render/SdlInput.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -73,7 +73,7 @@ class SdlInputTest : public ::testing::Test {
     Engine engine{Engine::Config{1.0 / 60.0, false}};
     ui::EventSystem& events = ui::Install(engine);
     input::InputSystem& input = *engine.GetSystem<input::InputSystem>();
-    render::SdlInput sdl;
+    display::SdlInput sdl;
     std::vector<Gesture> downs, ups;
     Connection downHeard, upHeard;
 };

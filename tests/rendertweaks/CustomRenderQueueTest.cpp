@@ -29,7 +29,6 @@ gfx::ShapeRenderer* Sprite(Engine& engine, Vec3 position, gfx::MaterialPtr mater
 
 class CustomRenderQueueTest : public ::testing::Test {
   protected:
-    void TearDown() override { gfx::ClearMaterialRegistry(); }
     Engine engine{Engine::Config{1.0 / 60.0, false}};
 };
 

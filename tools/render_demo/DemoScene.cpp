@@ -1,5 +1,7 @@
 #include "tools/render_demo/DemoScene.h"
 
+#include "platform/graphics/MeshBuilders.h"
+
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -30,7 +32,7 @@ float Hash(int i) {
 }  // namespace
 
 DemoScene::DemoScene() {
-    plankRest_ = MakeRoundedBar(kPlankLength, 0.42f, 0.9f, 0.18f, 48);
+    plankRest_ = engine::graphics::MakePlank({kPlankLength, 0.42f, 0.9f, 0.18f, 48});
     plank_ = plankRest_;
 }
 
@@ -113,7 +115,8 @@ void DemoScene::DrawWorld(Renderer& r, float t) {
         const float u = 2.0f * p.x / kPlankLength;
         plank_.positions[i] = {p.x, p.y - sag * (1.0f - u * u), p.z};
     }
-    r.DrawMesh(plank_, glm::translate(glm::mat4(1.0f), {0, kPlankY, 0}), Hex(0xF2A35E),
+    r.DrawMesh(plank_.positions, plank_.normals, plank_.indices,
+               glm::translate(glm::mat4(1.0f), {0, kPlankY, 0}), Hex(0xF2A35E),
                DepthTest::LessEqual);
 
     // Glass: back wall, then the liquid inside it, then the
@@ -174,7 +177,7 @@ void DemoScene::DrawUI(Renderer& r) {
     r.DrawUIText("LEVEL 3", {cx, 250.0f}, 90.0f, title);
     r.DrawUICircle({canvas.x - 120.0f, 250.0f}, 62.0f, {Hex(0x2A3A55, 0.18f), Color(0), 0, 14});
     r.DrawUICircle({canvas.x - 120.0f, 244.0f}, 60.0f, {Hex(0xFFFFFF)});
-    r.DrawUIIcon(engine::ui::IconKind::Gear, {canvas.x - 120.0f, 244.0f}, 70.0f, Hex(0x4A5878));
+    r.DrawUIIcon(engine::IconKind::Gear, {canvas.x - 120.0f, 244.0f}, 70.0f, Hex(0x4A5878));
 
     // Start card near the bottom, above the home bar.
     const Rect card{{90.0f, canvas.y - 520.0f}, {canvas.x - 180.0f, 350.0f}};
@@ -197,10 +200,10 @@ void DemoScene::DrawUI(Renderer& r) {
     const float iconY = card.min.y + 270.0f;
     const struct {
         float x;
-        engine::ui::IconKind icon;
+        engine::IconKind icon;
         bool on;
-    } toggles[] = {{cx - 110.0f, engine::ui::IconKind::SpeakerOn, true},
-                   {cx + 110.0f, engine::ui::IconKind::VibrationOff, false}};
+    } toggles[] = {{cx - 110.0f, engine::IconKind::SpeakerOn, true},
+                   {cx + 110.0f, engine::IconKind::VibrationOff, false}};
     for (const auto& tgl : toggles) {
         const Color ring = tgl.on ? Hex(0x33C172) : Hex(0xB7BFCE);
         r.DrawUICircle({tgl.x, iconY}, 56.0f, {Hex(0xF2F5FA), ring, 7.0f, 0.0f});

@@ -1,8 +1,10 @@
 #pragma once
-// A sample frame in the game's style, drawn with the render layer only: it is the visual
-// reference for the look and a smoke test of every kind of draw.
+// A sample frame in the game's style, drawn with the render layer and the mesh builders
+// only (no scene): it is the visual reference for the look and a smoke test of every kind
+// of draw.
 #include <vector>
 
+#include "platform/graphics/Mesh.h"
 #include "platform/render/Render.h"
 
 namespace demo {
@@ -18,8 +20,8 @@ class DemoScene {
     void DrawUI(engine::render::Renderer& r);
     void BuildDroplets(float t, glm::vec2 glassCenter);
 
-    engine::render::Mesh plankRest_;  ///< the bar as modelled
-    engine::render::Mesh plank_;      ///< the bar with its bend applied, rebuilt per frame
+    engine::graphics::Mesh plankRest_;  ///< the bar as modelled
+    engine::graphics::Mesh plank_;      ///< the bar with its bend applied, rebuilt per frame
     std::vector<glm::vec3> droplets_;
 };
 

@@ -1,16 +1,21 @@
 // The world part of a scene frame: clear, renderers in draw order, the liquid body.
-#include "platform/render/SceneRenderer.h"
+#include "platform/display/SceneRenderer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/render/ViewFrustum.h"
+#include "platform/display/ViewFrustum.h"
 
-namespace engine::render {
+namespace engine::display {
+
+using render::Color;
+using render::DepthTest;
+using render::LiquidHolder;
 
 namespace {
 
@@ -19,9 +24,10 @@ using graphics::RendererKind;
 // Shown when no camera is live (a scene between loads): the game's darkest panel tone.
 constexpr Color kNoCameraClear{0.12f, 0.16f, 0.23f, 1.0f};
 
-DepthTest ToDepthTest(graphics::CompareFunction f) {
+// A value read from a file past the known ones draws as the default.
+DepthTest ToDepthTest(CompareFunction f) {
     const int v = static_cast<int>(f);
-    return v >= 0 && v <= 8 ? static_cast<DepthTest>(v) : DepthTest::LessEqual;
+    return v >= 0 && v <= 8 ? f : DepthTest::LessEqual;
 }
 
 // A droplet's streak: its velocity times this, ahead of it and behind it each, at most
@@ -50,11 +56,11 @@ graphics::Bounds CullBounds(const graphics::Renderer& r) {
 }  // namespace
 
 bool IsLiquid(const graphics::Renderer& renderer) {
-    return renderer.material && renderer.material->name == kLiquidMaterialName;
+    return renderer.material && renderer.material->role == graphics::MaterialRole::Liquid;
 }
 
 std::optional<LiquidHolder> HolderOf(const graphics::Renderer& renderer) {
-    if (!renderer.material || renderer.material->name != kHolderMaterialName ||
+    if (!renderer.material || renderer.material->role != graphics::MaterialRole::Holder ||
         renderer.kind() != RendererKind::Shape)
         return std::nullopt;
     const auto& s = static_cast<const graphics::ShapeRenderer&>(renderer);
@@ -64,19 +70,19 @@ std::optional<LiquidHolder> HolderOf(const graphics::Renderer& renderer) {
     return LiquidHolder{Mirror(s.WorldCenter()), 0.5f * s.WorldSize(), s.WorldOutlineWidth()};
 }
 
-void SceneRenderer::DrawFrame(Renderer& r) {
+void SceneRenderer::DrawFrame(Engine& engine, render::Renderer& r) {
     const auto start = std::chrono::steady_clock::now();
     stats_ = SceneStats{};
-    const graphics::Camera* camera = graphics::Camera::main();
+    const graphics::Camera* camera = graphics::Camera::main(engine);
     bool depthTexture = false;
-    for (const graphics::Camera* c : graphics::Camera::allCameras())
+    for (const graphics::Camera* c : graphics::Camera::allCameras(engine))
         depthTexture |= c->depthTextureMode == graphics::DepthTextureMode::Depth;
     r.EnableDepthTexture(depthTexture);
     if (camera) {
-        r.BeginFrame(Background::Gradient(camera->ClearTop(), camera->ClearBottom()));
+        r.BeginFrame(render::Background::Gradient(camera->ClearTop(), camera->ClearBottom()));
         DrawWorld(r, *camera);
     } else {
-        r.BeginFrame(Background::Solid(kNoCameraClear));
+        r.BeginFrame(render::Background::Solid(kNoCameraClear));
     }
     DrawCanvases(r);
     r.EndFrame();
@@ -84,7 +90,7 @@ void SceneRenderer::DrawFrame(Renderer& r) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void SceneRenderer::DrawWorld(Renderer& r, const graphics::Camera& camera) {
+void SceneRenderer::DrawWorld(render::Renderer& r, const graphics::Camera& camera) {
     const glm::vec2 frame(r.FrameSize());
     const glm::mat4 view = camera.ViewMatrix();
     const glm::mat4 projection = camera.ProjectionMatrix(frame);
@@ -152,11 +158,11 @@ glm::vec2 SceneRenderer::StreakOf(graphics::Renderer& droplet, glm::vec3 positio
     return length > kLongestStreak ? streak * (kLongestStreak / length) : streak;
 }
 
-void SceneRenderer::DrawLiquid(Renderer& r) {
+void SceneRenderer::DrawLiquid(render::Renderer& r) {
     r.DrawDroplets(droplets_, dropletRadius_, dropletColor_, holders_);
 }
 
-void SceneRenderer::DrawRenderer(Renderer& r, const graphics::Renderer& renderer) {
+void SceneRenderer::DrawRenderer(render::Renderer& r, const graphics::Renderer& renderer) {
     const DepthTest depth = ToDepthTest(renderer.DepthTest());
     const Color color = renderer.DrawColor();
     switch (renderer.kind()) {
@@ -177,7 +183,8 @@ void SceneRenderer::DrawRenderer(Renderer& r, const graphics::Renderer& renderer
         case RendererKind::Shape: {
             const auto& s = static_cast<const graphics::ShapeRenderer&>(renderer);
             const glm::vec3 center = Mirror(s.WorldCenter());
-            const ShapeStyle style{color, s.outlineColor, s.WorldOutlineWidth(), s.softness};
+            const render::ShapeStyle style{color, s.outlineColor, s.WorldOutlineWidth(),
+                                           s.softness};
             switch (s.shape) {
                 case graphics::ShapeKind::Circle:
                     r.DrawCircle(center, s.WorldRadius(), style, depth);
@@ -188,22 +195,20 @@ void SceneRenderer::DrawRenderer(Renderer& r, const graphics::Renderer& renderer
                                       s.WorldRotationZ(), depth);
                     return;
                 case graphics::ShapeKind::Polygon:
-                    s.WorldPoints(points_);
-                    r.DrawPolygon(points_, center.z, color,
-                                  s.depth * std::abs(s.transform().LossyScale().z), depth);
+                    DrawPrism(r, s, color, depth);
                     return;
             }
             return;
         }
         case RendererKind::Text: {
             const auto& t = static_cast<const graphics::TextLabel&>(renderer);
-            TextStyle style;
-            style.font = t.bold ? Font::Bold : Font::Regular;
+            render::TextStyle style;
+            style.font = t.bold ? render::Font::Bold : render::Font::Regular;
             style.color = color;
-            style.align = t.alignment == graphics::TextAlign::Left    ? Align::Left
-                          : t.alignment == graphics::TextAlign::Right ? Align::Right
-                                                                      : Align::Center;
-            style.valign = VAlign::Middle;
+            style.align = t.alignment == graphics::TextAlign::Left    ? render::Align::Left
+                          : t.alignment == graphics::TextAlign::Right ? render::Align::Right
+                                                                      : render::Align::Center;
+            style.valign = render::VAlign::Middle;
             style.outlineColor = t.outlineColor;
             style.outlineWidth = t.outlineWidth;
             style.depthTest = depth;
@@ -217,10 +222,24 @@ void SceneRenderer::DrawRenderer(Renderer& r, const graphics::Renderer& renderer
             particles_.clear();
             for (const graphics::ParticleVisual& v : visuals_)
                 particles_.push_back({Mirror(v.position), v.size, v.color, v.rotation});
-            r.DrawParticles(particles_, ps.squares ? ParticleShape::Square : ParticleShape::Circle);
+            r.DrawParticles(particles_, ps.squares ? render::ParticleShape::Square
+                                                   : render::ParticleShape::Circle);
             return;
         }
     }
 }
 
-}  // namespace engine::render
+void SceneRenderer::DrawPrism(render::Renderer& r, const graphics::ShapeRenderer& s, Color color,
+                              DepthTest depth) {
+    // The outline in world x and y, its front face at the shape's z; a flat one keeps its
+    // plain colour, an extruded one is lit like any mesh.
+    s.WorldPoints(points_);
+    const float extrude = s.depth * std::abs(s.transform().LossyScale().z);
+    graphics::BuildPolygonPrism(points_, extrude, prism_, prismScratch_);
+    const glm::mat4 model =
+        glm::translate(graphics::MirrorZ(), {0.0f, 0.0f, s.WorldCenter().z + 0.5f * extrude});
+    r.DrawMesh(prism_.positions, prism_.normals, prism_.indices, model, color, depth,
+               extrude > 0.0f ? render::Lighting::Lit : render::Lighting::Unlit);
+}
+
+}  // namespace engine::display

@@ -2,7 +2,7 @@
 // Internal: the six planes of a view, for dropping what lies wholly outside it.
 #include <glm/glm.hpp>
 
-namespace engine::render::detail {
+namespace engine::display::detail {
 
 class ViewFrustum {
   public:
@@ -28,4 +28,4 @@ class ViewFrustum {
     glm::vec4 planes_[6];
 };
 
-}  // namespace engine::render::detail
+}  // namespace engine::display::detail

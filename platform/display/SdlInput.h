@@ -17,7 +17,7 @@
 
 #include "platform/input/Input.h"
 
-namespace engine::render {
+namespace engine::display {
 
 class SdlInput {
   public:
@@ -40,4 +40,4 @@ class SdlInput {
     std::vector<std::pair<SDL_FingerID, int>> fingers_;
 };
 
-}  // namespace engine::render
+}  // namespace engine::display

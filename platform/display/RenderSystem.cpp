@@ -1,7 +1,7 @@
-#include "platform/render/RenderSystem.h"
+#include "platform/display/RenderSystem.h"
 #include "platform/render/Window.h"
 
-namespace engine::render {
+namespace engine::display {
 
 namespace {
 // A minimised window still polls its events; this keeps that loop from spinning a core.
@@ -9,7 +9,7 @@ constexpr Uint32 kMinimizedSleepMs = 16;
 constexpr int kSleepNever = -1;
 }  // namespace
 
-RenderSystem::RenderSystem(Renderer& renderer, Window* window)
+RenderSystem::RenderSystem(render::Renderer& renderer, render::Window* window)
     : renderer_(renderer), window_(window) {}
 
 void RenderSystem::ApplySettings(const AppSettings& settings) {
@@ -34,9 +34,9 @@ void RenderSystem::Render(Engine& engine) {
         SDL_Delay(kMinimizedSleepMs);
         return;
     }
-    scene_.DrawFrame(renderer_);
+    scene_.DrawFrame(engine, renderer_);
     if (window_) window_->Present();
     ++framesDrawn_;
 }
 
-}  // namespace engine::render
+}  // namespace engine::display

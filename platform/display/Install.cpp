@@ -2,15 +2,15 @@
 #include <stdexcept>
 
 #include "platform/core/Module.h"
-#include "platform/render/RenderSystem.h"
+#include "platform/display/RenderSystem.h"
+#include "platform/display/WindowInputSystem.h"
 #include "platform/render/Window.h"
-#include "platform/render/WindowInputSystem.h"
 
-namespace engine::render {
+namespace engine::display {
 
-RenderSystem& Install(Engine& engine, const RenderDef& def) {
+RenderSystem& Install(Engine& engine, const DisplayDef& def) {
     if (RenderSystem* installed = engine.GetSystem<RenderSystem>()) return *installed;
-    if (!def.renderer) throw std::logic_error("render::Install needs a renderer");
+    if (!def.renderer) throw std::logic_error("display::Install needs a renderer");
     if (def.window) {
         auto& input = AddSystemOnce<WindowInputSystem>(engine, *def.window);
         input.SyncScreenSize(engine);
@@ -18,4 +18,4 @@ RenderSystem& Install(Engine& engine, const RenderDef& def) {
     return AddSystemOnce<RenderSystem>(engine, *def.renderer, def.window);
 }
 
-}  // namespace engine::render
+}  // namespace engine::display

@@ -4,24 +4,24 @@
 // and graphics (so panels, rays and the camera all see the real pixels), and close and
 // minimise are noted on the window for the loop to read.
 #include "platform/core/Engine.h"
+#include "platform/display/SdlInput.h"
 #include "platform/render/Render.h"
-#include "platform/render/SdlInput.h"
 
-namespace engine::render {
+namespace engine::display {
 
 class WindowInputSystem final : public System {
   public:
     /// Runs just before the input system applies the frame's pointer events.
     static constexpr int kOrder = input::InputSystem::kOrder - 10;
-    explicit WindowInputSystem(Window& window);
+    explicit WindowInputSystem(render::Window& window);
     void EarlyUpdate(Engine& engine) override;
     /// Sets input and graphics screen sizes from the window's drawable; called by
     /// EarlyUpdate, and once at start-up so the first frame's layout is right.
     void SyncScreenSize(Engine& engine);
 
   private:
-    Window& window_;
+    render::Window& window_;
     SdlInput sdl_;
 };
 
-}  // namespace engine::render
+}  // namespace engine::display

@@ -1,10 +1,10 @@
-#include "platform/render/WindowInputSystem.h"
+#include "platform/display/WindowInputSystem.h"
 
 #include "platform/render/Window.h"
 
-namespace engine::render {
+namespace engine::display {
 
-WindowInputSystem::WindowInputSystem(Window& window) : window_(window) {
+WindowInputSystem::WindowInputSystem(render::Window& window) : window_(window) {
     order = kOrder;
 }
 
@@ -23,4 +23,4 @@ void WindowInputSystem::EarlyUpdate(Engine& engine) {
     while (window_.NextEvent(e)) sdl_.Handle(e, input);
 }
 
-}  // namespace engine::render
+}  // namespace engine::display

@@ -1,13 +1,13 @@
 // The canvas part of a scene frame: every panel image and label, back to front.
-#include "platform/render/SceneRenderer.h"
+#include "platform/display/SceneRenderer.h"
 
 #include <algorithm>
 
-namespace engine::render {
+namespace engine::display {
 
 namespace {
 
-void DrawImage(Renderer& r, const ui::Image& image, const Rect& rect) {
+void DrawImage(render::Renderer& r, const ui::Image& image, const render::Rect& rect) {
     const bool outlined = image.outlineWidth > 0.0f && image.outlineColor.w > 0.0f;
     if (image.color.w <= 0.0f && !outlined) return;  // a faded-out overlay costs nothing
     if (image.icon != ui::IconKind::None) {
@@ -19,37 +19,37 @@ void DrawImage(Renderer& r, const ui::Image& image, const Rect& rect) {
                  image.cornerRadius, image.fillAmount);
 }
 
-void DrawLabel(Renderer& r, const ui::Text& text, const Rect& rect, float scale) {
+void DrawLabel(render::Renderer& r, const ui::Text& text, const render::Rect& rect, float scale) {
     if (text.text.empty() || text.color.w <= 0.0f) return;
-    TextStyle style;
-    style.font = text.bold ? Font::Bold : Font::Regular;
+    render::TextStyle style;
+    style.font = text.bold ? render::Font::Bold : render::Font::Regular;
     style.color = text.color;
     style.outlineColor = text.outlineColor;
     style.outlineWidth = text.outlineWidth;
     glm::vec2 at = rect.min + 0.5f * rect.size;  // top-down canvas units
     switch (text.align) {
         case ui::HAlign::Left:
-            style.align = Align::Left;
+            style.align = render::Align::Left;
             at.x = rect.min.x;
             break;
         case ui::HAlign::Center:
-            style.align = Align::Center;
+            style.align = render::Align::Center;
             break;
         case ui::HAlign::Right:
-            style.align = Align::Right;
+            style.align = render::Align::Right;
             at.x = rect.min.x + rect.size.x;
             break;
     }
     switch (text.valign) {
         case ui::VAlign::Top:
-            style.valign = VAlign::Top;
+            style.valign = render::VAlign::Top;
             at.y = rect.min.y;
             break;
         case ui::VAlign::Middle:
-            style.valign = VAlign::Middle;
+            style.valign = render::VAlign::Middle;
             break;
         case ui::VAlign::Bottom:
-            style.valign = VAlign::Bottom;
+            style.valign = render::VAlign::Bottom;
             at.y = rect.min.y + rect.size.y;
             break;
     }
@@ -58,7 +58,7 @@ void DrawLabel(Renderer& r, const ui::Text& text, const Rect& rect, float scale)
 
 }  // namespace
 
-void SceneRenderer::DrawCanvases(Renderer& r) {
+void SceneRenderer::DrawCanvases(render::Renderer& r) {
     ui::CollectDrawList(uiItems_);
     const ui::Canvas* current = nullptr;
     glm::vec2 canvasSize(0.0f);
@@ -69,7 +69,7 @@ void SceneRenderer::DrawCanvases(Renderer& r) {
             canvasSize = r.UICanvasSize();
         }
         const ui::Rect topDown = ui::ToTopDown(item.rect, canvasSize);
-        const Rect rect{topDown.min, topDown.size};
+        const render::Rect rect{topDown.min, topDown.size};
         if (item.clipped) {
             const ui::Rect clip = ui::ToTopDown(item.clip, canvasSize);
             r.ClipUI({clip.min, clip.size});
@@ -81,4 +81,4 @@ void SceneRenderer::DrawCanvases(Renderer& r) {
     }
 }
 
-}  // namespace engine::render
+}  // namespace engine::display

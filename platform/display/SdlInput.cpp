@@ -1,8 +1,8 @@
-#include "platform/render/SdlInput.h"
+#include "platform/display/SdlInput.h"
 
 #include <algorithm>
 
-namespace engine::render {
+namespace engine::display {
 
 namespace {
 
@@ -98,4 +98,4 @@ bool SdlInput::Handle(const SDL_Event& e, input::InputSystem& input) {
     }
 }
 
-}  // namespace engine::render
+}  // namespace engine::display

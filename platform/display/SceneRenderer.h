@@ -15,13 +15,13 @@
 //       ParticleSystem       its live particles as discs
 //     A material's depthTest is honoured (Always draws over nearer geometry); colours with
 //     alpha below 1 blend, opaque ones write depth.
-//  3. Droplets: every renderer whose material is named "Liquid" joins ONE liquid body,
+//  3. Droplets: every renderer whose material's role is Liquid joins ONE liquid body,
 //     drawn with one instanced call plus the metaball surface pass, at the place in the
 //     order of the first of them (so the Liquid material's queue and sortingOrder place
 //     the liquid among the rest). Size from the first droplet (a circle's radius, or half
 //     a shape's shorter side), colour from its DrawColor(). A droplet in flight is drawn
 //     stretched along its velocity (measured between frames), so a stream is one ribbon.
-//     Every upright rounded rect in view whose material is named "Glass" holds the liquid:
+//     Every upright rounded rect in view whose material's role is Holder holds the liquid:
 //     within the rect the liquid shows only inside its outline, which is drawn over it as
 //     the glass's walls (the glass's queue is later). Droplets outside a glass are not
 //     clipped; a glass's bottom is the bar it stands on, drawn after the liquid.
@@ -34,19 +34,13 @@
 // the renderer's lighting assumes a right-handed one, so the world is drawn mirrored in z
 // with the view mirrored back (graphics::MirrorZ): the picture is the same, faces lit right.
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
 
-namespace engine::render {
-
-/// Material name that marks a renderer as a droplet of the liquid.
-inline constexpr std::string_view kLiquidMaterialName = "Liquid";
-/// Material name that marks a rounded rect as a glass the liquid is held inside.
-inline constexpr std::string_view kHolderMaterialName = "Glass";
+namespace engine::display {
 
 /// What the last DrawFrame did, besides the renderer's own FrameStats.
 struct SceneStats {
@@ -59,37 +53,41 @@ struct SceneStats {
 
 class SceneRenderer {
   public:
-    /// Records one frame of the scene and submits it (BeginFrame .. EndFrame).
-    void DrawFrame(Renderer& r);
+    /// Records one frame of the engine's scene and submits it (BeginFrame .. EndFrame).
+    void DrawFrame(Engine& engine, render::Renderer& r);
     const SceneStats& Stats() const { return stats_; }
 
   private:
-    void DrawWorld(Renderer& r, const graphics::Camera& camera);
-    void DrawRenderer(Renderer& r, const graphics::Renderer& renderer);
-    void DrawLiquid(Renderer& r);
+    void DrawWorld(render::Renderer& r, const graphics::Camera& camera);
+    void DrawRenderer(render::Renderer& r, const graphics::Renderer& renderer);
+    void DrawLiquid(render::Renderer& r);
+    void DrawPrism(render::Renderer& r, const graphics::ShapeRenderer& shape, render::Color color,
+                   render::DepthTest depth);
     /// Half the streak `droplet` draws now at `position`, from its motion since the last
     /// frame (none for a droplet new to the view, or one that jumped).
     glm::vec2 StreakOf(graphics::Renderer& droplet, glm::vec3 position);
-    void DrawCanvases(Renderer& r);
+    void DrawCanvases(render::Renderer& r);
 
     SceneStats stats_;
     // Scratch kept between frames so a steady frame allocates nothing.
     std::vector<graphics::Renderer*> order_;
     std::vector<const graphics::Renderer*> visible_;
-    std::vector<Droplet> droplets_;
-    std::vector<LiquidHolder> holders_;
+    std::vector<render::Droplet> droplets_;
+    std::vector<render::LiquidHolder> holders_;
     std::vector<glm::vec2> points_;
+    graphics::Mesh prism_;
+    graphics::PrismScratch prismScratch_;
     std::vector<graphics::ParticleVisual> visuals_;
-    std::vector<Particle> particles_;
+    std::vector<render::Particle> particles_;
     std::vector<ui::DrawItem> uiItems_;
     std::uint64_t frame_ = 0;  // frames drawn, for the droplets' motion memory
     float dropletRadius_ = 0.0f;
-    Color dropletColor_{1.0f};
+    render::Color dropletColor_{1.0f};
 };
 
-/// True when the renderer's material marks it as a droplet.
+/// True when the renderer's material marks it as a droplet of the liquid.
 bool IsLiquid(const graphics::Renderer& renderer);
-/// The liquid holder a renderer stands for, when its material marks it as a glass.
-std::optional<LiquidHolder> HolderOf(const graphics::Renderer& renderer);
+/// The liquid holder a renderer stands for, when its material marks it as one (a glass).
+std::optional<render::LiquidHolder> HolderOf(const graphics::Renderer& renderer);
 
-}  // namespace engine::render
+}  // namespace engine::display
