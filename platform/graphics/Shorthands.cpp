@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
+#include "platform/input/Input.h"
 
 namespace engine::graphics {
 
