@@ -53,14 +53,15 @@ void GameScenePreloader::Start() {
 engine::Routine GameScenePreloader::Preload() {
     co_await engine::NextFrame{};  // the opening scene's first frame goes out first
     std::set<std::string> resources;
-    if (const nlohmann::json* scene = engine::assets::PrereadScene(ToString(QuarroScene::Game)))
+    if (const nlohmann::json* scene =
+            engine::assets::PrereadScene(engine(), ToString(QuarroScene::Game)))
         CollectResources(*scene, resources);
     if (std::string level = SavedLevelResource(); !level.empty()) resources.insert(level);
     for (const std::string& path : resources) {
         co_await engine::NextFrame{};
         if (!ResourceFileExists(path)) continue;
         try {
-            (void)engine::Resources::Load(path);  // kept as a template for the game scene
+            (void)engine::Resources::Load(engine(), path);  // kept as a template for the game scene
         } catch (const engine::FatalError&) {
             // The game scene's load meets the same fault and reports it there.
         }

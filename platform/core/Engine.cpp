@@ -12,7 +12,8 @@ thread_local Engine* g_current = nullptr;
 Engine::Engine() : Engine(Config{}) {}
 
 Engine::Engine(Config config)
-    : lifecycle_(*this, routines_),
+    : routines_(clock_.time()),
+      lifecycle_(*this, routines_),
       scenes_(*this, lifecycle_, systems_, clock_),
       frame_(Frame::Parts{*this, clock_, systems_, scenes_, lifecycle_, routines_}, config) {
     previous_ = g_current;

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+struct FrameTime;
+
 /// What a suspended routine waits for.
 struct RoutineWait {
     enum class Kind { NextFrame, GameSeconds, RealSeconds, Until } kind = Kind::NextFrame;
@@ -28,6 +30,7 @@ class Routine {
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
+        const FrameTime* clock = nullptr;  // the scheduler's engine time, set when it starts
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -76,15 +79,15 @@ struct RoutineHandle {
 };
 
 namespace detail {
-/// Fills in a wait's clock fields from the running engine.
-void BeginWait(RoutineWait& w);
+/// Fills in a wait's clock fields from the time of the engine running the routine.
+void BeginWait(Routine::promise_type& p);
 }  // namespace detail
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
         h.promise().wait = RoutineWait{};
-        detail::BeginWait(h.promise().wait);
+        detail::BeginWait(h.promise());
     }
     void await_resume() const noexcept {}
 };
@@ -95,7 +98,7 @@ struct WaitForSeconds {
     void await_suspend(Routine::Handle h) const {
         auto& w = h.promise().wait;
         w = RoutineWait{RoutineWait::Kind::GameSeconds, seconds, 0, {}, 0};
-        detail::BeginWait(w);
+        detail::BeginWait(h.promise());
     }
     void await_resume() const noexcept {}
 };
@@ -106,7 +109,7 @@ struct WaitForSecondsRealtime {
     void await_suspend(Routine::Handle h) const {
         auto& w = h.promise().wait;
         w = RoutineWait{RoutineWait::Kind::RealSeconds, seconds, 0, {}, 0};
-        detail::BeginWait(w);
+        detail::BeginWait(h.promise());
     }
     void await_resume() const noexcept {}
 };
@@ -124,7 +127,7 @@ struct WaitUntil {
         w = RoutineWait{RoutineWait::Kind::Until, 0, 0, std::move(*fn), 0};
         delete fn;
         fn = nullptr;
-        detail::BeginWait(w);
+        detail::BeginWait(h.promise());
     }
     void await_resume() const noexcept {}
 };

@@ -92,7 +92,7 @@ class Canvas : public Component {
 };
 
 /// Enabled canvases on active objects, back to front. Tracked process-wide: one running
-/// engine at a time, as with every Engine::Current() shorthand.
+/// engine at a time.
 std::span<Canvas* const> ActiveCanvases();
 
 // ---- Layout ----------------------------------------------------------------------------
