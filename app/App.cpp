@@ -77,8 +77,8 @@ App::~App() {
 void App::SetUpPaths() {
     fs::path data = options_.dataDir;
     if (data.empty()) data = DefaultDataDir();
-    engine::storage::SetDataDir(data);
-    engine::storage::RemoveStaleTemporaries(engine::storage::DataDir());
+    engine::storage::SetDataDir(*engine_, data);
+    engine::storage::RemoveStaleTemporaries(engine::storage::DataDir(*engine_));
 
     fs::path assets = options_.assetsDir;
     if (assets.empty()) {
@@ -97,14 +97,16 @@ void App::SetUpPaths() {
 }
 
 void App::SetUpLog() {
-    const fs::path file =
-        options_.logFile.empty() ? engine::storage::DataDir() / "droplets.log" : options_.logFile;
+    const fs::path file = options_.logFile.empty()
+                              ? engine::storage::DataDir(*engine_) / "droplets.log"
+                              : options_.logFile;
     auto sink = engine::log::MakeFileSink(file);
     engine::log::AddSink(sink);
     logSink_ = sink;
     // Both analytics services write their events, one JSON object a line, into the data dir.
     engine::analytics::AddSink(
-        engine::analytics::MakeJsonLinesSink(engine::storage::DataDir() / "analytics.jsonl"));
+        *engine_, engine::analytics::MakeJsonLinesSink(engine::storage::DataDir(*engine_) /
+                                                       "analytics.jsonl"));
 }
 
 void App::SetUpModules() {

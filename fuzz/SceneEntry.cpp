@@ -91,7 +91,7 @@ struct Loader {
     }
     ~Loader() {
         engine.Clear();
-        engine::assets::ClearResourceCache();
+        engine::assets::ClearResourceCache(engine);
         std::error_code ec;
         std::filesystem::remove(file, ec);
     }
@@ -127,7 +127,7 @@ std::string SceneInput(std::string_view bytes) {
     }
     // Fresh state for the next input; cached templates go with the engine's objects.
     loader.engine.Clear();
-    engine::assets::ClearResourceCache();
+    engine::assets::ClearResourceCache(loader.engine);
     return verdict;
 }
 

@@ -50,7 +50,7 @@ void NoteFrameRecord(double workMs) {
     r.steps = time.fixedStepsThisFrame;
     r.stepsMs = 1e3 * time.fixedStepsSeconds;
     r.alive = droplets::AliveDroplets(engine);
-    if (auto* physics = engine::physics2d::Physics2DSystem::Get())
+    if (auto* physics = engine.GetSystem<engine::physics2d::Physics2DSystem>())
         r.bodies = physics->world().Stats().steppedBodies;
     r.wins = droplets::RunStats::Of(engine).wins;
     r.poured = droplets::RunStats::Of(engine).poured;

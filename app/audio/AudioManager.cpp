@@ -20,7 +20,8 @@ void SetParameter(const AudioMixerGroup& group, std::string_view param, float dB
 // A fade of the source's volume to `to` over `seconds`, ended quietly with the source.
 engine::tween::TweenHandle FadeVolume(AudioSource* source, float to, float seconds) {
     return engine::tween::FloatTo([source] { return source->volume(); },
-                                  [source](float v) { source->SetVolume(v); }, to, seconds, source);
+                                  [source](float v) { source->SetVolume(v); }, to, seconds,
+                                  *source);
 }
 
 }  // namespace
@@ -134,7 +135,7 @@ AudioSource* AudioManager::Play3D(Game::Audio::AudioType audioType, bool loop, b
 
 void AudioManager::Stop(Game::Audio::AudioType audioType, float fade,
                         std::function<void()> callback) {
-    engine::tween::Sequence fades = engine::tween::Tweens().CreateSequence();
+    engine::tween::Sequence fades = engine::tween::Tweens(engine()).CreateSequence();
     for (auto& item : _audioPool) {
         if (!item->IsActive() || item->AudioType != audioType) continue;
         item->Fade.Kill();  // a fade-out replaces a fade-in still running

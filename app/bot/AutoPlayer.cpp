@@ -31,10 +31,6 @@ constexpr float kCatchMargin = 0.3f;  // metres of the body's rim kept off the p
 constexpr float kArrived = 0.05f;     // metres from its target the body counts as there
 constexpr double kSingleSeconds = 2;  // single: the longest its one drag may take
 
-engine::input::InputSystem& Input() {
-    return *engine::input::Current();
-}
-
 }  // namespace
 
 const char* BotStrategyName(BotStrategy s) {
@@ -81,13 +77,13 @@ void AutoPlayer::Reset() {
 
 void AutoPlayer::Press(engine::Vec2 at) {
     finger_ = at;
-    Input().PointerDown(kFinger, at);
+    input_->PointerDown(kFinger, at);
     fingerDown_ = true;
 }
 
 void AutoPlayer::Release() {
     if (!fingerDown_) return;
-    Input().PointerUp(kFinger, finger_);
+    input_->PointerUp(kFinger, finger_);
     fingerDown_ = false;
 }
 
@@ -102,7 +98,7 @@ engine::Vec2 AutoPlayer::FreePressPoint() const {
 }
 
 engine::ui::UIRect* AutoPlayer::ShownButton(const char* name) const {
-    for (ButtonBase* b : engine::Engine::Current().FindAllActive<ButtonBase>()) {
+    for (ButtonBase* b : engine_->FindAllActive<ButtonBase>()) {
         if (b->gameObject().name() != name || !b->IsRunning()) continue;
         if (auto* rect = b->gameObject().GetComponent<engine::ui::UIRect>()) return rect;
     }
@@ -111,7 +107,7 @@ engine::ui::UIRect* AutoPlayer::ShownButton(const char* name) const {
 
 void AutoPlayer::Tap(const engine::ui::UIRect& button) {
     finger_ = button.ScreenRect().center();
-    Input().PointerDown(kFinger, finger_);
+    input_->PointerDown(kFinger, finger_);
     tapPending_ = true;
 }
 
@@ -193,7 +189,7 @@ void AutoPlayer::Steer() {
     SwipeController* swipe = engine::FindActive<SwipeController>();
     if (!swipe || !swipe->ControllingObject) return;
     engine::GameObject& body = *swipe->ControllingObject;
-    engine::Engine& engine = engine::Engine::Current();
+    engine::Engine& engine = *engine_;
     // The level's parts come with it and stay till the scene goes: looked up once, not
     // among thousands of droplets every frame.
     if (gates_.empty()) gates_ = engine.FindAllActive<Multiplier>(true);
@@ -233,15 +229,16 @@ void AutoPlayer::Steer() {
         return;
     }
     finger_.x = x;
-    Input().PointerMove(kFinger, finger_);
+    input_->PointerMove(kFinger, finger_);
 }
 
 void AutoPlayer::EarlyUpdate(engine::Engine& engine) {
-    if (!engine::input::Current()) return;
+    engine_ = &engine;
+    if (!input_) input_ = &engine::input::InputSystem::Of(engine);
     const float dt = engine.time().realDelta;
     sceneSeconds_ += dt;
     if (tapPending_) {
-        Input().PointerUp(kFinger, finger_);
+        input_->PointerUp(kFinger, finger_);
         tapPending_ = false;
         panelSeconds_ = 0;
         return;

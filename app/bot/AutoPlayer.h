@@ -22,6 +22,9 @@
 #include "platform/ui/Fwd.h"
 
 class FluidEmitter;
+namespace engine::input {
+class InputSystem;
+}
 class Multiplier;
 
 namespace droplets {
@@ -69,10 +72,12 @@ class AutoPlayer final : public engine::System {
 
     static constexpr int kFinger = 0;
     BotStrategy strategy_;
-    std::vector<Multiplier*> gates_;     // the level's gates, found once a scene
-    std::vector<FluidEmitter*> spouts_;  // the level's spouts, found once a scene
-    CourseTrace course_;                 // the level's parts, found once a scene
-    float catchHalf_ = -1;               // how far off its middle the body catches the pour
+    engine::Engine* engine_ = nullptr;             // the engine it runs in, and its input
+    engine::input::InputSystem* input_ = nullptr;  // both found on its first frame
+    std::vector<Multiplier*> gates_;               // the level's gates, found once a scene
+    std::vector<FluidEmitter*> spouts_;            // the level's spouts, found once a scene
+    CourseTrace course_;                           // the level's parts, found once a scene
+    float catchHalf_ = -1;  // how far off its middle the body catches the pour
     DragCounter drags_;
     float lastDesired_ = 0;
     bool singleDone_ = false;    // single: its one drag is over

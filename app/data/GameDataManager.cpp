@@ -27,8 +27,9 @@ void GameDataManager::SaveProgress(bool isWin) {
     Dto::UserProgress& progress = *UserDataManager->UserData.Progress;
     const std::int32_t level = progress.Level;
     // Both reports carry the level just completed; the record gets the next one.
-    engine::analytics::ReportGameFinished(true, kWinScore, std::to_string(level), nullptr);
-    engine::analytics::NewProgressionEvent(engine::analytics::ProgressionStatus::Complete,
+    engine::analytics::ReportGameFinished(engine(), true, kWinScore, std::to_string(level),
+                                          nullptr);
+    engine::analytics::NewProgressionEvent(engine(), engine::analytics::ProgressionStatus::Complete,
                                            FormatLevel(kCompletedFormat, level));
     progress.Level = static_cast<std::int32_t>(static_cast<std::uint32_t>(level) + 1u);
     UserDataManager->Save();

@@ -12,7 +12,8 @@ namespace Telvo::Utils {
 
 using LogSystem::LogManager;
 
-PrefsManager::PrefsManager() : UserDataPath(engine::storage::DataDir() / FileName) {}
+PrefsManager::PrefsManager(engine::Engine* engine)
+    : UserDataPath(engine::storage::DataDir(*engine) / FileName), engine_(engine) {}
 
 bool PrefsManager::CheckUserData() const {
     std::error_code ec;

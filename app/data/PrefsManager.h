@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/data/User.h"
+#include "platform/core/Fwd.h"
 
 namespace Telvo::Utils {
 
@@ -14,10 +15,13 @@ class PrefsManager {
     static constexpr std::string_view DEFAULT_USER_NAME = "Player";
     /// Used as written: the braces are part of the name.
     static constexpr std::string_view FileName = "PlayerProgress_{0}.dat";
-    /// DataDir() / FileName, fixed by the constructor.
+    /// DataDir(engine) / FileName, fixed by the constructor.
     std::filesystem::path UserDataPath;
 
-    PrefsManager();
+    /// The save file of `engine`'s data folder.
+    explicit PrefsManager(engine::Engine* engine);
+    /// The engine whose data folder and settings this keeps.
+    engine::Engine& engine() const { return *engine_; }
 
     /// True when a file exists at UserDataPath.
     bool CheckUserData() const;
@@ -32,6 +36,9 @@ class PrefsManager {
     /// Renames an unreadable save file to UserDataPath + ".damaged" so a new record can
     /// take its place; returns false and fills `error` when it cannot.
     bool MoveDamagedUserData(std::string* error);
+
+  private:
+    engine::Engine* engine_;
 };
 
 }  // namespace Telvo::Utils

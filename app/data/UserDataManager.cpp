@@ -39,7 +39,7 @@ using LogSystem::LogManager;
 UserDataManager::UserDataManager(Telvo::Utils::PrefsManager* prefsManager) {
     LogManager::Log(this, "UserData Manager created!");
     _prefsManager = prefsManager;
-    auto& settings = engine::storage::Settings();
+    auto& settings = engine::storage::Settings(_prefsManager->engine());
     // A damaged settings store says nothing about the save file: keep the player's record
     // instead of treating this as a fresh installation.
     if (settings.RecoveredFromDamage()) {
@@ -52,7 +52,7 @@ UserDataManager::UserDataManager(Telvo::Utils::PrefsManager* prefsManager) {
 }
 
 void UserDataManager::Init() {
-    auto& settings = engine::storage::Settings();
+    auto& settings = engine::storage::Settings(_prefsManager->engine());
     settings.SetInt(kUserContentKey, 1);
     std::optional<Dto::User> stored;
     if (settings.GetInt(kNewUiKey) == 1) stored = LoadStoredRecord();

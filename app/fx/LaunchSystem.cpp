@@ -7,9 +7,10 @@
 
 using engine::Vec3;
 
-const Vec3& LaunchSystem::Gravity() {
-    static const Vec3 gravity = [] {
-        if (auto* world = engine::physics3d::Physics3DSystem::Get()) return world->gravity();
+const Vec3& LaunchSystem::Gravity(engine::Engine& engine) {
+    static const Vec3 gravity = [&engine] {
+        if (auto* world = engine.GetSystem<engine::physics3d::Physics3DSystem>())
+            return world->gravity();
         return engine::physics3d::WorldDef{}.gravity;
     }();
     return gravity;
@@ -18,7 +19,7 @@ const Vec3& LaunchSystem::Gravity() {
 LaunchSystem::LaunchData LaunchSystem::CalculateLaunchData(const Vec3& _target,
                                                            const engine::GameObject& ball,
                                                            float _h) {
-    return CalculateLaunchData(_target, ball, _h, Gravity().y);
+    return CalculateLaunchData(_target, ball, _h, Gravity(ball.engine()).y);
 }
 
 LaunchSystem::LaunchData LaunchSystem::CalculateLaunchData(const Vec3& _target,

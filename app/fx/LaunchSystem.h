@@ -19,9 +19,9 @@ class LaunchSystem {
             : initialVelocity(initialVelocity), timeToTarget(timeToTarget) {}
     };
 
-    /// The 3D physics world's gravity, read once on first use: later changes of the
-    /// world's gravity do not reach it. Without a 3D world, the world default.
-    static const engine::Vec3& Gravity();
+    /// The 3D physics world's gravity (of `engine`), read once on first use: later changes
+    /// of the world's gravity do not reach it. Without a 3D world, the world default.
+    static const engine::Vec3& Gravity(engine::Engine& engine);
 
     /// Launch from `ball`'s world position onto `_target` over an apex `_h` above the start,
     /// under Gravity().y.

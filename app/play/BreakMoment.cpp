@@ -31,7 +31,7 @@ void BreakMoment::Start() {
 
 void BreakMoment::FindColours() {
     colours_ = {kLiquid, kGate, kGold, engine::Color(1.0f)};
-    if (const auto* bg = engine::Engine::Current().FindActive<LevelBackground>()) {
+    if (const auto* bg = engine().FindActive<LevelBackground>()) {
         colours_.push_back(BreakBurst::Vivid(bg->Top));
         colours_.push_back(BreakBurst::Vivid(bg->Bottom));
     }
@@ -39,7 +39,7 @@ void BreakMoment::FindColours() {
 
 void BreakMoment::FindBars() {
     // The level is composed with the scene, so its bars exist by the first frame.
-    for (StickBlend* b : engine::Engine::Current().FindAllActive<StickBlend>()) {
+    for (StickBlend* b : engine().FindAllActive<StickBlend>()) {
         if (!b->Broken) continue;
         // The ends of the bar's collision surface, in world space.
         float lo = std::numeric_limits<float>::infinity(), hi = -lo, top = 0;
@@ -60,7 +60,7 @@ void BreakMoment::FindBars() {
 void BreakMoment::Update() {
     for (Bar& bar : bars_) {
         if (bar.done) continue;
-        const engine::GameObject* broken = engine::Engine::Current().FindObject(bar.broken);
+        const engine::GameObject* broken = engine().FindObject(bar.broken);
         if (!broken || broken->IsDestroyed() || !broken->activeSelf()) continue;
         bar.done = true;
         Celebrate(bar);
@@ -84,5 +84,5 @@ void BreakMoment::Celebrate(const Bar& bar) {
         Burst->Burst(bar.left + toCamera, bar.right + toCamera, colours_);
     }
     if (AudioGroups) AudioGroups->PlayBrickBreak();
-    engine::haptics::Play(engine::haptics::Pattern::Break);
+    engine::haptics::Play(engine(), engine::haptics::Pattern::Break);
 }

@@ -9,10 +9,10 @@ void DeliveryTally::OnAreaEntered(engine::physics2d::Collider2D&) {
     ++delivered;
 }
 
-LevelScore LastDelivery() {
+LevelScore LastDelivery(engine::Engine& engine) {
     LevelScore score;
     std::int64_t latest = -1;
-    for (DeliveryTally* t : engine::Engine::Current().FindAllActive<DeliveryTally>()) {
+    for (DeliveryTally* t : engine.FindAllActive<DeliveryTally>()) {
         if (t->order <= latest) continue;
         latest = t->order;
         score = {t->delivered, t->target, true};
@@ -20,10 +20,10 @@ LevelScore LastDelivery() {
     return score;
 }
 
-LevelScore CurrentStageCount() {
+LevelScore CurrentStageCount(engine::Engine& engine) {
     LevelScore score;
     float top = 0;
-    for (auto* c : engine::Engine::Current().FindAllActive<LevelEndDropletCounter>()) {
+    for (auto* c : engine.FindAllActive<LevelEndDropletCounter>()) {
         const float y = c->transform().Position().y;
         if (score.found && y <= top) continue;
         top = y;

@@ -28,7 +28,7 @@ struct LevelScore {
 };
 
 /// The last broken container's tally (the level's end, once it is won).
-LevelScore LastDelivery();
+LevelScore LastDelivery(engine::Engine& engine);
 /// The container of the stage still being played: the highest unbroken one (stages are
 /// stacked downward), its count against its target.
-LevelScore CurrentStageCount();
+LevelScore CurrentStageCount(engine::Engine& engine);

@@ -28,8 +28,7 @@ void FluidEmitter::Wake() {
     // emitters' included), so that a droplet coming to life in play finds its places ready.
     if (Fluid) {
         const int waiting = engine::pool::FreeCount(Fluid);
-        if (auto* physics = engine::physics2d::Physics2DSystem::Get())
-            physics->ReserveFor(*Fluid, waiting);
+        engine::physics2d::Physics2DSystem::Of(engine()).ReserveFor(*Fluid, waiting);
         engine::graphics::ReserveRenderersFor(*Fluid, waiting);
     }
     tmp->SetText(std::to_string(EmissionCount));

@@ -24,7 +24,7 @@ float GateChime::PitchFor(int factor) {
 
 void GateChime::Start() {
     // The level is composed with the scene, so its gates exist by the first frame.
-    for (Multiplier* m : engine::Engine::Current().FindAllActive<Multiplier>(true))
+    for (Multiplier* m : engine().FindAllActive<Multiplier>(true))
         gates_.push_back(m->Cloned().Subscribe(
             [this](const Multiplier& gate, engine::GameObject&) { Heard(gate); }));
 }
@@ -34,7 +34,7 @@ void GateChime::Heard(const Multiplier& gate) {
 }
 
 void GateChime::Update() {
-    sinceNote_ += engine::Engine::Current().time().delta;
+    sinceNote_ += engine().time().delta;
     if (owedFactor_ == 0 || sinceNote_ < NoteSpacing) return;
     ++chimes_;
     if (AudioManager) AudioManager->Play(Note, false, 0.0f, PitchFor(owedFactor_));

@@ -99,7 +99,7 @@ void LevelEndDropletCounter::PopFullCount() {
                                text->color.w = fill * f;
                                text->outlineColor.w = outline * f;
                            },
-                           0.0f, kFullCountSeconds * 0.35f, text)
+                           0.0f, kFullCountSeconds * 0.35f, *text)
         .SetDelay(kFullCountSeconds * 0.6f);
     engine::Destroy(copy, kFullCountSeconds);
 }

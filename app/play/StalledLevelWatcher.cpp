@@ -19,7 +19,7 @@ constexpr float kSurveySeconds = 0.25f;
 }  // namespace
 
 void StalledLevelWatcher::Start() {
-    engine::Engine& e = engine::Engine::Current();
+    engine::Engine& e = engine();
     for (FluidEmitter* f : e.FindAllActive<FluidEmitter>(true))
         spouts_.push_back(f->weak_from_this());
     for (LevelEndDropletCounter* c : e.FindAllActive<LevelEndDropletCounter>(true))
@@ -91,7 +91,7 @@ StalledLevelWatcher::Survey StalledLevelWatcher::SurveyDroplets(
     p2::AABB area{{stage.transform().Position()}, {stage.transform().Position()}};
     if (auto* box = stage.gameObject().GetComponent<p2::Collider2D>()) area = box->bounds();
     const float rest2 = RestSpeed * RestSpeed;
-    for (const auto& o : engine::Engine::Current().objects()) {
+    for (const auto& o : engine().objects()) {
         if (!o || o->IsDestroyed() || o->layer() != dropletLayer || !o->activeInHierarchy())
             continue;
         const auto* body = o->GetComponent<p2::Rigidbody2D>();

@@ -28,12 +28,10 @@ void VisitRenderers(const engine::Transform& t, Visit&& visit) {
 }  // namespace
 
 void SwipeController::Enabled() {
-    // A scene built without input (tools) has no gestures to follow.
-    engine::input::InputSystem* input = engine::input::Current();
-    if (!input) return;
+    engine::input::InputSystem& input = engine::input::InputSystem::Of(engine());
     fingerDown_ =
-        input->onFingerDown().Subscribe([this](int i, engine::Vec2 p) { OnFingerDown(i, p); });
-    fingerUp_ = input->onFingerUp().Subscribe(
+        input.onFingerDown().Subscribe([this](int i, engine::Vec2 p) { OnFingerDown(i, p); });
+    fingerUp_ = input.onFingerUp().Subscribe(
         [this](int i, engine::Vec2 p, float held) { OnFingerUp(i, p, held); });
 }
 
@@ -118,5 +116,5 @@ void SwipeController::VisibleBand(float& low, float& high) const {
 }
 
 void SwipeController::OnCollisionBegin(const engine::physics2d::Collision2D& /*collision*/) {
-    engine::haptics::Play(engine::haptics::Pulse::Success, false, false);
+    engine::haptics::Play(engine(), engine::haptics::Pulse::Success, false, false);
 }

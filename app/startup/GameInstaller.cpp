@@ -72,7 +72,7 @@ void GameInstaller::RegisterServices() {
     // Only a level on an active object puts the scene in test mode.
     if (Level* placed = FindActiveLevel(c.scene())) {
         c.Register<Level>().Instance(placed).Eager();
-        c.Register<Telvo::Utils::PrefsManager>().Construct().Eager();
+        c.Register<Telvo::Utils::PrefsManager>().Construct<engine::Engine>().Eager();
         c.Register<Game::Managers::UserDataManager>()
             .Construct<Telvo::Utils::PrefsManager>()
             .Eager();
@@ -92,8 +92,8 @@ void GameInstaller::BindFromResources() {
             "the game scene needs the opening scene first (or a level placed in it)");
     userDataManager = project->Resolve<Game::Managers::UserDataManager>();
     const int level = userDataManager->UserData.Progress->Level;
-    engine::analytics::ReportGameStarted("Level: " + std::to_string(level) + " started");
-    engine::analytics::NewProgressionEvent(engine::analytics::ProgressionStatus::Start,
+    engine::analytics::ReportGameStarted(engine(), "Level: " + std::to_string(level) + " started");
+    engine::analytics::NewProgressionEvent(engine(), engine::analytics::ProgressionStatus::Start,
                                            "Lvl " + std::to_string(level) + " is started");
     GetContainer().Replace<Level>().ComponentOnNewCopyOf(LevelResourcePath(level)).Eager();
 }

@@ -10,15 +10,14 @@
 #include "platform/core/Time.h"
 
 namespace {
-void ReloadActiveScene() {
-    engine::Engine& e = engine::Engine::Current();
+void ReloadActiveScene(engine::Engine& e) {
     e.LoadScene(e.GetActiveScene()->buildIndex());
 }
 }  // namespace
 
 void GameManager::Start() {
     // Memory is freed as it goes in C++: no collector to run, only the resource cache.
-    engine::Resources::FreeUnused();
+    engine::Resources::FreeUnused(engine());
 }
 
 void GameManager::StartMatch() {
@@ -48,19 +47,19 @@ engine::Routine GameManager::HoldBehindPanel() {
         return (UIManager->WinUI && UIManager->WinUI->activeSelf()) ||
                (UIManager->LooseUI && UIManager->LooseUI->activeSelf());
     }};
-    droplets::HoldLevelStill(engine::Engine::Current());
+    droplets::HoldLevelStill(engine());
 }
 
 void GameManager::Destroying() {
-    if (engine::Engine::HasCurrent()) droplets::LetLevelRun(engine::Engine::Current());
+    droplets::LetLevelRun(engine());
 }
 
 void GameManager::LoadGame() {
     onGameStart_.Clear();
-    ReloadActiveScene();
+    ReloadActiveScene(engine());
 }
 
 void GameManager::Restart() {
     engine::Time::SetTimeScale(1.0f);
-    ReloadActiveScene();
+    ReloadActiveScene(engine());
 }

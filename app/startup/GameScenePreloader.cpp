@@ -77,7 +77,7 @@ engine::Routine GameScenePreloader::Preload() {
     co_await engine::NextFrame{};  // the opening scene's first frame goes out first
     FrameShare share;
     std::vector<std::string> resources, sounds;
-    if (const nlohmann::json* scene = engine::assets::PrereadScene(ToString(QuarroScene::Game)))
+    if (const nlohmann::json* scene = engine::assets::PrereadScene(engine(), ToString(QuarroScene::Game)))
         CollectNames(*scene, resources, sounds);
     if (std::string level = SavedLevelResource(); !level.empty()) resources.push_back(level);
 
@@ -88,7 +88,7 @@ engine::Routine GameScenePreloader::Preload() {
             share.NewFrame();
         }
         if (!ResourceFileExists(resources[i])) continue;
-        if (const nlohmann::json* file = engine::Resources::Preread(resources[i]))
+        if (const nlohmann::json* file = engine::Resources::Preread(engine(), resources[i]))
             CollectNames(*file, resources, sounds);
     }
     // The sounds decoded, each its own piece (a long one is a task of its own), held until
@@ -115,7 +115,7 @@ engine::Routine GameScenePreloader::Preload() {
         }
         if (!ResourceFileExists(path)) continue;
         try {
-            (void)engine::Resources::Load(path);
+            (void)engine::Resources::Load(engine(), path);
         } catch (const engine::FatalError&) {
             // The game scene's load meets the same fault and reports it there.
         }

@@ -20,13 +20,13 @@ void OpeningInstaller::RegisterServices() {
     engine::di::Container& project = *GetContainer().Parent();
     // PrefsManager first: UserDataManager's constructor takes it, and creating the user
     // data service loads or creates the player's record as part of the composition.
-    project.Register<Telvo::Utils::PrefsManager>().Construct().Eager();
+    project.Register<Telvo::Utils::PrefsManager>().Construct<engine::Engine>().Eager();
     project.Register<Game::Managers::UserDataManager>()
         .Construct<Telvo::Utils::PrefsManager>()
         .Eager();
     // Only an overlay that is actually placed in the scene is registered.
     if (sceneTransition) project.Register<SceneTransition>().Instance(sceneTransition).Eager();
-    engine::storage::Settings().SetInt("AppLoading", 1);
+    engine::storage::Settings(engine()).SetInt("AppLoading", 1);
     ContainerManager::MainContainer = &project;
 }
 
@@ -35,7 +35,7 @@ void OpeningInstaller::Start() {
 }
 
 engine::Routine OpeningInstaller::OpeningRoutine() {
-    engine::AppSettings& app = engine::Engine::Current().settings();
+    engine::AppSettings& app = engine().settings();
     app.frameRateTarget = kTargetFrameRate;
     app.swapInterval = kNoVSync;
     app.screenSleep = kNeverSleep;

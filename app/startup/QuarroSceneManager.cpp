@@ -8,6 +8,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/Shorthands.h"
 #include "platform/log/Log.h"
 
 namespace SceneUtils {
@@ -26,6 +27,8 @@ struct QuarroSceneManager::State {
     bool loadingViewBusy = false;
 };
 
+// The scene manager's calls are static, as the game gives them: like the engine's free
+// shorthands they act on the engine of this thread.
 QuarroSceneManager::State& QuarroSceneManager::S() {
     return engine::Engine::Current().context().FindOrEmplace<State>();
 }
@@ -52,8 +55,8 @@ const std::queue<QuarroScene>& QuarroSceneManager::SceneList() {
 
 bool QuarroSceneManager::BeginLoad(QuarroScene scene) {
     engine::log::Info("Loading Scene => " + ToString(scene));
-    engine::Resources::FreeUnused();
     if (scene == QuarroScene::None) return false;
+    engine::Resources::FreeUnused(DruskCoroutine()->engine());
     SafeInvoke(S().started, scene);
     return true;
 }
@@ -84,7 +87,7 @@ void QuarroSceneManager::LoadSceneWithLoadingView(QuarroScene scene,
 }
 
 std::string QuarroSceneManager::ActiveScene() {
-    engine::Scene* active = engine::Engine::Current().GetActiveScene();
+    engine::Scene* active = engine::GetActiveScene();
     return active ? active->name() : std::string();
 }
 
@@ -98,7 +101,8 @@ void QuarroSceneManager::ReportProgress(float percent) {
 
 engine::Routine QuarroSceneManager::LoadSceneAsync(std::string sceneName, engine::LoadMode mode,
                                                    Completion callback) {
-    auto op = engine::Engine::Current().StartSceneLoad(sceneName, mode);
+    // The loads run on the kept routine runner, in its engine.
+    auto op = DruskCoroutine()->engine().StartSceneLoad(sceneName, mode);
     op->allowSceneActivation = true;
     while (op->progress() < kReadProgress) {
         ReportProgress(op->progress() * 50.0f);
@@ -118,7 +122,7 @@ engine::Routine QuarroSceneManager::LoadSceneAsync(std::string sceneName, engine
 engine::Routine QuarroSceneManager::LoadSceneWithLoadingViewAsync(std::string sceneName,
                                                                   Completion onCompleteCallback,
                                                                   RequireMethods requireMethods) {
-    engine::Engine& engine = engine::Engine::Current();
+    engine::Engine& engine = DruskCoroutine()->engine();
     auto loading = engine.StartSceneLoad(kLoadingSceneName, engine::LoadMode::Single);
     loading->allowSceneActivation = true;
     while (!loading->isDone()) co_await engine::NextFrame{};

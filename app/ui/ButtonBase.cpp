@@ -63,7 +63,7 @@ void ButtonBase::OnPointerClick(const engine::ui::PointerEventData&) {
         _tween.Kill();
     }
     if (AudioManager) AudioManager->Play(AudioType, false, 0.0f, 1.0f);
-    engine::haptics::Play(engine::haptics::Pulse::SoftImpact, false, false);
+    engine::haptics::Play(engine(), engine::haptics::Pulse::SoftImpact, false, false);
     Telvo::Utils::EventExtensionMethods::SafeInvoke(onClickEvent_);
     // The exit that follows a tap finds the button released and would leave the animated
     // object shrunk: grow it back here, after the click's own effects.

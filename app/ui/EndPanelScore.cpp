@@ -31,7 +31,7 @@ engine::ui::Image* EndPanelScore::StarAt(int k) const {
 }
 
 void EndPanelScore::Enabled() {
-    const LevelScore score = Delivered ? LastDelivery() : CurrentStageCount();
+    const LevelScore score = Delivered ? LastDelivery(engine()) : CurrentStageCount(engine());
     delivered_ = score.found ? score.delivered : 0;
     target_ = score.found ? score.target : 0;
     elapsed_ = 0;

@@ -27,8 +27,7 @@ float ListenerVolumeFor(bool music) {
 }
 
 // A plain reload of the active scene by its build index, at the start of the next frame.
-void ReloadActiveScene() {
-    engine::Engine& e = engine::Engine::Current();
+void ReloadActiveScene(engine::Engine& e) {
     e.LoadScene(e.GetActiveScene()->buildIndex());
 }
 }  // namespace
@@ -54,7 +53,7 @@ void UIManager::InitializeSettings() {
     subscriptions_.push_back(SoundButton->OnClickEvent().Subscribe([this] { SoundClick(); }));
     const Dto::UserConfig& config = *UserDataManager->UserData.User_Config;
     ShowSwitch(VibrationImage_Open, VibrationImage_Closed, config.Vibration);
-    engine::haptics::SetHapticsActive(config.Vibration);
+    engine::haptics::SetHapticsActive(engine(), config.Vibration);
     ShowSwitch(SoundImage_Open, SoundImage_Closed, config.Music);
     engine::audio::SetListenerVolume(ListenerVolumeFor(config.Music));
 }
@@ -63,7 +62,7 @@ void UIManager::VibrationClick() {
     Dto::UserConfig& config = *UserDataManager->UserData.User_Config;
     config.Vibration = !config.Vibration;
     ShowSwitch(VibrationImage_Open, VibrationImage_Closed, config.Vibration);
-    engine::haptics::SetHapticsActive(config.Vibration);
+    engine::haptics::SetHapticsActive(engine(), config.Vibration);
     UserDataManager->Save();
 }
 
@@ -81,7 +80,7 @@ engine::Routine UIManager::WinGame() {
     // The win chime belongs to the panel coming up; the next button only clicks.
     if (auto* audio = Game::Audio::AudioManager::Singleton)
         audio->Play(Game::Audio::AudioType::CashRegister);
-    engine::haptics::Play(engine::haptics::Pattern::Win);
+    engine::haptics::Play(engine(), engine::haptics::Pattern::Win);
 }
 
 engine::Routine UIManager::GameOver() {
@@ -113,13 +112,13 @@ void UIManager::Retry() {
     // Disabled first: a second tap before the reload reaches no handler.
     RetryButton->SetEnabled(false);
     engine::Time::SetTimeScale(1.0f);
-    ReloadActiveScene();
+    ReloadActiveScene(engine());
 }
 
 void UIManager::RetryLevelEnd() {
     RetryLevelEndButton->SetEnabled(false);
     engine::Time::SetTimeScale(1.0f);
-    ReloadActiveScene();
+    ReloadActiveScene(engine());
 }
 
 void UIManager::Next() {

@@ -55,7 +55,7 @@ StressLevel::StressLevel(int droplets, int workers) {
         (std::filesystem::temp_directory_path() / "droplets-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("bench_frame: mkdtemp failed");
     dataDir_ = pattern;
-    engine::storage::SetDataDir(dataDir_);
+    engine::storage::SetDataDir(engine(), dataDir_);
     engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
 
     // The modules of a headless run (App::SetUpModules), in the same order.
@@ -72,7 +72,7 @@ StressLevel::StressLevel(int droplets, int workers) {
     if (!gfx::FindMaterial("Liquid"))
         gfx::RegisterMaterial(
             "Liquid", gfx::MakeMaterial({0.2f, 0.55f, 1, 1}, "Liquid", gfx::MaterialRole::Liquid));
-    droplet_ = engine::Resources::Load("Templates/Droplet");
+    droplet_ = engine::Resources::Load(engine(), "Templates/Droplet");
 
     // What the game scene's services give the level: the screen flow (only its hint is
     // read) and the splat service of the gates.
@@ -83,7 +83,7 @@ StressLevel::StressLevel(int droplets, int workers) {
     engine::GameObject* particles = engine_.CreateGameObject("Particles");
     particles->SetActive(false);
     auto* splats = particles->AddComponent<ParticleManager>();
-    splats->splat = engine::Resources::Load("Templates/Splat");
+    splats->splat = engine::Resources::Load(engine(), "Templates/Splat");
     particles->SetActive(true);
 
     const std::string file = std::string(DROPLETS_SOURCE_ASSETS) + "/scenes/Stress.json";

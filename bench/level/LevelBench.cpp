@@ -93,7 +93,7 @@ LevelFigures Measure(int level, int workers) {
         const double t1 = Clock();
         engine::Engine& e = app.engine();
         if (!bare && e.FindActive<Level>()) {
-            if (auto* physics = engine::physics2d::Physics2DSystem::Get())
+            if (auto* physics = e.GetSystem<engine::physics2d::Physics2DSystem>())
                 bare = std::make_unique<bench::BareMirror>(e, *physics);
         }
         if (bare && droplets::RunStats::Of(e).poured > 0) {

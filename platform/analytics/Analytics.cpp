@@ -16,15 +16,14 @@
 
 namespace engine::analytics {
 namespace {
-// The sinks of one engine, kept in its context; events sent with no engine go nowhere.
+// The sinks of one engine, kept in its context.
 struct Sinks {
     std::vector<std::shared_ptr<Sink>> list;
 };
 
 template <class F>
-void ForEachSink(F&& f) {
-    if (!Engine::HasCurrent()) return;
-    const Sinks* found = Engine::Current().context().Find<Sinks>();
+void ForEachSink(Engine& engine, F&& f) {
+    const Sinks* found = engine.context().Find<Sinks>();
     if (!found) return;
     auto sinks = found->list;  // a sink may add or clear sinks
     for (auto& s : sinks) {
@@ -108,12 +107,11 @@ class JsonLinesSink : public Sink {
 };
 }  // namespace
 
-void AddSink(std::shared_ptr<Sink> sink) {
-    if (sink) Engine::Current().context().FindOrEmplace<Sinks>().list.push_back(std::move(sink));
+void AddSink(Engine& engine, std::shared_ptr<Sink> sink) {
+    if (sink) engine.context().FindOrEmplace<Sinks>().list.push_back(std::move(sink));
 }
-void ClearSinks() {
-    if (!Engine::HasCurrent()) return;
-    if (Sinks* s = Engine::Current().context().Find<Sinks>()) s->list.clear();
+void ClearSinks(Engine& engine) {
+    if (Sinks* s = engine.context().Find<Sinks>()) s->list.clear();
 }
 
 std::shared_ptr<Sink> MakeJsonLinesSink(const std::filesystem::path& file) {
@@ -141,15 +139,15 @@ nlohmann::ordered_json GameFinishedJson(bool completed, float score, const std::
     return j;
 }
 
-void NewProgressionEvent(ProgressionStatus status, const std::string& progression) {
-    ForEachSink([&](Sink& s) { s.Progression(status, progression); });
+void NewProgressionEvent(Engine& engine, ProgressionStatus status, const std::string& progression) {
+    ForEachSink(engine, [&](Sink& s) { s.Progression(status, progression); });
 }
-void ReportGameStarted(const std::string& text) {
-    ForEachSink([&](Sink& s) { s.GameStarted(text); });
+void ReportGameStarted(Engine& engine, const std::string& text) {
+    ForEachSink(engine, [&](Sink& s) { s.GameStarted(text); });
 }
-void ReportGameFinished(bool completed, float score, const std::string& level,
+void ReportGameFinished(Engine& engine, bool completed, float score, const std::string& level,
                         const nlohmann::json& properties) {
-    ForEachSink([&](Sink& s) { s.GameFinished(completed, score, level, properties); });
+    ForEachSink(engine, [&](Sink& s) { s.GameFinished(completed, score, level, properties); });
 }
 
 }  // namespace engine::analytics

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Fwd.h"
+
 namespace engine::analytics {
 
 enum class ProgressionStatus { Start, Complete, Fail };
@@ -24,19 +26,19 @@ class Sink {
                               const nlohmann::json& properties) = 0;
 };
 
-/// Adds a sink to the current engine; its events go to every sink it has, none without one.
-void AddSink(std::shared_ptr<Sink> sink);
-/// Drops the current engine's sinks (they also go with the engine).
-void ClearSinks();
+/// Adds a sink to the engine; its events go to every sink it has, none without one.
+void AddSink(Engine& engine, std::shared_ptr<Sink> sink);
+/// Drops the engine's sinks (they also go with the engine).
+void ClearSinks(Engine& engine);
 /// Sink appending JSON lines to `file` (one write per event; "time" in UTC added).
 [[nodiscard]] std::shared_ptr<Sink> MakeJsonLinesSink(const std::filesystem::path& file);
 
 /// Progression service: status and progression name ("Lvl 7 is started").
-void NewProgressionEvent(ProgressionStatus status, const std::string& progression);
+void NewProgressionEvent(Engine& engine, ProgressionStatus status, const std::string& progression);
 /// Publisher: the game started ("Level: 7 started").
-void ReportGameStarted(const std::string& text);
+void ReportGameStarted(Engine& engine, const std::string& text);
 /// Publisher: the game finished.
-void ReportGameFinished(bool completed, float score, const std::string& level,
+void ReportGameFinished(Engine& engine, bool completed, float score, const std::string& level,
                         const nlohmann::json& properties = nullptr);
 
 /// The JSON object of one event, as the default sink writes it (without "time").

@@ -119,6 +119,8 @@ struct ResolvedTransition {
 };
 }  // namespace detail
 
+class AnimationSystem;
+
 /// The animation controller component: plays one state of its controller at a time.
 class Animator : public Component {
   public:
@@ -207,6 +209,7 @@ class Animator : public Component {
     std::vector<std::size_t> warnOffset_;         // first curve flag of each state
     std::vector<char> warned_;                    // one flag a curve: its miss was reported
     std::vector<std::string> warnedNames_;        // triggers and events reported
+    AnimationSystem* system_ = nullptr;           // while enabled
 
     std::size_t systemSlot_ = static_cast<std::size_t>(-1);
 };

@@ -141,12 +141,13 @@ void Animator::WarnOnce(const std::string& key, const std::string& message) {
 }
 
 void Animator::Enabled() {
-    AnimationSystem::Of(Engine::Current()).Add(this);
+    system_ = &AnimationSystem::Of(engine());
+    system_->Add(this);
 }
 
 void Animator::Disabled() {
-    if (!Engine::HasCurrent()) return;
-    if (AnimationSystem* s = Engine::Current().GetSystem<AnimationSystem>()) s->Remove(this);
+    if (system_) system_->Remove(this);
+    system_ = nullptr;
 }
 
 }  // namespace engine::anim

@@ -161,8 +161,9 @@ void ReadRef(const nlohmann::json& j, ReadContext& ctx,
         int id = 0, index = -1;
         FieldCodec<int>::Read(j["live"], id, ctx);
         if (j.contains("component")) FieldCodec<int>::Read(j["component"], index, ctx);
-        ctx.Defer([id, index, assign](const Location& at) {
-            GameObject* o = Engine::Current().FindObject(id);
+        if (!ctx.engine) ctx.Fail("live objects cannot be referenced here");
+        ctx.Defer([id, index, assign, &engine = *ctx.engine](const Location& at) {
+            GameObject* o = engine.FindObject(id);
             if (!o) {
                 assign(nullptr, nullptr, at);
                 return;

@@ -39,6 +39,8 @@ struct ReadContext {
     std::function<Component*(int)> componentById;
     /// Loads a resource as a template (Resources::Load).
     std::function<GameObject*(const std::string&)> loadResource;
+    /// The engine the file is built in, whose live objects "live" references name.
+    Engine* engine = nullptr;
     /// Steps run once every object and component of the file exists (references).
     std::vector<std::function<void()>> deferred;
 

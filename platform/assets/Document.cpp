@@ -20,7 +20,7 @@ thread_local int g_templateDepth = 0;
 // A resource named by a file: missing ones fail here, with the file's location, instead
 // of as a separate log line from Resources::Load. Loading builds the resource's file, which
 // may load further resources: one that reaches itself would recurse until the stack ran out.
-GameObject* LoadNestedResource(const std::string& path, const ReadContext& ctx) {
+GameObject* LoadNestedResource(Engine& engine, const std::string& path, const ReadContext& ctx) {
     const auto file = ResolveAssetPath("resources/" + path + ".json");  // none out of the root
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec))
@@ -30,7 +30,7 @@ GameObject* LoadNestedResource(const std::string& path, const ReadContext& ctx) 
         Nesting() { ++g_templateDepth; }
         ~Nesting() { --g_templateDepth; }
     } nesting;
-    return Resources::Load(path);
+    return Resources::Load(engine, path);
 }
 
 const std::unordered_set<std::string>& ObjectKeys() {
@@ -121,7 +121,9 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
     ctx.at.file = file;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         ctx.Fail("expected an object with a list \"objects\"");
-    Engine& engine = Engine::Current();
+    if (!scene) throw std::logic_error("BuildDocument: " + file + " has no scene to go into");
+    Engine& engine = scene->engine();
+    ctx.engine = &engine;
     const auto& entries = doc["objects"];
 
     std::unordered_map<int, GameObject*> objects;
@@ -135,7 +137,9 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
         auto it = components.find(id);
         return it == components.end() ? nullptr : it->second;
     };
-    ctx.loadResource = [&ctx](const std::string& path) { return LoadNestedResource(path, ctx); };
+    ctx.loadResource = [&ctx, &engine](const std::string& path) {
+        return LoadNestedResource(engine, path, ctx);
+    };
 
     // Objects, with their own placement.
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -167,7 +171,7 @@ std::vector<GameObject*> BuildDocument(const nlohmann::json& doc, const std::str
             if (!e["template"].is_string()) ctx.Fail("expected a resource path");
             if (g_templateDepth >= kMaxTemplateDepth)
                 ctx.Fail("templates nest too deep (a cycle?)");
-            GameObject* templ = LoadNestedResource(e["template"].get<std::string>(), ctx);
+            GameObject* templ = LoadNestedResource(engine, e["template"].get<std::string>(), ctx);
             if (!templ) ctx.Fail("resource '" + e["template"].get<std::string>() + "' not found");
             ++g_templateDepth;
             try {

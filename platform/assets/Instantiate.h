@@ -24,21 +24,21 @@ std::optional<std::filesystem::path> ResolveAssetPath(const std::string& relativ
 std::string ResourceFileLabel(const std::string& path);
 /// A copy of `original` in `scene` that is not live yet (the caller activates it).
 [[nodiscard]] GameObject* InstantiateUnborn(GameObject* original, Scene* scene);
-/// Drops every cached resource template (tests; only when nothing refers to them).
-void ClearResourceCache();
+/// Drops every cached resource template of `engine` (tests; only when nothing refers to them).
+void ClearResourceCache(Engine& engine);
 }  // namespace assets
 
 namespace Resources {
 /// The template of the resource at `path` (e.g. "Levels/3"); null, with an error line,
 /// when there is no such resource. A resource that exists but is bad throws AssetError.
-[[nodiscard]] GameObject* Load(const std::string& path);
+[[nodiscard]] GameObject* Load(Engine& engine, const std::string& path);
 /// Reads and parses the file of the resource at `path` ahead of its Load, which then
 /// builds it without reading it again. The parsed file, or null where there is no readable
 /// resource file there (Load then reports why, as it would have).
-const nlohmann::json* Preread(const std::string& path);
+const nlohmann::json* Preread(Engine& engine, const std::string& path);
 /// Frees cached resources nothing refers to any more (templates stay: components keep
 /// plain pointers to them). Returns how many cached resources there are.
-int FreeUnused();
+int FreeUnused(Engine& engine);
 }  // namespace Resources
 
 /// Copies `original` into the active scene; the copy wakes at once (when active).

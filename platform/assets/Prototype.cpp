@@ -28,7 +28,7 @@ class PrototypeCopy final : public CopyContext {
     }
 
     GameObject* Make(Scene* scene) {
-        Engine& e = Engine::Current();
+        Engine& e = scene->engine();
         for (const Prototype::ObjectPlan& plan : p_.objects_) {
             const GameObject& from = *plan.source;
             GameObject* o = e.CreateUnborn(from.name(), scene);

@@ -1,3 +1,5 @@
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,14 +31,32 @@ struct Cache {
     std::unordered_map<int, Cached*> byTemplateId;
     // Files read ahead of their load (Resources::Preread), by resource path.
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> preread;
+    std::uint64_t rootVersion = 0;  // the assets root the entries were read from
 };
-Cache& TheCache() {
-    return Engine::Current().context().FindOrEmplace<Cache>();
-}
-// The program's assets folder (see platform/README.md, process-wide state).
+// The program's assets folder (see platform/README.md, process-wide state), and how often
+// it was set: a cache filled from an earlier root is dropped when next used.
 std::filesystem::path& Root() {
     static std::filesystem::path root;
     return root;
+}
+std::atomic<std::uint64_t>& RootVersion() {
+    static std::atomic<std::uint64_t> version{0};
+    return version;
+}
+void Drop(Engine& e, Cache& c) {
+    for (auto& [path, entry] : c.byPath)
+        if (GameObject* o = e.FindObject(entry.rootId)) e.DestroyImmediate(o);
+    c.byPath.clear();
+    c.byTemplateId.clear();
+    c.preread.clear();
+}
+Cache& TheCache(Engine& e) {
+    Cache& c = e.context().FindOrEmplace<Cache>();
+    if (c.rootVersion != RootVersion()) {
+        Drop(e, c);
+        c.rootVersion = RootVersion();
+    }
+    return c;
 }
 
 // Paths resolved under that folder, by the relative path asked for. Resolving follows every
@@ -66,7 +86,7 @@ bool ValidRelative(const std::string& s) {
 }  // namespace
 
 void SetAssetsRoot(const std::filesystem::path& root) {
-    ClearResourceCache();
+    ++RootVersion();
     std::error_code ec;
     auto canon = std::filesystem::weakly_canonical(root, ec);
     std::lock_guard held(Resolved().lock);
@@ -104,16 +124,8 @@ std::optional<std::filesystem::path> ResolveAssetPath(const std::string& relativ
     return resolved.byRelative.emplace(relative, ResolveUnder(root, relative)).first->second;
 }
 
-void ClearResourceCache() {
-    if (!Engine::HasCurrent()) return;
-    Engine& e = Engine::Current();
-    Cache* c = e.context().Find<Cache>();
-    if (!c) return;
-    for (auto& [path, entry] : c->byPath)
-        if (GameObject* o = e.FindObject(entry.rootId)) e.DestroyImmediate(o);
-    c->byPath.clear();
-    c->byTemplateId.clear();
-    c->preread.clear();
+void ClearResourceCache(Engine& e) {
+    if (Cache* c = e.context().Find<Cache>()) Drop(e, *c);
 }
 
 std::string ResourceFileLabel(const std::string& path) {
@@ -121,8 +133,8 @@ std::string ResourceFileLabel(const std::string& path) {
 }
 
 GameObject* InstantiateUnborn(GameObject* original, Scene* scene) {
-    Cache& c = TheCache();
-    Engine& e = Engine::Current();
+    Engine& e = original->engine();
+    Cache& c = TheCache(e);
     if (!scene) scene = e.GetActiveScene();
     std::shared_ptr<const nlohmann::json> doc;
     std::string label = "copy of '" + original->name() + "'";
@@ -153,11 +165,11 @@ GameObject* InstantiateUnborn(GameObject* original, Scene* scene) {
 
 namespace engine {
 
-GameObject* Resources::Load(const std::string& path) {
+GameObject* Resources::Load(Engine& e, const std::string& path) {
     using namespace assets;
-    Cache& c = TheCache();
+    Cache& c = TheCache(e);
     if (auto it = c.byPath.find(path); it != c.byPath.end()) {
-        if (GameObject* o = Engine::Current().FindObject(it->second.rootId)) return o;
+        if (GameObject* o = e.FindObject(it->second.rootId)) return o;
         c.byTemplateId.erase(it->second.rootId);
         c.byPath.erase(it);
     }
@@ -179,7 +191,6 @@ GameObject* Resources::Load(const std::string& path) {
     } else {
         doc = std::make_shared<const nlohmann::json>(ReadJsonFile(file->string(), label));
     }
-    Engine& e = Engine::Current();
     auto roots = BuildDocument(*doc, label, e.templateScene());
     if (roots.size() != 1)
         throw AssetError(label + ": a resource needs exactly one root object, found " +
@@ -190,9 +201,9 @@ GameObject* Resources::Load(const std::string& path) {
     return roots[0];
 }
 
-const nlohmann::json* Resources::Preread(const std::string& path) {
+const nlohmann::json* Resources::Preread(Engine& e, const std::string& path) {
     using namespace assets;
-    Cache& c = TheCache();
+    Cache& c = TheCache(e);
     if (auto it = c.preread.find(path); it != c.preread.end()) return it->second.get();
     if (auto it = c.byPath.find(path); it != c.byPath.end()) return it->second.doc.get();
     const auto file = ResolveAssetPath("resources/" + path + ".json");
@@ -207,21 +218,21 @@ const nlohmann::json* Resources::Preread(const std::string& path) {
     }
 }
 
-int Resources::FreeUnused() {
-    const auto* c = Engine::Current().context().Find<assets::Cache>();
-    return c ? static_cast<int>(c->byPath.size()) : 0;
+int Resources::FreeUnused(Engine& e) {
+    return static_cast<int>(assets::TheCache(e).byPath.size());
 }
 
 GameObject* Instantiate(GameObject* original) {
-    GameObject* root = assets::InstantiateUnborn(original, Engine::Current().GetActiveScene());
+    Engine& e = original->engine();
+    GameObject* root = assets::InstantiateUnborn(original, e.GetActiveScene());
     root->SetName(original->name() + "(Clone)");
-    Engine::Current().ActivateNew(*root);
+    e.ActivateNew(*root);
     return root;
 }
 
 GameObject* Instantiate(GameObject* original, const Vec3& position, const Quat& rotation,
                         Transform* parent) {
-    Engine& e = Engine::Current();
+    Engine& e = original->engine();
     Scene* scene = parent ? parent->gameObject().scene() : e.GetActiveScene();
     GameObject* root = assets::InstantiateUnborn(original, scene);
     root->SetName(original->name() + "(Clone)");
@@ -233,7 +244,7 @@ GameObject* Instantiate(GameObject* original, const Vec3& position, const Quat& 
 }
 
 GameObject* Instantiate(GameObject* original, Transform* parent, bool instantiateInWorldSpace) {
-    Engine& e = Engine::Current();
+    Engine& e = original->engine();
     Scene* scene = parent ? parent->gameObject().scene() : e.GetActiveScene();
     GameObject* root = assets::InstantiateUnborn(original, scene);
     root->SetName(original->name() + "(Clone)");

@@ -21,14 +21,15 @@ bool ValidSceneName(const std::string& n) {
 struct SceneFileNames {
     std::unordered_map<int, std::pair<std::string, std::string>> byHandle;
 };
-std::unordered_map<int, std::pair<std::string, std::string>>& SceneFiles() {
-    return Engine::Current().context().FindOrEmplace<SceneFileNames>().byHandle;
+std::unordered_map<int, std::pair<std::string, std::string>>& SceneFiles(Engine& engine) {
+    return engine.context().FindOrEmplace<SceneFileNames>().byHandle;
 }
 
 void NoteSceneFile(const Scene& scene, const std::string& label) {
-    auto& files = SceneFiles();
-    std::erase_if(files, [](const auto& entry) {
-        for (const Scene* s : Engine::Current().LoadedScenes())
+    Engine& engine = scene.engine();
+    auto& files = SceneFiles(engine);
+    std::erase_if(files, [&engine](const auto& entry) {
+        for (const Scene* s : engine.LoadedScenes())
             if (s->handle() == entry.first) return false;
         return true;
     });
@@ -55,6 +56,7 @@ std::shared_ptr<Content> ReadContent(const std::string& name) {
 
 class FileSceneSource : public SceneSource {
   public:
+    explicit FileSceneSource(Engine& engine) : engine_(engine) {}
     bool Has(const std::string& name) const override {
         if (!ValidSceneName(name)) return false;
         auto p = ResolveAssetPath("scenes/" + name + ".json");
@@ -62,7 +64,7 @@ class FileSceneSource : public SceneSource {
         return p && std::filesystem::is_regular_file(*p, ec);
     }
     std::shared_ptr<void> Read(const std::string& name) override {
-        auto& preread = Engine::Current().context().FindOrEmplace<PrereadScenes>().byName;
+        auto& preread = engine_.context().FindOrEmplace<PrereadScenes>().byName;
         if (auto it = preread.find(name); it != preread.end()) {
             std::shared_ptr<Content> c = std::move(it->second);
             preread.erase(it);
@@ -75,20 +77,22 @@ class FileSceneSource : public SceneSource {
         NoteSceneFile(into, c->label);
         BuildDocument(c->doc, c->label, &into);
     }
+
+  private:
+    Engine& engine_;
 };
 }  // namespace
 
 std::string SceneFileLabel(const Scene& scene) {
-    if (!Engine::HasCurrent()) return {};
-    auto it = SceneFiles().find(scene.handle());
-    // A handle of another engine's scene (tests make several) is no match.
-    return it == SceneFiles().end() || it->second.first != scene.name() ? std::string()
-                                                                        : it->second.second;
+    const auto& files = SceneFiles(scene.engine());
+    auto it = files.find(scene.handle());
+    return it == files.end() || it->second.first != scene.name() ? std::string()
+                                                                 : it->second.second;
 }
 
-const nlohmann::json* PrereadScene(const std::string& name) {
+const nlohmann::json* PrereadScene(Engine& engine, const std::string& name) {
     if (!ValidSceneName(name)) return nullptr;
-    auto& preread = Engine::Current().context().FindOrEmplace<PrereadScenes>().byName;
+    auto& preread = engine.context().FindOrEmplace<PrereadScenes>().byName;
     if (auto it = preread.find(name); it != preread.end()) return &it->second->doc;
     auto p = ResolveAssetPath("scenes/" + name + ".json");
     std::error_code ec;
@@ -104,7 +108,7 @@ void Install(Engine& engine, const AssetsDef&) {
     struct SceneFilesInstalled {};
     if (engine.context().Find<SceneFilesInstalled>()) return;
     engine.context().Emplace<SceneFilesInstalled>();
-    engine.AddSceneSource(std::make_shared<FileSceneSource>());
+    engine.AddSceneSource(std::make_shared<FileSceneSource>(engine));
     if (auto p = ResolveAssetPath("scenes/BuildList.json")) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(*p, ec)) return;

@@ -21,6 +21,6 @@ std::string SceneFileLabel(const Scene& scene);
 /// Reads and parses a scene's file ahead of its load, which then takes it instead of
 /// reading it again. The parsed file, or nullptr where there is no readable scene file of
 /// that name (the load then reports why, as it would have).
-const nlohmann::json* PrereadScene(const std::string& name);
+const nlohmann::json* PrereadScene(Engine& engine, const std::string& name);
 
 }  // namespace engine::assets

@@ -39,7 +39,9 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine of this thread (the last one constructed and not yet destroyed).
+    /// The engine of this thread (the last one constructed and not yet destroyed). Only the
+    /// free shorthands for game code use it (Shorthands.h, Time.h, input's); everything else
+    /// is handed its engine (Component::engine(), a system's Engine&, a parameter).
     static Engine& Current();
     static bool HasCurrent();
 

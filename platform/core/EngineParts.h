@@ -14,7 +14,8 @@ namespace engine {
 
 struct Engine::Parts {
     Parts(Engine& engine, FrameConfig config)
-        : lifecycle(engine, routines),
+        : routines(clock.time()),
+          lifecycle(engine, routines),
           scenes(engine, lifecycle, systems, clock),
           frame(Frame::Parts{engine, clock, systems, scenes, lifecycle, routines}, config) {}
 

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+struct FrameTime;
+
 /// What a suspended routine waits for.
 struct RoutineWait {
     enum class Kind { NextFrame, GameSeconds, RealSeconds, Until } kind = Kind::NextFrame;
@@ -30,6 +32,7 @@ class Routine {
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
+        const FrameTime* clock = nullptr;  // the scheduler's engine time, set when it starts
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -78,15 +81,15 @@ struct RoutineHandle {
 };
 
 namespace detail {
-/// Fills in a wait's clock fields from the running engine.
-void BeginWait(RoutineWait& w);
+/// Fills in a wait's clock fields from the time of the engine running the routine.
+void BeginWait(Routine::promise_type& p);
 }  // namespace detail
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
         h.promise().wait = RoutineWait{};
-        detail::BeginWait(h.promise().wait);
+        detail::BeginWait(h.promise());
     }
     void await_resume() const noexcept {}
 };
@@ -97,7 +100,7 @@ struct WaitForSeconds {
     void await_suspend(Routine::Handle h) const {
         auto& w = h.promise().wait;
         w = RoutineWait{RoutineWait::Kind::GameSeconds, seconds, 0, {}, 0};
-        detail::BeginWait(w);
+        detail::BeginWait(h.promise());
     }
     void await_resume() const noexcept {}
 };
@@ -108,7 +111,7 @@ struct WaitForSecondsRealtime {
     void await_suspend(Routine::Handle h) const {
         auto& w = h.promise().wait;
         w = RoutineWait{RoutineWait::Kind::RealSeconds, seconds, 0, {}, 0};
-        detail::BeginWait(w);
+        detail::BeginWait(h.promise());
     }
     void await_resume() const noexcept {}
 };
@@ -137,7 +140,7 @@ struct WaitUntil {
             delete fn;
             fn = nullptr;
         }
-        detail::BeginWait(w);
+        detail::BeginWait(h.promise());
     }
     void await_resume() const noexcept {}
 

@@ -11,10 +11,11 @@
 namespace engine {
 
 namespace detail {
-void BeginWait(RoutineWait& w) {
-    Engine& e = Engine::Current();
-    w.startFrame = e.time().frameCount;
-    w.startTime = w.kind == RoutineWait::Kind::RealSeconds ? e.time().realTime : e.time().time;
+void BeginWait(Routine::promise_type& p) {
+    if (!p.clock) return;
+    RoutineWait& w = p.wait;
+    w.startFrame = p.clock->frameCount;
+    w.startTime = w.kind == RoutineWait::Kind::RealSeconds ? p.clock->realTime : p.clock->time;
 }
 }  // namespace detail
 
@@ -37,7 +38,7 @@ void ReportError(Routine::Handle h) {
 // first frame, where they all start, does not grow the list.
 constexpr std::size_t kRoutinesAhead = 64;
 
-RoutineScheduler::RoutineScheduler() {
+RoutineScheduler::RoutineScheduler(const FrameTime& clock) : clock_(clock) {
     routines_.reserve(kRoutinesAhead);
 }
 
@@ -50,6 +51,7 @@ RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
     if (!routine.Valid()) return {};
     const std::uint64_t id = nextId_++;
     Routine::Handle h = routine.Release();
+    h.promise().clock = &clock_;
     routines_.push_back(Entry{id, owner, h, false});
     h.resume();  // runs up to the first wait
     if (h.done()) {

@@ -15,7 +15,8 @@ struct FrameTime;
 
 class RoutineScheduler {
   public:
-    RoutineScheduler();
+    /// `clock` is the engine's time, which the routines' waits start from.
+    explicit RoutineScheduler(const FrameTime& clock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -40,6 +41,7 @@ class RoutineScheduler {
         Routine::Handle h;
         bool stopped;
     };
+    const FrameTime& clock_;
     std::vector<Entry> routines_;
     std::uint64_t nextId_ = 1;
 };

@@ -25,6 +25,8 @@ class Scene {
     bool isLoaded() const { return loaded_; }
     /// Root objects of the scene, in creation order.
     std::vector<GameObject*> GetRootGameObjects() const;
+    /// The engine the scene belongs to.
+    Engine& engine() const { return *engine_; }
 
     /// Whatever the service container keeps per scene (its scene container).
     std::shared_ptr<void> userData;

@@ -1,6 +1,7 @@
 #pragma once
-// Shorthands for game code: free functions that act on Engine::Current().
-// Time's shorthands (Time::delta() and the rest) are in Time.h.
+// Shorthands for game code: free functions that act on Engine::Current(), the thread-local
+// running engine. They, Time's shorthands (Time.h) and input's (Input.h) are its only users:
+// the engine's own code and components reach their engine explicitly (Component::engine()).
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -24,6 +25,9 @@ inline void DestroyImmediate(Component* c) {
 }
 inline void KeepAcrossScenes(GameObject* o) {
     Engine::Current().KeepAcrossScenes(o);
+}
+inline Scene* GetActiveScene() {
+    return Engine::Current().GetActiveScene();
 }
 template <class T>
 T* FindActive(bool includeInactive = false) {

@@ -20,7 +20,13 @@ std::string TypeName(std::type_index t) {
     return out;
 }
 
-Container::Container(Container* parent, Scene* scene) : parent_(parent), scene_(scene) {}
+Container::Container(Container* parent, Scene* scene, Engine* engine)
+    : parent_(parent),
+      scene_(scene),
+      engine_(engine   ? engine
+              : scene  ? &scene->engine()
+              : parent ? parent->engine_
+                       : nullptr) {}
 
 Container::~Container() {
     // Instances die in reverse order of creation (dependents before their dependencies).
@@ -163,7 +169,8 @@ void* FindComponentInScene(Scene* scene, std::type_index type,
 }
 
 GameObject* InstantiateResourceFor(Container& c, const std::string& path) {
-    GameObject* templ = Resources::Load(path);
+    if (!c.engine()) throw ResolveError("Resource '" + path + "' needs a container in an engine");
+    GameObject* templ = Resources::Load(*c.engine(), path);
     if (!templ) throw ResolveError("Resource '" + path + "' could not be found");
     return assets::InstantiateUnborn(templ, c.scene());
 }
@@ -171,7 +178,7 @@ GameObject* InstantiateResourceFor(Container& c, const std::string& path) {
 void FinishResourceInstance(Container& c, GameObject& root, const std::string& path) {
     c.InjectHierarchy(root, assets::ResourceFileLabel(path));
     // During composition the new instance wakes with the scene; later it wakes now.
-    if (!c.composing) Engine::Current().ActivateNew(root);
+    if (!c.composing) root.engine().ActivateNew(root);
 }
 
 void* ComponentOn(GameObject& root, const std::function<void*(Component&)>& cast) {

@@ -75,7 +75,9 @@ class RegistrationBuilder {
 
 class Container {
   public:
-    explicit Container(Container* parent = nullptr, Scene* scene = nullptr);
+    /// `engine` defaults to the scene's, else the parent's; copies of resources need one.
+    explicit Container(Container* parent = nullptr, Scene* scene = nullptr,
+                       Engine* engine = nullptr);
     ~Container();
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
@@ -83,6 +85,8 @@ class Container {
     /// The first parent (for a scene's container: the project-wide one); null at the top.
     Container* Parent() const { return parent_; }
     Scene* scene() const { return scene_; }
+    /// The engine its resource copies are made in; null for a container outside one.
+    Engine* engine() const { return engine_; }
 
     template <class T>
     RegistrationBuilder<T> Register() {
@@ -132,6 +136,7 @@ class Container {
 
     Container* parent_;
     Scene* scene_;
+    Engine* engine_;
     std::vector<std::unique_ptr<Registration>> registrations_;
     std::vector<std::shared_ptr<void>> owned_;
 };

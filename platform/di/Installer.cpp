@@ -7,6 +7,7 @@
 namespace engine::di {
 namespace {
 struct CompositionSystem : System {
+    explicit CompositionSystem(Engine& engine) : project(nullptr, nullptr, &engine) {}
     Container project;
 };
 
@@ -19,12 +20,14 @@ void CollectInstallers(GameObject& o, std::vector<SceneInstaller*>& out) {
 
 void Install(Engine& engine, const DiDef&) {
     if (engine.GetSystem<CompositionSystem>()) return;
-    engine.AddSystem(std::make_shared<CompositionSystem>());
+    auto sys = std::make_shared<CompositionSystem>(engine);
+    sys->project.Register<Engine>().Instance(&engine);  // services built on the engine ask for it
+    engine.AddSystem(std::move(sys));
     engine.AddSceneBuiltHook([](Scene& s) { ComposeScene(s); });
 }
 
-Container& ProjectContainer() {
-    auto* sys = Engine::Current().GetSystem<CompositionSystem>();
+Container& ProjectContainer(Engine& engine) {
+    auto* sys = engine.GetSystem<CompositionSystem>();
     if (!sys) throw std::logic_error("the service container is not installed in this engine");
     return sys->project;
 }
@@ -34,7 +37,7 @@ Container* SceneContainer(const Scene& s) {
 }
 
 void ComposeScene(Scene& s) {
-    Container& project = ProjectContainer();
+    Container& project = ProjectContainer(s.engine());
     auto container = std::make_shared<Container>(&project, &s);
     s.userData = container;
     container->composing = true;

@@ -26,10 +26,11 @@ class SceneInstaller : public Component {
 
 /// Settings of the composition module (none yet).
 struct DiDef {};
-/// Adds composition to the engine (once); the project-wide container lives as long as it.
+/// Adds composition to the engine (once); the project-wide container lives as long as it
+/// and has the engine itself registered (Construct<Engine, ...>() passes it).
 void Install(Engine& engine, const DiDef& def = {});
-/// The project-wide container of the current engine.
-Container& ProjectContainer();
+/// The project-wide container of `engine`.
+Container& ProjectContainer(Engine& engine);
 /// The container of a composed scene (null for scenes loaded before Install).
 Container* SceneContainer(const Scene& s);
 /// Builds and runs the scene's container (what Install hooks into scene loading).

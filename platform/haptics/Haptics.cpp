@@ -1,7 +1,8 @@
 #include "platform/haptics/Haptics.h"
 
 #include <array>
-#include <chrono>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -10,26 +11,22 @@
 
 namespace engine::haptics {
 namespace {
-double DefaultClock() {
-    if (Engine::HasCurrent()) return Engine::Current().time().realTime;
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-// "haptic pulse: Success at 12.350 s": the time lets a log be read for how often they came.
-void LogLine(const char* kind, const char* name) {
+// "haptic pulse: Success at 12.350 s" (the engine's unscaled time): the time lets a log be
+// read for how often they came. What plays where no backend was set.
+void LogLine(Engine& engine, const char* kind, const char* name) {
     char at[32];
-    std::snprintf(at, sizeof at, " at %.3f s", DefaultClock());
+    std::snprintf(at, sizeof at, " at %.3f s", engine.time().realTime);
     log::Info(std::string("haptic ") + kind + ": " + name + at);
 }
-class LogBackend : public Backend {
-  public:
-    void Play(Pulse p) override { LogLine("pulse", PulseName(p)); }
-    void Play(Pattern p) override { LogLine("pattern", PatternName(p)); }
-};
-// The device's vibrator: one per program, like the log's sinks (platform/README.md).
+// The device's vibrator: one per program, like the log's sinks (platform/README.md); null
+// for the log lines. Each engine forgets what it played when the backend changes.
 std::shared_ptr<Backend>& TheBackend() {
-    static std::shared_ptr<Backend> backend = std::make_shared<LogBackend>();
+    static std::shared_ptr<Backend> backend;
     return backend;
+}
+std::atomic<std::uint64_t>& BackendVersion() {
+    static std::atomic<std::uint64_t> version{0};
+    return version;
 }
 constexpr std::size_t kPulseKinds = static_cast<std::size_t>(Pulse::SoftImpact) + 1;
 struct State {
@@ -43,11 +40,12 @@ struct State {
     bool playedAny = false;
     double lastPattern = 0;
     bool playedPattern = false;
+    std::uint64_t backendVersion = 0;  // the backend the times above were played on
     void Forget() {
         playedKind.fill(false);
         playedAny = playedPattern = false;
     }
-    double Now() const { return clock ? clock() : DefaultClock(); }
+    double Now(Engine& engine) const { return clock ? clock() : engine.time().realTime; }
 };
 // Whether `now` is less than `spacing` after `then`; a clock gone back (a new engine's)
 // counts as long after.
@@ -55,8 +53,13 @@ bool Within(double now, double then, double spacing) {
     return now >= then && now - then < spacing;
 }
 // One State per engine, in its context.
-State& S() {
-    return Engine::Current().context().FindOrEmplace<State>();
+State& S(Engine& engine) {
+    State& s = engine.context().FindOrEmplace<State>();
+    if (s.backendVersion != BackendVersion()) {
+        s.Forget();
+        s.backendVersion = BackendVersion();
+    }
+    return s;
 }
 }  // namespace
 
@@ -95,41 +98,46 @@ const char* PatternName(Pattern p) {
 }
 
 void SetBackend(std::shared_ptr<Backend> backend) {
-    TheBackend() = backend ? std::move(backend) : std::make_shared<LogBackend>();
-    if (Engine::HasCurrent()) S().Forget();
+    TheBackend() = std::move(backend);
+    ++BackendVersion();
 }
-void SetClock(std::function<double()> seconds) {
-    S().clock = std::move(seconds);
-    S().Forget();
+void SetClock(Engine& engine, std::function<double()> seconds) {
+    State& s = S(engine);
+    s.clock = std::move(seconds);
+    s.Forget();
 }
-void SetHapticsActive(bool on) {
-    S().active = on;
+void SetHapticsActive(Engine& engine, bool on) {
+    S(engine).active = on;
 }
-bool HapticsActive() {
-    return !Engine::HasCurrent() || S().active;
+bool HapticsActive(Engine& engine) {
+    return S(engine).active;
 }
 
-void Play(Pulse p, bool, bool) {
-    if (!Engine::HasCurrent()) return;  // nothing runs to feel it
-    State& s = S();
-    if (!s.active || !TheBackend()) return;
-    const double now = s.Now();
+void Play(Engine& engine, Pulse p, bool, bool) {
+    State& s = S(engine);
+    if (!s.active) return;
+    const double now = s.Now(engine);
     const auto kind = static_cast<std::size_t>(p);
     if (s.playedPattern && Within(now, s.lastPattern, kRepeatSpacing)) return;
     if (s.playedAny && Within(now, s.lastAny, kMinPulseSpacing)) return;
     if (s.playedKind[kind] && Within(now, s.lastOfKind[kind], kRepeatSpacing)) return;
     s.playedAny = s.playedKind[kind] = true;
     s.lastAny = s.lastOfKind[kind] = now;
-    TheBackend()->Play(p);
+    if (const auto& backend = TheBackend())
+        backend->Play(p);
+    else
+        LogLine(engine, "pulse", PulseName(p));
 }
 
-void Play(Pattern p) {
-    if (!Engine::HasCurrent()) return;
-    State& s = S();
-    if (!s.active || !TheBackend()) return;
+void Play(Engine& engine, Pattern p) {
+    State& s = S(engine);
+    if (!s.active) return;
     s.playedPattern = true;
-    s.lastPattern = s.Now();
-    TheBackend()->Play(p);
+    s.lastPattern = s.Now(engine);
+    if (const auto& backend = TheBackend())
+        backend->Play(p);
+    else
+        LogLine(engine, "pattern", PatternName(p));
 }
 
 }  // namespace engine::haptics

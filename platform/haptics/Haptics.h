@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Fwd.h"
+
 namespace engine::haptics {
 
 enum class Pulse {
@@ -50,23 +52,22 @@ inline constexpr double kMinPulseSpacing = 0.1;
 /// any pulse plays.
 inline constexpr double kRepeatSpacing = 0.5;
 
-/// Replaces the backend (default: one log line per pulse); the new one has played nothing,
-/// so its first pulse is never held back by the spacing.
+/// Replaces the backend of the program (default, and null: one log line per pulse); the new
+/// one has played nothing, so its first pulse is never held back by the spacing.
 void SetBackend(std::shared_ptr<Backend> backend);
-/// The clock pulses are spaced on, in seconds; null restores the default: the current
+/// The clock the engine's pulses are spaced on, in seconds; null restores the default: the
 /// engine's unscaled time (so a run with a fixed frame time spaces pulses the same way every
-/// time), or a steady clock where no engine runs. A clock that goes back (a new engine)
-/// starts the spacing afresh.
-void SetClock(std::function<double()> seconds);
-/// The current engine's switch (haptics state is kept per engine); on in a new engine.
-void SetHapticsActive(bool on);
-bool HapticsActive();
+/// time). A clock that goes back starts the spacing afresh.
+void SetClock(Engine& engine, std::function<double()> seconds);
+/// The engine's switch (haptics state is kept per engine); on in a new engine.
+void SetHapticsActive(Engine& engine, bool on);
+bool HapticsActive(Engine& engine);
 /// Plays a pulse unless haptics are off or the spacing holds it back. `fallbackVibrate` (a
 /// plain vibration where the device has no pulses) and `rumble` (gamepads) are accepted
 /// for the callers' sake; the desktop backends have neither.
-void Play(Pulse p, bool fallbackVibrate = false, bool rumble = false);
+void Play(Engine& engine, Pulse p, bool fallbackVibrate = false, bool rumble = false);
 /// Plays a pattern unless haptics are off; never held back by the spacing.
-void Play(Pattern p);
+void Play(Engine& engine, Pattern p);
 
 /// Keeps every pulse and pattern played, for tests.
 class RecordingBackend : public Backend {

@@ -17,8 +17,9 @@
 // middle mouse buttons. Fed by an SDL backend, drop SDL's touch-synthesised mouse events
 // (which == SDL_TOUCH_MOUSEID) or every tap counts twice.
 //
-// Setup: input::Install(engine) once; game code then uses the free functions below, which
-// act on Engine::Current().
+// Setup: input::Install(engine) once; components reach it through InputSystem::Of(engine).
+// The free functions below are shorthands for game code on the running engine (the
+// thread-local Engine::Current()); they throw where input::Install was not called.
 #include <span>
 #include <vector>
 
@@ -61,6 +62,9 @@ class InputSystem final : public System {
     /// The screen until the window (or SetScreenSize) says otherwise, in pixels.
     static constexpr int kDefaultScreenWidth = 1080;
     static constexpr int kDefaultScreenHeight = 1920;
+
+    /// The engine's input system; throws when input::Install was not called for it.
+    static InputSystem& Of(Engine& engine);
     InputSystem();
 
     // ---- Source: queued until the next EarlyUpdate -------------------------------------
@@ -140,10 +144,7 @@ class InputSystem final : public System {
 struct InputDef {};
 /// Adds an InputSystem to `engine` unless it has one; returns it.
 InputSystem& Install(Engine& engine, const InputDef& def = {});
-/// The running engine's input system, or null.
-InputSystem* Current();
-
-// ---- Shorthands on Engine::Current() (neutral values without an input system) --------
+// ---- Shorthands on Engine::Current()'s input system ---------------------------------
 /// Primary pointer position in pixels, bottom-left origin.
 Vec2 PointerPosition();
 /// True while the primary pointer is held (first touch or left mouse button).
@@ -156,9 +157,9 @@ bool ButtonUp(int button);
 bool ButtonHeld(int button);
 /// Number of fingers down.
 int TouchCount();
-/// Global finger-down event; throws std::logic_error without an input system.
+/// Global finger-down event.
 EventView<int, Vec2> OnFingerDown();
-/// Global finger-up event; throws std::logic_error without an input system.
+/// Global finger-up event.
 EventView<int, Vec2, float> OnFingerUp();
 /// A screen point measured from the top-left corner, y down (SDL events, GL pixel rays).
 Vec2 ToTopLeft(Vec2 screenPos);
@@ -168,8 +169,8 @@ Vec2 FromTopLeft(Vec2 topLeftPixel);
 }  // namespace engine::input
 
 namespace engine::Screen {
-/// Screen width in pixels (1080 without an input system).
+/// Screen width in pixels.
 int width();
-/// Screen height in pixels (1920 without an input system).
+/// Screen height in pixels.
 int height();
 }  // namespace engine::Screen

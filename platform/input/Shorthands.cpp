@@ -1,6 +1,5 @@
-// The free functions game code reads input through; they act on Engine::Current().
-#include <stdexcept>
-
+// The free functions game code reads input through: shorthands on the running engine, the
+// only users of the thread-local Engine::Current() in the input module.
 #include "platform/core/Module.h"
 #include "platform/core/ScreenSpace.h"
 #include "platform/input/Input.h"
@@ -11,80 +10,55 @@ InputSystem& Install(Engine& engine, const InputDef&) {
     return AddSystemOnce<InputSystem>(engine);
 }
 
-InputSystem* Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSystem<InputSystem>() : nullptr;
+InputSystem& InputSystem::Of(Engine& engine) {
+    return InstalledSystem<InputSystem>(engine, "input::Install");
 }
 
 namespace {
-// What the shorthands report when no input system runs: nothing pressed, the default
-// screen of a fresh InputSystem.
-struct Idle {
-    Vec2 PointerPosition() const { return Vec2(0); }
-    bool PointerHeld() const { return false; }
-    bool ButtonDown(int) const { return false; }
-    bool ButtonUp(int) const { return false; }
-    bool ButtonHeld(int) const { return false; }
-    int TouchCount() const { return 0; }
-    int ScreenWidth() const { return InputSystem::kDefaultScreenWidth; }
-    int ScreenHeight() const { return InputSystem::kDefaultScreenHeight; }
-};
-
-template <class F>
-auto StateOrIdle(F&& read) {
-    if (const InputSystem* s = Current()) return read(*s);
-    return read(Idle{});
-}
-
-InputSystem& Required() {
-    InputSystem* s = Current();
-    if (!s)
-        throw std::logic_error(
-            "input: the running engine has no InputSystem (call input::Install)");
-    return *s;
+InputSystem& Running() {
+    return InputSystem::Of(Engine::Current());
 }
 }  // namespace
 
 Vec2 PointerPosition() {
-    return StateOrIdle([](const auto& s) { return s.PointerPosition(); });
+    return Running().PointerPosition();
 }
 bool PointerHeld() {
-    return StateOrIdle([](const auto& s) { return s.PointerHeld(); });
+    return Running().PointerHeld();
 }
 bool ButtonDown(int button) {
-    return StateOrIdle([button](const auto& s) { return s.ButtonDown(button); });
+    return Running().ButtonDown(button);
 }
 bool ButtonUp(int button) {
-    return StateOrIdle([button](const auto& s) { return s.ButtonUp(button); });
+    return Running().ButtonUp(button);
 }
 bool ButtonHeld(int button) {
-    return StateOrIdle([button](const auto& s) { return s.ButtonHeld(button); });
+    return Running().ButtonHeld(button);
 }
 int TouchCount() {
-    return StateOrIdle([](const auto& s) { return s.TouchCount(); });
+    return Running().TouchCount();
 }
 EventView<int, Vec2> OnFingerDown() {
-    return Required().onFingerDown();
+    return Running().onFingerDown();
 }
 EventView<int, Vec2, float> OnFingerUp() {
-    return Required().onFingerUp();
+    return Running().onFingerUp();
 }
 
 Vec2 ToTopLeft(Vec2 screenPos) {
-    const int height = StateOrIdle([](const auto& s) { return s.ScreenHeight(); });
-    return FlipScreenY(screenPos, static_cast<float>(height));
+    return FlipScreenY(screenPos, static_cast<float>(Running().ScreenHeight()));
 }
 Vec2 FromTopLeft(Vec2 topLeftPixel) {
-    const int height = StateOrIdle([](const auto& s) { return s.ScreenHeight(); });
-    return FlipScreenY(topLeftPixel, static_cast<float>(height));
+    return FlipScreenY(topLeftPixel, static_cast<float>(Running().ScreenHeight()));
 }
 
 }  // namespace engine::input
 
 namespace engine::Screen {
 int width() {
-    return input::StateOrIdle([](const auto& s) { return s.ScreenWidth(); });
+    return input::Running().ScreenWidth();
 }
 int height() {
-    return input::StateOrIdle([](const auto& s) { return s.ScreenHeight(); });
+    return input::Running().ScreenHeight();
 }
 }  // namespace engine::Screen

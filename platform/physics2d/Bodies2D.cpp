@@ -72,13 +72,19 @@ Physics2DSystem::Physics2DSystem(const WorldDef& def) : world_(def) {
     order = 0;
 }
 
+Physics2DSystem::~Physics2DSystem() {
+    // Components that outlive the system (it was removed) stop reaching it.
+    for (Rigidbody2D* rb : bodies_) rb->system_ = nullptr;
+    for (auto& [id, c] : colliders_) c->system_ = nullptr;
+}
+
 Physics2DSystem& Install(Engine& e, const Physics2DDef& def) {
     RegisterPhysics2DTypes();
     return AddSystemOnce<Physics2DSystem>(e, def);
 }
 
-Physics2DSystem* Physics2DSystem::Get() {
-    return Engine::HasCurrent() ? Engine::Current().GetSystem<Physics2DSystem>() : nullptr;
+Physics2DSystem& Physics2DSystem::Of(Engine& engine) {
+    return InstalledSystem<Physics2DSystem>(engine, "physics2d::Install");
 }
 
 void Physics2DSystem::ReserveFor(GameObject& templ, int copies) {
@@ -166,6 +172,7 @@ void Physics2DSystem::DestroyBody(Rigidbody2D& rb) {
 }
 
 void Physics2DSystem::Attach(Collider2D& c) {
+    c.system_ = this;  // its body may attach it before its own Enabled runs
     colliders_[static_cast<std::uint64_t>(c.Id())] = &c;
     if (!c.shape_.IsNull()) return;
     Rigidbody2D* rb = c.gameObject().GetComponentAbove<Rigidbody2D>();
@@ -319,17 +326,19 @@ void Physics2DSystem::FixedStep(Engine&, float dt) {
 // ------------------------------------------------------------------ rigidbody
 
 void Rigidbody2D::Enabled() {
-    if (auto* s = Physics2DSystem::Get()) s->CreateBody(*this);
+    system_ = &Physics2DSystem::Of(engine());
+    system_->CreateBody(*this);
 }
 void Rigidbody2D::Disabled() {
-    if (auto* s = Physics2DSystem::Get()) s->DestroyBody(*this);
+    if (system_) system_->DestroyBody(*this);
+    system_ = nullptr;
 }
 void Rigidbody2D::Destroying() {
     Disabled();
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceKind mode) {
-    auto* s = Physics2DSystem::Get();
+    auto* s = system_;
     if (!s || body_.IsNull()) {
         (mode == ForceKind::Force ? pendingForce_ : pendingImpulse_) += force;
         return;
@@ -341,13 +350,13 @@ void Rigidbody2D::AddForce(Vec2 force, ForceKind mode) {
 }
 
 Vec2 Rigidbody2D::velocity() const {
-    auto* s = Physics2DSystem::Get();
+    auto* s = system_;
     if (!s || body_.IsNull()) return hasPendingVelocity_ ? pendingVelocity_ : Vec2(0);
     return s->world().GetLinearVelocity(body_);
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
-    auto* s = Physics2DSystem::Get();
+    auto* s = system_;
     if (!s || body_.IsNull()) {
         hasPendingVelocity_ = true;
         pendingVelocity_ = v;
@@ -357,42 +366,42 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
 }
 
 float Rigidbody2D::angularVelocity() const {
-    auto* s = Physics2DSystem::Get();
+    auto* s = system_;
     return (!s || body_.IsNull()) ? 0.0f : s->world().GetAngularVelocity(body_);
 }
 
 void Rigidbody2D::SetAngularVelocity(float w) {
-    if (auto* s = Physics2DSystem::Get(); s && !body_.IsNull())
-        s->world().SetAngularVelocity(body_, w);
+    if (auto* s = system_; s && !body_.IsNull()) s->world().SetAngularVelocity(body_, w);
 }
 
 void Rigidbody2D::SetSimulated(bool on) {
     simulated_ = on;
-    if (auto* s = Physics2DSystem::Get(); s && !body_.IsNull()) s->world().SetEnabled(body_, on);
+    if (auto* s = system_; s && !body_.IsNull()) s->world().SetEnabled(body_, on);
 }
 
 bool Rigidbody2D::IsAwake() const {
-    auto* s = Physics2DSystem::Get();
+    auto* s = system_;
     return s && !body_.IsNull() && s->world().IsAwake(body_);
 }
 
 // ------------------------------------------------------------------ colliders
 
 void Collider2D::Enabled() {
-    if (auto* s = Physics2DSystem::Get()) s->Attach(*this);
+    if (!system_) system_ = &Physics2DSystem::Of(engine());
+    system_->Attach(*this);
 }
 void Collider2D::Disabled() {
-    if (auto* s = Physics2DSystem::Get()) s->Detach(*this);
+    if (system_) system_->Detach(*this);
 }
 void Collider2D::Destroying() {
-    if (auto* s = Physics2DSystem::Get()) {
+    if (auto* s = system_) {
         s->Detach(*this);
         s->colliders_.erase(static_cast<std::uint64_t>(Id()));
     }
 }
 
 void Collider2D::Rebuild() {
-    auto* s = Physics2DSystem::Get();
+    auto* s = system_;
     if (!s) return;
     // A collider switched on with nothing to build (an empty path) has no shape yet: it
     // gets one as soon as it has something to build.
@@ -402,13 +411,13 @@ void Collider2D::Rebuild() {
 }
 
 AABB Collider2D::bounds() const {
-    auto* s = Physics2DSystem::Get();
+    auto* s = system_;
     if (!s || shape_.IsNull()) return {};
     return s->world().GetAABB(shape_);
 }
 
 bool Collider2D::OverlapPoint(Vec2 point) const {
-    auto* s = Physics2DSystem::Get();
+    auto* s = system_;
     return s && !shape_.IsNull() && s->world().TestPoint(shape_, point);
 }
 
@@ -451,7 +460,7 @@ bool EdgeCollider2D::SetPoints(const std::vector<Vec2>& pts) {
     if (pts.size() < 2) return false;
     const bool sameCount = pts.size() == points.size();
     points = pts;
-    auto* s = Physics2DSystem::Get();
+    auto* s = system_;
     if (!s || shape_.IsNull()) return true;
     if (!sameCount) {
         Rebuild();

@@ -77,6 +77,7 @@ class Rigidbody2D : public Component {
   private:
     friend class Physics2DSystem;
     friend class Collider2D;
+    Physics2DSystem* system_ = nullptr;  // found when first enabled
     BodyId body_;
     bool simulated_ = true;
     Vec2 pendingForce_{0};
@@ -115,6 +116,7 @@ class Collider2D : public Component {
     [[nodiscard]] virtual ShapeId MakeShape(World& w, BodyId body, const ShapeDef& def,
                                             const Mat4& toBody) = 0;
     ShapeId shape_;
+    Physics2DSystem* system_ = nullptr;  // found when first enabled
 
   private:
     friend class Physics2DSystem;
@@ -176,8 +178,9 @@ class PolygonCollider2D : public Collider2D {
 class Physics2DSystem : public System {
   public:
     explicit Physics2DSystem(const WorldDef& def = {});
-    /// The current engine's system; null when not installed.
-    static Physics2DSystem* Get();
+    ~Physics2DSystem() override;
+    /// The engine's system; throws when physics2d::Install was not called for it.
+    static Physics2DSystem& Of(Engine& engine);
 
     World& world() { return world_; }
     void FixedStep(Engine& e, float dt) override;

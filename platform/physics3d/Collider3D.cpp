@@ -6,23 +6,28 @@
 namespace engine::physics3d {
 
 void Collider::Enabled() {
-    Physics3DSystem::Of(Engine::Current()).Attach(*this);
+    system_ = &Physics3DSystem::Of(engine());
+    system_->Attach(*this);
 }
 
 void Collider::Disabled() {
     // Switched off, not destroyed: switching it on again is cheap and keeps its place.
-    if (Physics3DSystem::Get() && !IsNull(collider_)) physics3d::SetEnabled(collider_, false);
+    if (system_ && !IsNull(collider_)) physics3d::SetEnabled(collider_, false);
 }
 
 void Collider::Destroying() {
-    if (auto* s = Physics3DSystem::Get()) s->Detach(*this);
+    if (system_) system_->Detach(*this);
+    system_ = nullptr;
 }
 
 void Collider::Rebuild() {
-    auto* s = Physics3DSystem::Get();
+    Physics3DSystem* s = system_;
     if (!s || IsNull(collider_)) return;
     s->Detach(*this);
-    if (IsRunning()) s->Attach(*this);
+    if (IsRunning())
+        s->Attach(*this);
+    else
+        system_ = nullptr;
 }
 
 ColliderDef BoxCollider::LocalShape() const {

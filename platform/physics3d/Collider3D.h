@@ -39,6 +39,7 @@ class Collider : public Component {
     friend class Rigidbody;
     Rigidbody* attached_ = nullptr;
     ColliderId collider_;
+    Physics3DSystem* system_ = nullptr;  // while attached
     int layer_ = 0;
     unsigned syncedVersion_ = 0;  // static colliders: the object pose last given to the world
 };

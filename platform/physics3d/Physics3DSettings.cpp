@@ -7,7 +7,7 @@
 namespace engine::physics3d {
 
 void Physics3DSettings::Wake() {
-    Physics3DSystem& s = Physics3DSystem::Of(Engine::Current());
+    Physics3DSystem& s = Physics3DSystem::Of(engine());
     s.SetGravity(gravity);
     for (const auto& pair : ignoreLayerCollisions) {
         if (pair.size() != 2) {

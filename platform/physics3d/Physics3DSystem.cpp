@@ -87,19 +87,21 @@ Physics3DSystem::Physics3DSystem(const WorldDef& def) : world_(CreateWorld(def))
 }
 
 Physics3DSystem::~Physics3DSystem() {
-    // Components still holding ids stop touching the world (Get() no longer finds it).
-    for (Rigidbody* rb : bodies_) rb->body_ = {};
-    for (Collider* c : colliders_) c->collider_ = {};
+    // Components still holding ids stop touching the world.
+    for (Rigidbody* rb : bodies_) {
+        rb->body_ = {};
+        rb->system_ = nullptr;
+    }
+    for (Collider* c : colliders_) {
+        c->collider_ = {};
+        c->system_ = nullptr;
+    }
     DestroyWorld(world_);
 }
 
 Physics3DSystem& Install(Engine& e, const Physics3DDef& def) {
     RegisterPhysics3DTypes();
     return AddSystemOnce<Physics3DSystem>(e, def);
-}
-
-Physics3DSystem* Physics3DSystem::Get() {
-    return Engine::HasCurrent() ? Engine::Current().GetSystem<Physics3DSystem>() : nullptr;
 }
 
 Physics3DSystem& Physics3DSystem::Of(Engine& e) {
@@ -194,6 +196,7 @@ void Physics3DSystem::ReleaseBody(Rigidbody& rb) {
 }
 
 void Physics3DSystem::Attach(Collider& c) {
+    c.system_ = this;  // its body may attach it before its own Enabled runs
     if (!IsNull(c.collider_)) {
         SetEnabled(c.collider_, true);
         return;

@@ -36,8 +36,6 @@ class Physics3DSystem : public System {
     explicit Physics3DSystem(const WorldDef& def = {});
     ~Physics3DSystem() override;
 
-    /// The current engine's system; null when not installed.
-    static Physics3DSystem* Get();
     /// The engine's installed system; throws when physics3d::Install was not called.
     static Physics3DSystem& Of(Engine& e);
 
@@ -71,7 +69,7 @@ class Physics3DSystem : public System {
     void SyncToWorld();
     void SyncFromWorld();
     void DeliverCollisions();
-    void UpdatePointer();
+    void UpdatePointer(Engine& e);
 
     WorldId world_;
     std::vector<Rigidbody*> bodies_;

@@ -11,8 +11,8 @@ namespace engine::physics3d {
 namespace {
 
 template <class F>
-void Tell(int objectId, F&& f) {
-    GameObject* o = objectId ? Engine::Current().FindObject(objectId) : nullptr;
+void Tell(const Engine& engine, int objectId, F&& f) {
+    GameObject* o = objectId ? engine.FindObject(objectId) : nullptr;
     if (!o || o->IsDestroyed()) return;
     const auto& comps = o->components();
     for (std::size_t i = 0; i < comps.size(); ++i) {
@@ -24,12 +24,13 @@ void Tell(int objectId, F&& f) {
 
 }  // namespace
 
-void Physics3DSystem::AfterRoutines(Engine&) {
-    UpdatePointer();
+void Physics3DSystem::AfterRoutines(Engine& e) {
+    UpdatePointer(e);
 }
 
-void Physics3DSystem::UpdatePointer() {
-    input::InputSystem* in = input::Current();
+void Physics3DSystem::UpdatePointer(Engine& e) {
+    // The pointer over colliders needs an input module; an engine without one has none.
+    input::InputSystem* in = e.GetSystem<input::InputSystem>();
     if (!in) return;
     const bool down = in->ButtonDown(0);
     const bool up = in->ButtonUp(0);
@@ -55,21 +56,21 @@ void Physics3DSystem::UpdatePointer() {
     }
 
     if (target != hoverObject_) {
-        Tell(hoverObject_, [](PointerReceiver3D& r) { r.OnMouseExit(); });
+        Tell(e, hoverObject_, [](PointerReceiver3D& r) { r.OnMouseExit(); });
         hoverObject_ = target;
-        Tell(target, [&](PointerReceiver3D& r) { r.OnMouseEnter(hit); });
+        Tell(e, target, [&](PointerReceiver3D& r) { r.OnMouseEnter(hit); });
     }
-    Tell(target, [&](PointerReceiver3D& r) { r.OnMouseOver(hit); });
+    Tell(e, target, [&](PointerReceiver3D& r) { r.OnMouseOver(hit); });
     if (down && target) {
         pressObject_ = target;
-        Tell(target, [&](PointerReceiver3D& r) { r.OnMouseDown(hit); });
+        Tell(e, target, [&](PointerReceiver3D& r) { r.OnMouseDown(hit); });
     }
     if (up && pressObject_) {
         const int pressed = pressObject_;
         pressObject_ = 0;
-        Tell(pressed, [](PointerReceiver3D& r) { r.OnMouseUp(); });
+        Tell(e, pressed, [](PointerReceiver3D& r) { r.OnMouseUp(); });
         if (pressed == target)
-            Tell(target, [&](PointerReceiver3D& r) { r.OnMouseUpAsButton(hit); });
+            Tell(e, target, [&](PointerReceiver3D& r) { r.OnMouseUpAsButton(hit); });
     }
 }
 

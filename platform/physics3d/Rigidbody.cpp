@@ -6,11 +6,13 @@
 namespace engine::physics3d {
 
 void Rigidbody::Enabled() {
-    Physics3DSystem::Of(Engine::Current()).CreateBody(*this);
+    system_ = &Physics3DSystem::Of(engine());
+    system_->CreateBody(*this);
 }
 
 void Rigidbody::Disabled() {
-    if (auto* s = Physics3DSystem::Get()) s->ReleaseBody(*this);
+    if (system_) system_->ReleaseBody(*this);
+    system_ = nullptr;
 }
 
 void Rigidbody::Destroying() {

@@ -63,6 +63,7 @@ class Rigidbody : public Component {
     Vec3 pendingAngularVelocity_{0};
     BodyId body_;
     unsigned syncedVersion_ = 0;
+    Physics3DSystem* system_ = nullptr;  // while enabled
 };
 
 }  // namespace engine::physics3d

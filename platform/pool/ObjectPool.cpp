@@ -29,13 +29,13 @@ struct PoolState {
     std::unordered_map<int, Entry> byTemplate;
 };
 
-PoolState& Pools() {
-    return Engine::Current().context().FindOrEmplace<PoolState>();
+PoolState& Pools(Engine& e) {
+    return e.context().FindOrEmplace<PoolState>();
 }
 
 GameObject* MakeCopy(GameObject* templ, Entry& entry, bool active, const Vec3& pos,
                      const Quat& rot) {
-    Engine& e = Engine::Current();
+    Engine& e = templ->engine();
     // A resource template's copies come from its prepared prototype (assets/Prototype.h),
     // not from its file built again; they stay unwoken, without a body, until taken.
     GameObject* copy = assets::InstantiateUnborn(templ, e.GetActiveScene());
@@ -60,7 +60,7 @@ void DropGone(Entry& entry) {
 
 void Preload(GameObject* templ, int count) {
     if (!templ || count <= 0) return;
-    Entry& entry = Pools().byTemplate[templ->Id()];
+    Entry& entry = Pools(templ->engine()).byTemplate[templ->Id()];
     DropGone(entry);
     entry.copies.reserve(entry.copies.size() + static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -69,7 +69,7 @@ void Preload(GameObject* templ, int count) {
 
 GameObject* Spawn(GameObject* templ, const Vec3& position, const Quat& rotation) {
     if (!templ) return nullptr;
-    Entry& entry = Pools().byTemplate[templ->Id()];
+    Entry& entry = Pools(templ->engine()).byTemplate[templ->Id()];
     auto& copies = entry.copies;
     // Look for a free copy from the cursor on, counting copies that are gone on the way.
     if (entry.cursor >= copies.size()) entry.cursor = 0;
@@ -97,13 +97,13 @@ GameObject* Spawn(GameObject* templ, const Vec3& position, const Quat& rotation)
 
 int CopyCount(GameObject* templ) {
     int n = 0;
-    for (const Copy& c : Pools().byTemplate[templ->Id()].copies) n += !c.Gone();
+    for (const Copy& c : Pools(templ->engine()).byTemplate[templ->Id()].copies) n += !c.Gone();
     return n;
 }
 
 int FreeCount(GameObject* templ) {
     int n = 0;
-    for (const Copy& c : Pools().byTemplate[templ->Id()].copies)
+    for (const Copy& c : Pools(templ->engine()).byTemplate[templ->Id()].copies)
         n += !c.Gone() && !c.object->activeSelf();
     return n;
 }

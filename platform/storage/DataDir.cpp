@@ -8,23 +8,23 @@
 namespace engine::storage {
 
 namespace detail {
-StorageState& State() {
-    return Engine::Current().context().FindOrEmplace<StorageState>();
+StorageState& State(Engine& engine) {
+    return engine.context().FindOrEmplace<StorageState>();
 }
-StorageState* FindState() {
-    return Engine::HasCurrent() ? Engine::Current().context().Find<StorageState>() : nullptr;
+StorageState* FindState(Engine& engine) {
+    return engine.context().Find<StorageState>();
 }
 }  // namespace detail
 
-void SetDataDir(std::filesystem::path dir) {
-    detail::StorageState& s = detail::State();
+void SetDataDir(Engine& engine, std::filesystem::path dir) {
+    detail::StorageState& s = detail::State(engine);
     if (s.dataDir != dir) s.settings.reset();  // the store follows the folder
     s.dataDir = std::move(dir);
 }
 
-const std::filesystem::path& DataDir() {
+const std::filesystem::path& DataDir(Engine& engine) {
     static const std::filesystem::path none;
-    const detail::StorageState* s = detail::FindState();
+    const detail::StorageState* s = detail::FindState(engine);
     return s ? s->dataDir : none;
 }
 

@@ -3,12 +3,14 @@
 // start-up; the folder itself is created by the first write into it.
 #include <filesystem>
 
+#include "platform/core/Fwd.h"
+
 namespace engine::storage {
 
-/// Sets the current engine's data folder; until it is set, files resolve against the working
+/// Sets the engine's data folder; until it is set, files resolve against the working
 /// directory. A new folder also rebinds the settings store to it.
-void SetDataDir(std::filesystem::path dir);
-/// The current engine's data folder (empty when never set or with no engine).
-const std::filesystem::path& DataDir();
+void SetDataDir(Engine& engine, std::filesystem::path dir);
+/// The engine's data folder (empty when never set).
+const std::filesystem::path& DataDir(Engine& engine);
 
 }  // namespace engine::storage

@@ -116,14 +116,14 @@ void SettingsStore::Persist() const {
         log::Error("settings store: " + error + "; the values stay in memory only");
 }
 
-SettingsStore& Settings() {
-    detail::StorageState& s = detail::State();
+SettingsStore& Settings(Engine& engine) {
+    detail::StorageState& s = detail::State(engine);
     if (!s.settings) s.settings = std::make_unique<SettingsStore>(s.dataDir / "settings.json");
     return *s.settings;
 }
 
-void ReloadSettings() {
-    if (detail::StorageState* s = detail::FindState()) s->settings.reset();
+void ReloadSettings(Engine& engine) {
+    if (detail::StorageState* s = detail::FindState(engine)) s->settings.reset();
 }
 
 }  // namespace engine::storage

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Fwd.h"
+
 namespace engine::storage {
 
 class SettingsStore {
@@ -44,10 +46,10 @@ class SettingsStore {
     bool recovered_ = false;
 };
 
-/// The current engine's store, bound to DataDir()/"settings.json" and loaded on first use.
-SettingsStore& Settings();
-/// Drops the current engine's store without saving; the next Settings() reads it from the
+/// The engine's store, bound to DataDir(engine)/"settings.json" and loaded on first use.
+SettingsStore& Settings(Engine& engine);
+/// Drops the engine's store without saving; the next Settings(engine) reads it from the
 /// data folder again, as a restarted program would.
-void ReloadSettings();
+void ReloadSettings(Engine& engine);
 
 }  // namespace engine::storage

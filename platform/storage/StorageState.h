@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/Fwd.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace engine::storage::detail {
@@ -13,9 +14,9 @@ struct StorageState {
     std::unique_ptr<SettingsStore> settings;  // bound to dataDir on first use
 };
 
-/// The current engine's storage state, made on first use.
-StorageState& State();
-/// The current engine's storage state; null with no engine or none made yet.
-StorageState* FindState();
+/// The engine's storage state, made on first use.
+StorageState& State(Engine& engine);
+/// The engine's storage state; null when none was made yet.
+StorageState* FindState(Engine& engine);
 
 }  // namespace engine::storage::detail

@@ -16,7 +16,7 @@ TweenHandle ScaleTo(GameObject* obj, float uniform, float duration) {
 TweenHandle ScaleTo(GameObject* obj, const Vec3& scale, float duration) {
     if (!obj) return {};
     Transform* t = &obj->transform();
-    return Tweens()
+    return Tweens(obj->engine())
         .To<glm::vec3>([t] { return t->LocalScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); },
                        scale, duration)
         .SetTarget(Life(obj));
@@ -26,7 +26,7 @@ TweenHandle PunchScale(GameObject* obj, const Vec3& punch, float duration, int v
                        float elasticity) {
     if (!obj) return {};
     Transform* t = &obj->transform();
-    return Tweens()
+    return Tweens(obj->engine())
         .Punch<glm::vec3>([t] { return t->LocalScale(); },
                           [t](glm::vec3 v) { t->SetLocalScale(v); }, punch, duration, vibrato,
                           elasticity)
@@ -36,7 +36,7 @@ TweenHandle PunchScale(GameObject* obj, const Vec3& punch, float duration, int v
 TweenHandle MoveY(GameObject* obj, float y, float duration) {
     if (!obj) return {};
     Transform* t = &obj->transform();
-    return Tweens()
+    return Tweens(obj->engine())
         .To<float>([t] { return t->Position().y; },
                    [t](float v) {
                        Vec3 p = t->Position();
@@ -48,9 +48,9 @@ TweenHandle MoveY(GameObject* obj, float y, float duration) {
 }
 
 TweenHandle FloatTo(std::function<float()> get, std::function<void(float)> set, float end,
-                    float duration, Component* owner) {
-    auto h = Tweens().To<float>(std::move(get), std::move(set), end, duration);
-    if (owner) h.SetTarget(std::static_pointer_cast<const void>(owner->shared_from_this()));
+                    float duration, Component& owner) {
+    auto h = Tweens(owner.engine()).To<float>(std::move(get), std::move(set), end, duration);
+    h.SetTarget(std::static_pointer_cast<const void>(owner.shared_from_this()));
     return h;
 }
 

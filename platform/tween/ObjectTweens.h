@@ -17,9 +17,9 @@ TweenHandle PunchScale(GameObject* obj, const Vec3& punch, float duration, int v
                        float elasticity);
 /// World y of the object to `y` over `duration` seconds; x and z stay where they are.
 TweenHandle MoveY(GameObject* obj, float y, float duration);
-/// A float through a getter and setter, tied to `owner`'s life when given.
+/// A float through a getter and setter, in `owner`'s engine and tied to its life.
 TweenHandle FloatTo(std::function<float()> get, std::function<void(float)> set, float end,
-                    float duration, Component* owner = nullptr);
+                    float duration, Component& owner);
 
 /// Advances the engine's tweens each frame; tween::Install adds it.
 class TweenSystem : public System {

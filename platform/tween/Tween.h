@@ -18,6 +18,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/core/Fwd.h"
 #include "platform/tween/InlineCallable.h"
 
 namespace engine::tween {
@@ -210,8 +211,8 @@ class TweenManager {
     std::unique_ptr<Pool> pool_;
 };
 
-/// The current engine's tween manager (made by tween::Install; it dies with the engine).
-TweenManager& Tweens();
+/// The engine's tween manager (made by tween::Install; it dies with the engine).
+TweenManager& Tweens(Engine& engine);
 
 // ---- Implementation of the templates ---------------------------------------------------------
 

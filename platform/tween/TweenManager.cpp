@@ -55,8 +55,8 @@ void TweenManager::Reset() {
     pool_->Reset();
 }
 
-TweenManager& Tweens() {
-    TweenManager* m = Engine::Current().context().Find<TweenManager>();
+TweenManager& Tweens(Engine& engine) {
+    TweenManager* m = engine.context().Find<TweenManager>();
     if (!m) throw std::logic_error("tween::Install was not called for this engine");
     return *m;
 }

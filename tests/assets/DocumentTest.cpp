@@ -164,9 +164,9 @@ TEST_F(AssetsTest, ResourcesLoadOnceAndInstantiateCopiesWithInnerReferences) {
               {"name", "Thing"},
               {"components", {{{"type", "Pointer"}, {"other", 2}, {"value", 3}}}}},
              {{"id", 2}, {"name", "Child"}, {"parent", 1}}}}});
-    GameObject* t = Resources::Load("Templates/Thing");
+    GameObject* t = Resources::Load(engine, "Templates/Thing");
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(Resources::Load("Templates/Thing"), t);
+    EXPECT_EQ(Resources::Load(engine, "Templates/Thing"), t);
     EXPECT_EQ(engine.FindActive<Pointer>(), nullptr);  // templates are never found
     GameObject* a = Instantiate(t, Vec3(5, 0, 0), Quat(1, 0, 0, 0));
     GameObject* b = Instantiate(a);
@@ -177,8 +177,8 @@ TEST_F(AssetsTest, ResourcesLoadOnceAndInstantiateCopiesWithInnerReferences) {
         EXPECT_EQ(p->other, &copy->transform().GetChild(0)->gameObject());
     }
     EXPECT_NEAR(b->transform().Position().x, 5, 1e-5);
-    EXPECT_EQ(Resources::Load("Templates/Missing"), nullptr);
-    EXPECT_EQ(Resources::Load("../scenes/X"), nullptr);
+    EXPECT_EQ(Resources::Load(engine, "Templates/Missing"), nullptr);
+    EXPECT_EQ(Resources::Load(engine, "../scenes/X"), nullptr);
 }
 
 TEST_F(AssetsTest, TemplateCopiesWithOverrides) {

@@ -62,7 +62,7 @@ class DataDirTest : public ::testing::Test {
     void SetUp() override {
         dir = test_support::MakeTempDir("data");
         ASSERT_FALSE(dir.empty());
-        engine::storage::SetDataDir(dir);
+        engine::storage::SetDataDir(engine, dir);
         engine::log::ClearSinks();
         engine::log::AddSink(logged);
     }

@@ -29,7 +29,7 @@ TEST_F(LogManagerTest, PrefixIsTheCallersDynamicTypeWithDots) {
     const Sample::Deep::Derived derived;
     const Sample::Deep::Base& asBase = derived;
     const Sample::Deep::Base* nullBase = nullptr;
-    Telvo::Utils::PrefsManager prefs;
+    Telvo::Utils::PrefsManager prefs(&engine);
     LogManager::Log(asBase, "by reference");
     LogManager::Log(&asBase, "by pointer");
     LogManager::Log(nullBase, "null pointer");

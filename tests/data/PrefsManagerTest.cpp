@@ -25,7 +25,7 @@ class PrefsManagerTest : public data_test::DataDirTest {
 };
 
 TEST_F(PrefsManagerTest, SaveFileIsNamedWithTheLiteralBracesInTheDataDir) {
-    PrefsManager prefs;
+    PrefsManager prefs(&engine);
     EXPECT_EQ(prefs.UserDataPath, dir / "PlayerProgress_{0}.dat");
     EXPECT_EQ(PrefsManager::DEFAULT_USER_NAME, "Player");
     EXPECT_FALSE(prefs.CheckUserData());
@@ -35,7 +35,7 @@ TEST_F(PrefsManagerTest, SaveFileIsNamedWithTheLiteralBracesInTheDataDir) {
 }
 
 TEST_F(PrefsManagerTest, SaveLogsTwoLinesWithTheExactTextWritten) {
-    PrefsManager prefs;
+    PrefsManager prefs(&engine);
     const Dto::User user = Record("Player", 0);
     prefs.SaveUserData(user);
     const std::string text = Dto::ToJsonText(user);
@@ -46,17 +46,17 @@ TEST_F(PrefsManagerTest, SaveLogsTwoLinesWithTheExactTextWritten) {
 }
 
 TEST_F(PrefsManagerTest, SavedRecordLoadsBackEqual) {
-    PrefsManager prefs;
+    PrefsManager prefs(&engine);
     const Dto::User user{
         "J\xC3\xBCrgen \xE2\x98\x82",
         Dto::UserProgress{.UpgradeCount = -3, .Level = -1, .XP = -2147483647 - 1, .Money = -42},
         Dto::UserConfig{.Music = false, .Vibration = false}};
     prefs.SaveUserData(user);
-    EXPECT_EQ(PrefsManager().LoadUserData(), user);
+    EXPECT_EQ(PrefsManager(&engine).LoadUserData(), user);
 }
 
 TEST_F(PrefsManagerTest, LongRecordGetsATwoByteCount) {
-    PrefsManager prefs;
+    PrefsManager prefs(&engine);
     // Record("Player", 0) is 120 bytes of text (Vibration false); 8 more letters make 128.
     const Dto::User user = Record("Player" + std::string(8, 'x'), 0);
     const std::string text = Dto::ToJsonText(user);
@@ -70,7 +70,7 @@ TEST_F(PrefsManagerTest, LongRecordGetsATwoByteCount) {
 }
 
 TEST_F(PrefsManagerTest, LoadAndDeleteWithoutAFileOnlyLog) {
-    PrefsManager prefs;
+    PrefsManager prefs(&engine);
     EXPECT_EQ(prefs.LoadUserData(), std::nullopt);
     prefs.DeleteUserData();
     EXPECT_EQ(Lines(),
@@ -80,14 +80,14 @@ TEST_F(PrefsManagerTest, LoadAndDeleteWithoutAFileOnlyLog) {
 }
 
 TEST_F(PrefsManagerTest, DeleteRemovesTheFile) {
-    PrefsManager prefs;
+    PrefsManager prefs(&engine);
     prefs.SaveUserData(Record("Player", 1));
     prefs.DeleteUserData();
     EXPECT_FALSE(prefs.CheckUserData());
 }
 
 TEST_F(PrefsManagerTest, UnreadableFileFailsToLoadAndIsLeftUnchanged) {
-    PrefsManager prefs;
+    PrefsManager prefs(&engine);
     std::string notText = EncodeSaveFile(kNewPlayerText);
     notText[17] = 0x09;  // the root is some other kind of record
     const std::string notJson = EncodeSaveFile("{\"userName\":");
@@ -111,7 +111,7 @@ TEST_F(PrefsManagerTest, UnreadableFileFailsToLoadAndIsLeftUnchanged) {
 }
 
 TEST_F(PrefsManagerTest, FailedSaveLogsAnErrorReturnsNormallyAndKeepsTheOldFile) {
-    PrefsManager prefs;
+    PrefsManager prefs(&engine);
     prefs.SaveUserData(Record("Player", 5));
     const std::string before = ReadBytes(prefs.UserDataPath);
     logged->entries.clear();

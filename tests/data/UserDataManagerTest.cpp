@@ -30,25 +30,25 @@ class UserDataManagerTest : public data_test::DataDirTest {
   protected:
     // One application start: a save-file manager and the service built on it.
     UserDataManager& Start() {
-        prefs = std::make_unique<Telvo::Utils::PrefsManager>();
+        prefs = std::make_unique<Telvo::Utils::PrefsManager>(&engine);
         manager = std::make_unique<UserDataManager>(prefs.get());
         return *manager;
     }
     // A quit: the next Start reads the settings store from disk again.
     void Restart() {
         manager.reset();
-        engine::storage::ReloadSettings();
+        engine::storage::ReloadSettings(engine);
         logged->entries.clear();
     }
     // A save file left by an earlier run of this service, with `money` to tell it apart.
     void StoreRecord(std::int32_t money) {
         Dto::User user = kNewPlayer;
         user.Progress->Money = money;
-        Telvo::Utils::PrefsManager().SaveUserData(user);
+        Telvo::Utils::PrefsManager(&engine).SaveUserData(user);
         logged->entries.clear();
     }
     std::string NewPlayerFile() const { return Telvo::Utils::EncodeSaveFile(kNewPlayerText); }
-    Dto::User OnDisk() const { return Telvo::Utils::PrefsManager().LoadUserData().value(); }
+    Dto::User OnDisk() { return Telvo::Utils::PrefsManager(&engine).LoadUserData().value(); }
 
     std::unique_ptr<Telvo::Utils::PrefsManager> prefs;
     std::unique_ptr<UserDataManager> manager;
@@ -63,8 +63,8 @@ TEST_F(UserDataManagerTest, FirstStartDeletesLeftoversAndSavesANewPlayer) {
                            kPrefs + "Save User Data => " + std::string(kNewPlayerText),
                        }));
     EXPECT_EQ(service.UserData, kNewPlayer);
-    EXPECT_EQ(Settings().GetInt("UserContent"), 1);
-    EXPECT_EQ(Settings().GetInt("NewUI"), 1);
+    EXPECT_EQ(Settings(engine).GetInt("UserContent"), 1);
+    EXPECT_EQ(Settings(engine).GetInt("NewUI"), 1);
     EXPECT_EQ(ReadBytes(SavePath()), NewPlayerFile());
     EXPECT_EQ(ReadBytes(SavePath()).size(), 143u);
 }
@@ -99,10 +99,10 @@ TEST_F(UserDataManagerTest, SettingsKeysDecideWhetherTheStoredRecordIsUsed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(SavePath());
-        Settings().DeleteAll();
+        Settings(engine).DeleteAll();
         if (c.fileStored) StoreRecord(77);
-        if (c.userContent) Settings().SetInt("UserContent", *c.userContent);
-        if (c.newUi) Settings().SetInt("NewUI", *c.newUi);
+        if (c.userContent) Settings(engine).SetInt("UserContent", *c.userContent);
+        if (c.newUi) Settings(engine).SetInt("NewUI", *c.newUi);
         Restart();
 
         const UserDataManager& service = Start();
@@ -115,8 +115,8 @@ TEST_F(UserDataManagerTest, SettingsKeysDecideWhetherTheStoredRecordIsUsed) {
         EXPECT_EQ(hasLine(kPrefs + "Save user data to local storage"), !c.loaded);
         EXPECT_EQ(service.UserData.Progress->Money, c.loaded ? 77 : 0);
         EXPECT_EQ(OnDisk(), service.UserData);
-        EXPECT_EQ(Settings().GetInt("UserContent"), 1);
-        EXPECT_EQ(Settings().GetInt("NewUI"), 1);
+        EXPECT_EQ(Settings(engine).GetInt("UserContent"), 1);
+        EXPECT_EQ(Settings(engine).GetInt("NewUI"), 1);
     }
 }
 
@@ -201,8 +201,8 @@ TEST_F(UserDataManagerTest, UnreadableSaveFileIsMovedAsideAndANewPlayerStarts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Settings().SetInt("UserContent", 1);
-        Settings().SetInt("NewUI", 1);
+        Settings(engine).SetInt("UserContent", 1);
+        Settings(engine).SetInt("NewUI", 1);
         std::filesystem::remove(engine::storage::DamagedPath(SavePath()));
         WriteBytes(SavePath(), c.bytes);
         Restart();
@@ -215,7 +215,7 @@ TEST_F(UserDataManagerTest, UnreadableSaveFileIsMovedAsideAndANewPlayerStarts) {
         EXPECT_EQ(ReadBytes(engine::storage::DamagedPath(SavePath())), c.bytes);
         EXPECT_EQ(service.UserData, kNewPlayer);
         EXPECT_EQ(ReadBytes(SavePath()), NewPlayerFile());
-        EXPECT_EQ(Settings().GetInt("NewUI"), 1);
+        EXPECT_EQ(Settings(engine).GetInt("NewUI"), 1);
     }
 }
 
@@ -229,15 +229,15 @@ TEST_F(UserDataManagerTest, DamagedSettingsStoreKeepsTheSaveFile) {
     EXPECT_EQ(service.UserData.Progress->Money, 77);
     EXPECT_EQ(ReadBytes(SavePath()), saved);
     EXPECT_TRUE(std::filesystem::exists(dir / "settings.json.damaged"));
-    EXPECT_EQ(Settings().GetInt("UserContent"), 1);
-    EXPECT_EQ(Settings().GetInt("NewUI"), 1);
+    EXPECT_EQ(Settings(engine).GetInt("UserContent"), 1);
+    EXPECT_EQ(Settings(engine).GetInt("NewUI"), 1);
     const auto lines = Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), kPrefs + "Delete user prefs"), 0);
 }
 
 TEST_F(UserDataManagerTest, IncompleteStoredRecordIsFilledAsForANewPlayerAndSaved) {
-    Settings().SetInt("UserContent", 1);
-    Settings().SetInt("NewUI", 1);
+    Settings(engine).SetInt("UserContent", 1);
+    Settings(engine).SetInt("NewUI", 1);
     WriteBytes(
         SavePath(),
         Telvo::Utils::EncodeSaveFile(
@@ -255,7 +255,7 @@ TEST_F(UserDataManagerTest, IncompleteStoredRecordIsFilledAsForANewPlayerAndSave
 
 TEST_F(UserDataManagerTest, UnwritableDataDirStillGivesACompleteRecord) {
     WriteBytes(dir / "a-file", "");
-    engine::storage::SetDataDir(dir / "a-file" / "data");
+    engine::storage::SetDataDir(engine, dir / "a-file" / "data");
     Restart();
 
     const UserDataManager* service = nullptr;

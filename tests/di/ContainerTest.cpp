@@ -90,7 +90,7 @@ TEST(Composition, SceneIsComposedAndInjectedBeforeWakeAndProjectRegistrationsOut
     EXPECT_TRUE(needy->sawInjectionInWake);
     Service* s = needy->service;
     engine.LoadSceneNow("Empty");
-    EXPECT_EQ(di::ProjectContainer().Resolve<Service>(), s);
+    EXPECT_EQ(di::ProjectContainer(engine).Resolve<Service>(), s);
 }
 
 TEST(Composition, AnotherSceneBuiltHookLeavesCompositionOn) {

@@ -69,7 +69,7 @@ struct LoadCheckTest : ::testing::Test {
     }
     ~LoadCheckTest() override {
         engine.Clear();
-        engine::assets::ClearResourceCache();
+        engine::assets::ClearResourceCache(engine);
         std::filesystem::remove_all(root);
     }
     void WriteScene(const Case& c) {

@@ -110,7 +110,7 @@ TEST_F(ButtonBaseTest, WithEnableOffOnlyAPointerDownComesThrough) {
 }
 
 TEST_F(ButtonBaseTest, ClickWithHapticsOffStillSoundsAndRaisesItsEvent) {
-    engine::haptics::SetHapticsActive(false);
+    engine::haptics::SetHapticsActive(engine, false);
     Tick();
     button->OnPointerClick(pointer);
     ASSERT_EQ(clicks.size(), 1u);

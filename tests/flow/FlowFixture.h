@@ -123,12 +123,12 @@ class FlowTest : public ::testing::Test {
   protected:
     FlowTest() {
         dir = test_support::MakeTempDir("flow");
-        engine::storage::SetDataDir(dir);
+        engine::storage::SetDataDir(engine, dir);
         engine::log::ClearSinks();
         engine::log::AddSink(logged);
         droplets::ResetStartupState();
         engine::haptics::SetBackend(haptics);
-        engine::analytics::AddSink(analytics);
+        engine::analytics::AddSink(engine, analytics);
         engine::audio::SetListenerVolume(1.0f);
 
         RegisterTypesOnce();
@@ -161,10 +161,10 @@ class FlowTest : public ::testing::Test {
         });
     }
     /// The opening scene's services.
-    Game::Managers::UserDataManager& UserData() const {
-        return *engine::di::ProjectContainer().Resolve<Game::Managers::UserDataManager>();
+    Game::Managers::UserDataManager& UserData() {
+        return *engine::di::ProjectContainer(engine).Resolve<Game::Managers::UserDataManager>();
     }
-    Dto::UserConfig& Config() const { return *UserData().UserData.User_Config; }
+    Dto::UserConfig& Config() { return *UserData().UserData.User_Config; }
 
     void Tick(int frames = 1) { test_support::TickFrames(engine, frames); }
     /// Ticks until `done` holds (at most `limit` frames); the frames it took.
@@ -206,7 +206,7 @@ class FlowTest : public ::testing::Test {
     }
 
     /// The record as the save file holds it now.
-    Dto::User SavedRecord() const { return Telvo::Utils::PrefsManager().LoadUserData().value(); }
+    Dto::User SavedRecord() { return Telvo::Utils::PrefsManager(&engine).LoadUserData().value(); }
 
     long CountLine(const std::string& line) const {
         long n = 0;

@@ -28,7 +28,7 @@ TEST_P(StoredSettingsTest, AreAppliedFromTheFirstFrameOfTheLevel) {
     EXPECT_EQ(engine::audio::ListenerVolume(), c.music ? 1.0f : 0.0f);
     EXPECT_EQ(ImageOf("SoundOn")->enabled(), c.music);
     EXPECT_EQ(ImageOf("SoundOff")->enabled(), !c.music);
-    EXPECT_EQ(engine::haptics::HapticsActive(), c.vibration);
+    EXPECT_EQ(engine::haptics::HapticsActive(engine), c.vibration);
     EXPECT_EQ(ImageOf("VibrationOn")->enabled(), c.vibration);
     EXPECT_EQ(ImageOf("VibrationOff")->enabled(), !c.vibration);
 
@@ -91,7 +91,7 @@ TEST_F(SettingsPanelTest, VibrationSwitchTurnsTheHapticsOffAndOnAndIsSaved) {
     pause();
     Tap("VibrationButton");  // its pulse fires before the switch turns off
     EXPECT_EQ(Pulses(Pulse::SoftImpact), 2);
-    EXPECT_FALSE(engine::haptics::HapticsActive());
+    EXPECT_FALSE(engine::haptics::HapticsActive(engine));
     EXPECT_FALSE(Config().Vibration);
     EXPECT_FALSE(SavedRecord().User_Config->Vibration);
     EXPECT_FALSE(ImageOf("VibrationOn")->enabled());
@@ -100,7 +100,7 @@ TEST_F(SettingsPanelTest, VibrationSwitchTurnsTheHapticsOffAndOnAndIsSaved) {
     pause();
     Tap("VibrationButton");  // dropped: haptics were off when it was clicked
     EXPECT_EQ(Pulses(Pulse::SoftImpact), 2);
-    EXPECT_TRUE(engine::haptics::HapticsActive());
+    EXPECT_TRUE(engine::haptics::HapticsActive(engine));
     EXPECT_TRUE(SavedRecord().User_Config->Vibration);
     EXPECT_TRUE(ImageOf("VibrationOn")->enabled());
 
@@ -121,7 +121,7 @@ TEST_F(SettingsPanelTest, SwitchesCarryOverToTheNextLoadOfTheGameScene) {
     });
     EXPECT_EQ(engine::audio::ListenerVolume(), 0.0f);
     EXPECT_TRUE(ImageOf("SoundOff")->enabled());
-    EXPECT_FALSE(engine::haptics::HapticsActive());
+    EXPECT_FALSE(engine::haptics::HapticsActive(engine));
     EXPECT_TRUE(ImageOf("VibrationOff")->enabled());
 }
 

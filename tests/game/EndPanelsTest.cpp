@@ -86,7 +86,7 @@ TEST_F(GameRun, TheWinPanelCountsUpTheDeliveryAndLightsItsStars) {
         last = score->ShownCount();
         stars = score->LitStars();
         text = LabelText(app, "WinCount");
-        target = LastDelivery().target;
+        target = LastDelivery(app.engine()).target;
         app.Quit();
     };
     Run(o);
@@ -127,7 +127,7 @@ TEST_F(GameRun, AStalledLevelShowsTheLosePanelAndItsRetryPlaysItAgain) {
         if (loseShownAt < 0 && ui && ui->LooseUI->activeInHierarchy()) {
             loseShownAt = app.frame();
             EXPECT_EQ(LabelText(app, "LoseLevel"), "LEVEL 2");
-            const LevelScore stage = CurrentStageCount();
+            const LevelScore stage = CurrentStageCount(app.engine());
             ASSERT_TRUE(stage.found);
             EXPECT_LT(stage.delivered, stage.target);
             loseTarget = stage.target;

@@ -20,7 +20,7 @@ struct Still {
 
 Still Take(droplets::App& app, const EndPanelScore* score) {
     engine::Engine& e = app.engine();
-    return {engine::physics2d::Physics2DSystem::Get()->steps(), droplets::RunStats::Of(e).poured,
+    return {engine::physics2d::Physics2DSystem::Of(e).steps(), droplets::RunStats::Of(e).poured,
             droplets::RunStats::Of(e).cloned, droplets::AliveDroplets(e),
             score ? score->ShownCount() : -1};
 }

@@ -43,8 +43,8 @@ class PhysicsWorkersTest : public GameRun, public ::testing::WithParamInterface<
         GameManager* match = nullptr;
         std::vector<std::weak_ptr<engine::Component>> stages;  // the containers, top first
         inspect = [&](droplets::App& app) {
-            auto* physics = engine::physics2d::Physics2DSystem::Get();
             engine::Engine& e = app.engine();
+            auto* physics = e.GetSystem<engine::physics2d::Physics2DSystem>();
             if (taken || !physics || !e.FindActive<Level>()) return;
             if (!match) {
                 EXPECT_EQ(physics->world().Workers(), workers);

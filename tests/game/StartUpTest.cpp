@@ -59,10 +59,12 @@ TEST_F(GameRun, TheSandboxButtonLoadsAPlayableGameThroughTheLoadingView) {
             for (auto* r : app.engine().FindAllActive<engine::ui::UIRect>())
                 if (r->gameObject().name() == "LoadButton") button = r;
             ASSERT_NE(button, nullptr);
-            engine::input::Current()->PointerDown(0, button->ScreenRect().center());
+            engine::input::InputSystem::Of(app.engine())
+                .PointerDown(0, button->ScreenRect().center());
         }
         if (app.frame() == 11)
-            engine::input::Current()->PointerUp(0, engine::input::PointerPosition());
+            engine::input::InputSystem::Of(app.engine())
+                .PointerUp(0, engine::input::PointerPosition());
         watch(app);
     };
     Run(o);

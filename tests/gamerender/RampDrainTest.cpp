@@ -55,7 +55,7 @@ int RestingOnRamp(const Ramp& ramp) {
         ADD_FAILURE() << "the game did not start: " << skip;
         return -1;
     }
-    engine::GameObject* droplet = engine::Resources::Load("Templates/Droplet");
+    engine::GameObject* droplet = engine::Resources::Load(app->engine(), "Templates/Droplet");
     if (!droplet) return -1;
     // Poured from just above the ramp's high end, then 2 s to run off.
     const float a = glm::radians(ramp.degrees);

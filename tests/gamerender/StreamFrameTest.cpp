@@ -49,7 +49,7 @@ StreamRun Pour() {
         StartSceneApp(CameraOnlyScene(), "StreamLook", {.fixedDt = kDt, .seed = 3}, run.skipReason);
     if (!app) return run;
     auto* draw = app->engine().GetSystem<engine::display::RenderSystem>();
-    engine::GameObject* droplet = engine::Resources::Load("Templates/Droplet");
+    engine::GameObject* droplet = engine::Resources::Load(app->engine(), "Templates/Droplet");
     if (!draw || !droplet) {
         run.failure = "no render system or no droplet template";
         return run;

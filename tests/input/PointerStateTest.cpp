@@ -150,12 +150,10 @@ TEST_F(InputTest, ShorthandsReadTheRunningEnginesInput) {
     EXPECT_EQ(&input::Install(engine), &input) << "installing twice keeps one system";
 }
 
-TEST(InputWithoutSystem, ShorthandsAreNeutralAndEventsRefuse) {
+TEST(InputWithoutSystem, ShorthandsRefuse) {
     Engine bare{Engine::Config{1.0 / 60.0, false}};
-    EXPECT_FALSE(input::PointerHeld());
-    EXPECT_FALSE(input::ButtonDown(0));
-    EXPECT_EQ(input::TouchCount(), 0);
-    EXPECT_EQ(Screen::width(), 1080);
+    EXPECT_THROW(input::PointerHeld(), std::logic_error);
+    EXPECT_THROW(input::TouchCount(), std::logic_error);
+    EXPECT_THROW(Screen::width(), std::logic_error);
     EXPECT_THROW(input::OnFingerDown(), std::logic_error);
-    EXPECT_THROW(input::OnFingerUp(), std::logic_error);
 }

@@ -319,8 +319,7 @@ void ScreenLayoutTest::CheckLevel(droplets::App& app, int level) {
     // The steered body stays whole in view, dragged as far as it goes either way.
     const SwipeController* swipe = e.FindActive<SwipeController>();
     ASSERT_TRUE(swipe && swipe->ControllingObject);
-    engine::input::InputSystem* input = engine::input::Current();
-    ASSERT_NE(input, nullptr);
+    engine::input::InputSystem* input = &engine::input::InputSystem::Of(e);
     const Vec2 mid = 0.5f * screen;
     const float startX = swipe->ControllingObject->transform().Position().x;
     for (const float toward : {-1.0f, 1.0f}) {

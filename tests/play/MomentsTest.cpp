@@ -22,7 +22,7 @@ class MomentsTest : public PlayTest {
   protected:
     MomentsTest() {
         engine::haptics::SetBackend(haptics);
-        engine::haptics::SetHapticsActive(true);
+        engine::haptics::SetHapticsActive(engine, true);
         // Inactive: its draining routines never run, so the counters show every request.
         GameObject* audio = Object("Audio");
         audio->SetActive(false);

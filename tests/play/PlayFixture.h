@@ -65,7 +65,7 @@ class PlayTest : public ::testing::Test {
   protected:
     PlayTest() {
         dir = test_support::MakeTempDir("play");
-        engine::storage::SetDataDir(dir);
+        engine::storage::SetDataDir(engine, dir);
         engine::log::ClearSinks();
         engine::log::AddSink(logged);
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
@@ -79,7 +79,7 @@ class PlayTest : public ::testing::Test {
             gfx::RegisterMaterial("Liquid", gfx::MakeMaterial({0.2f, 0.55f, 1, 1}, "Liquid",
                                                               gfx::MaterialRole::Liquid));
         }
-        droplet = engine::Resources::Load("Templates/Droplet");
+        droplet = engine::Resources::Load(engine, "Templates/Droplet");
     }
     ~PlayTest() override {
         engine.Clear();
@@ -233,7 +233,7 @@ class PlayTest : public ::testing::Test {
     /// The match owner, wired to a real progress saver so that a win is saved.
     GameManager* Match() {
         if (!match_) {
-            prefs_ = std::make_unique<Telvo::Utils::PrefsManager>();
+            prefs_ = std::make_unique<Telvo::Utils::PrefsManager>(&engine);
             users_ = std::make_unique<Game::Managers::UserDataManager>(prefs_.get());
             GameObject* o = Object("Managers");
             match_ = o->AddComponent<GameManager>();
@@ -249,15 +249,15 @@ class PlayTest : public ::testing::Test {
     /// player's record, so the next level is built from scratch.
     void ResetMatch() {
         if (prefs_) prefs_->DeleteUserData();
-        engine::storage::ReloadSettings();
+        engine::storage::ReloadSettings(engine);
         users_.reset();
         prefs_.reset();
         ui_ = nullptr;
         particles_ = nullptr;
         match_ = nullptr;
-        engine::tween::Tweens().Reset();
-        engine::assets::ClearResourceCache();
-        droplet = engine::Resources::Load("Templates/Droplet");
+        engine::tween::Tweens(engine).Reset();
+        engine::assets::ClearResourceCache(engine);
+        droplet = engine::Resources::Load(engine, "Templates/Droplet");
     }
     int SavedLevel() const { return users_ ? users_->UserData.Progress->Level : 0; }
 

@@ -51,10 +51,10 @@ struct PooledCopyTest : ::testing::Test {
         physics2d::Install(engine);
         RegisterTypes();
         assets::SetAssetsRoot(DROPLETS_TEST_DATA "/assets");
-        templ = Resources::Load("Templates/Drop");
+        templ = Resources::Load(engine, "Templates/Drop");
         pool::Preload(templ, 4);
     }
-    ~PooledCopyTest() override { assets::ClearResourceCache(); }
+    ~PooledCopyTest() override { assets::ClearResourceCache(engine); }
 
     GameObject* BuildFresh(const Vec3& at) {
         const auto doc = assets::ReadJsonFile(kDropFile, "Drop.json");

@@ -61,8 +61,8 @@ bool IsOneOfTheWritten(const Dto::User& user) {
     try {
         engine::log::ClearSinks();
         engine::Engine engine;  // the child's own, as a started game has
-        engine::storage::SetDataDir(dir);
-        Telvo::Utils::PrefsManager prefs;
+        engine::storage::SetDataDir(engine, dir);
+        Telvo::Utils::PrefsManager prefs(&engine);
         Game::Managers::UserDataManager users(&prefs);
         for (;;) {
             Dto::User& user = users.UserData;
@@ -133,7 +133,7 @@ TEST(CrashSafetyTest, KilledWhileSavingTheFileAlwaysHoldsAWholeRecordNoOlderThan
     ScratchDir data;
     engine::log::ClearSinks();
     engine::Engine engine;
-    engine::storage::SetDataDir(data.path());
+    engine::storage::SetDataDir(engine, data.path());
     std::mt19937 random(20240611u);
     std::uniform_int_distribution<int> startUpDelayUs(0, 15000);
     std::uniform_int_distribution<int> inLoopDelayUs(0, 3000);
@@ -170,7 +170,7 @@ TEST(CrashSafetyTest, KilledWhileSavingTheFileAlwaysHoldsAWholeRecordNoOlderThan
 
         engine::storage::SettingsStore settings(data.path() / "settings.json");
         EXPECT_FALSE(settings.RecoveredFromDamage()) << "the settings file was left damaged";
-        Telvo::Utils::PrefsManager prefs;
+        Telvo::Utils::PrefsManager prefs(&engine);
         std::optional<Dto::User> record;
         ASSERT_NO_THROW(record = prefs.LoadUserData()) << "the save file was left damaged";
         // A kill inside a write leaves its temporary file behind (the target stays whole).

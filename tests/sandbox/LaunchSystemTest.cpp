@@ -38,15 +38,15 @@ TEST(LaunchSystem, FirstOverloadUsesTheWorldsGravityReadOnce) {
     engine::physics3d::Install(e);
     engine::GameObject* ball = e.CreateGameObject("ball");
     const Vec3 target(6, 1, 2);
-    const float g = LaunchSystem::Gravity().y;
+    const float g = LaunchSystem::Gravity(e).y;
     EXPECT_LT(g, 0.0f);
     const auto first = LaunchSystem::CalculateLaunchData(target, *ball, 3);
     const auto second = LaunchSystem::CalculateLaunchData(target, *ball, 3, g);
     EXPECT_EQ(first.initialVelocity, second.initialVelocity);
     EXPECT_EQ(first.timeToTarget, second.timeToTarget);
 
-    engine::physics3d::Physics3DSystem::Get()->SetGravity({0, -3, 0});
-    EXPECT_EQ(LaunchSystem::Gravity().y, g);
+    engine::physics3d::Physics3DSystem::Of(e).SetGravity({0, -3, 0});
+    EXPECT_EQ(LaunchSystem::Gravity(e).y, g);
 }
 
 TEST(LaunchSystem, ThrownBodyPassesTheApexAndArrivesAtTheTarget) {

@@ -14,8 +14,8 @@ class HapticsTest : public ::testing::Test {
     Engine engine;  // the switch, clock and spacing are its state
     HapticsTest() {
         haptics::SetBackend(rec);
-        haptics::SetHapticsActive(true);
-        haptics::SetClock([this] { return now; });
+        haptics::SetHapticsActive(engine, true);
+        haptics::SetClock(engine, [this] { return now; });
     }
     ~HapticsTest() override { haptics::SetBackend(nullptr); }
     std::shared_ptr<haptics::RecordingBackend> rec = std::make_shared<haptics::RecordingBackend>();
@@ -23,12 +23,12 @@ class HapticsTest : public ::testing::Test {
 };
 
 TEST_F(HapticsTest, PulsesAreDroppedWhileOff) {
-    haptics::Play(haptics::Pulse::SoftImpact);
+    haptics::Play(engine, haptics::Pulse::SoftImpact);
     now += 1;
-    haptics::SetHapticsActive(false);
-    haptics::Play(haptics::Pulse::Success);
-    haptics::SetHapticsActive(true);
-    haptics::Play(haptics::Pulse::Success);
+    haptics::SetHapticsActive(engine, false);
+    haptics::Play(engine, haptics::Pulse::Success);
+    haptics::SetHapticsActive(engine, true);
+    haptics::Play(engine, haptics::Pulse::Success);
     EXPECT_EQ(rec->played,
               (std::vector<haptics::Pulse>{haptics::Pulse::SoftImpact, haptics::Pulse::Success}));
 }
@@ -50,9 +50,9 @@ TEST_F(HapticsTest, PulsesCloserThanTheSpacingAreDropped) {
         rec->played.clear();
         now = 10;
         haptics::SetBackend(rec);
-        haptics::Play(Pulse::Success);
+        haptics::Play(engine, Pulse::Success);
         now += c.after;  // back in time: a new engine's clock starts again
-        haptics::Play(c.second);
+        haptics::Play(engine, c.second);
         EXPECT_EQ(rec->played.size(), c.plays ? 2u : 1u);
     }
 }
@@ -62,7 +62,7 @@ TEST_F(HapticsTest, AStreamOfCollisionsPlaysAtMostTwoPulsesInAnySecond) {
     std::vector<double> at;
     for (int frame = 0; frame < 600; ++frame, now += 1.0 / 60) {
         const std::size_t before = rec->played.size();
-        haptics::Play(haptics::Pulse::Success);
+        haptics::Play(engine, haptics::Pulse::Success);
         if (rec->played.size() > before) at.push_back(now);
     }
     EXPECT_GE(at.size(), 19u);
@@ -71,26 +71,26 @@ TEST_F(HapticsTest, AStreamOfCollisionsPlaysAtMostTwoPulsesInAnySecond) {
 }
 
 TEST_F(HapticsTest, APatternAlwaysPlaysAndIsFeltAlone) {
-    haptics::Play(haptics::Pulse::Success);
-    haptics::Play(haptics::Pattern::Break);  // right on a pulse: still plays
+    haptics::Play(engine, haptics::Pulse::Success);
+    haptics::Play(engine, haptics::Pattern::Break);  // right on a pulse: still plays
     EXPECT_EQ(rec->patterns, std::vector<haptics::Pattern>{haptics::Pattern::Break});
     now += 0.3;  // past the motor's spacing, within the pattern's hold
-    haptics::Play(haptics::Pulse::SoftImpact);
+    haptics::Play(engine, haptics::Pulse::SoftImpact);
     EXPECT_EQ(rec->played.size(), 1u);
     now += 0.3;
-    haptics::Play(haptics::Pulse::SoftImpact);
+    haptics::Play(engine, haptics::Pulse::SoftImpact);
     EXPECT_EQ(rec->played.size(), 2u);
-    haptics::SetHapticsActive(false);
-    haptics::Play(haptics::Pattern::Win);
+    haptics::SetHapticsActive(engine, false);
+    haptics::Play(engine, haptics::Pattern::Win);
     EXPECT_EQ(rec->patterns.size(), 1u) << "a pattern played while haptics were off";
 }
 
 TEST_F(HapticsTest, ADroppedPulseDoesNotDelayTheNext) {
-    haptics::SetHapticsActive(false);
-    haptics::Play(haptics::Pulse::Success);  // off: dropped, not counted as played
-    haptics::SetHapticsActive(true);
+    haptics::SetHapticsActive(engine, false);
+    haptics::Play(engine, haptics::Pulse::Success);  // off: dropped, not counted as played
+    haptics::SetHapticsActive(engine, true);
     now += 0.01;
-    haptics::Play(haptics::Pulse::Success);
+    haptics::Play(engine, haptics::Pulse::Success);
     EXPECT_EQ(rec->played.size(), 1u);
 }
 
@@ -98,11 +98,11 @@ TEST(Analytics, JsonLinesMatchTheEventForms) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("droplets-analytics-" + std::to_string(::getpid())) / "analytics.jsonl";
     Engine engine;  // the sinks are its state
-    analytics::AddSink(analytics::MakeJsonLinesSink(file));
-    analytics::NewProgressionEvent(analytics::ProgressionStatus::Start, "Lvl 7 is started");
-    analytics::ReportGameStarted("Level: 7 started");
-    analytics::ReportGameFinished(true, 1000, "7");
-    analytics::ClearSinks();
+    analytics::AddSink(engine, analytics::MakeJsonLinesSink(file));
+    analytics::NewProgressionEvent(engine, analytics::ProgressionStatus::Start, "Lvl 7 is started");
+    analytics::ReportGameStarted(engine, "Level: 7 started");
+    analytics::ReportGameFinished(engine, true, 1000, "7");
+    analytics::ClearSinks(engine);
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) {
@@ -142,13 +142,14 @@ TEST(Analytics, AFailingSinkNeverStopsTheGameNorTheSinksAfterIt) {
     };
     auto after = std::make_shared<Recording>();
     Engine engine;
-    analytics::AddSink(std::make_shared<Throwing>());
-    analytics::AddSink(analytics::MakeJsonLinesSink("/proc/forbidden/analytics.jsonl"));
-    analytics::AddSink(after);
-    EXPECT_NO_THROW(analytics::NewProgressionEvent(analytics::ProgressionStatus::Complete, "x"));
-    EXPECT_NO_THROW(analytics::ReportGameStarted("y"));
-    EXPECT_NO_THROW(analytics::ReportGameFinished(true, 1, "z"));
-    analytics::ClearSinks();
+    analytics::AddSink(engine, std::make_shared<Throwing>());
+    analytics::AddSink(engine, analytics::MakeJsonLinesSink("/proc/forbidden/analytics.jsonl"));
+    analytics::AddSink(engine, after);
+    EXPECT_NO_THROW(
+        analytics::NewProgressionEvent(engine, analytics::ProgressionStatus::Complete, "x"));
+    EXPECT_NO_THROW(analytics::ReportGameStarted(engine, "y"));
+    EXPECT_NO_THROW(analytics::ReportGameFinished(engine, true, 1, "z"));
+    analytics::ClearSinks(engine);
     EXPECT_EQ(after->events,
               (std::vector<std::string>{"progression x", "started y", "finished z"}));
 }

@@ -69,7 +69,7 @@ TEST_F(OpeningTest, UserDataExistsWithACompleteRecordBeforeTheRoutineBegins) {
     EXPECT_TRUE(Logged("[Game.Managers.UserDataManager] => UserData Manager created!"));
     EXPECT_EQ(SaveFileSize(), 143u);
     EXPECT_EQ(engine.settings().frameRateTarget, engine::AppSettings{}.frameRateTarget);
-    auto* service = engine::di::ProjectContainer().Resolve<UserDataManager>();
+    auto* service = engine::di::ProjectContainer(engine).Resolve<UserDataManager>();
     ASSERT_TRUE(service->UserData.UserName && service->UserData.Progress &&
                 service->UserData.User_Config);
     EXPECT_EQ(service->UserData.Progress->Level, 1);
@@ -78,13 +78,13 @@ TEST_F(OpeningTest, UserDataExistsWithACompleteRecordBeforeTheRoutineBegins) {
     EXPECT_EQ(engine.settings().frameRateTarget, 120);
     EXPECT_EQ(engine.settings().swapInterval, 0);
     EXPECT_EQ(engine.settings().screenSleep, -1);
-    EXPECT_EQ(engine::storage::Settings().GetInt("AppLoading"), 1);
+    EXPECT_EQ(engine::storage::Settings(engine).GetInt("AppLoading"), 1);
 }
 
 TEST_F(OpeningTest, ServicesAreProjectWideAndOutliveTheOpeningScene) {
     engine::Scene* opening = engine.LoadSceneNow("Opening");
     ASSERT_NE(opening, nullptr);
-    engine::di::Container& project = engine::di::ProjectContainer();
+    engine::di::Container& project = engine::di::ProjectContainer(engine);
     EXPECT_EQ(ContainerManager::MainContainer, &project);
     EXPECT_FALSE(engine::di::SceneContainer(*opening)->IsRegistered(typeid(UserDataManager)));
     EXPECT_FALSE(engine::di::SceneContainer(*opening)->IsRegistered(typeid(PrefsManager)));
@@ -112,14 +112,14 @@ TEST_F(OpeningTest, ServicesAreProjectWideAndOutliveTheOpeningScene) {
 TEST_F(OpeningTest, TheGameSceneIsPreparedDuringTheWait) {
     engine.SetFixedDt(1.0 / 60);
     ASSERT_NE(engine.LoadSceneNow("Opening"), nullptr);
-    const int atStart = engine::Resources::FreeUnused();
+    const int atStart = engine::Resources::FreeUnused(engine);
     Tick(59);
     ASSERT_FALSE(Logged("Loading Scene => Game"));
-    const int prepared = engine::Resources::FreeUnused();
+    const int prepared = engine::Resources::FreeUnused(engine);
     EXPECT_GE(prepared, atStart + 3);  // Templates/Splat, Levels/1 and its Templates/Droplet
     TickUntil([&] { return engine.GetActiveScene()->name() == "Game"; });
     Tick(5);
-    EXPECT_EQ(engine::Resources::FreeUnused(), prepared);
+    EXPECT_EQ(engine::Resources::FreeUnused(engine), prepared);
     EXPECT_NE(engine.FindActive<Level>(), nullptr);
     EXPECT_EQ(CountLine("Loading Scene => Game"), 1);
 }

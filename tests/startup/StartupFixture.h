@@ -49,7 +49,7 @@ class StartupTest : public ::testing::Test {
   protected:
     StartupTest() {
         dir = test_support::MakeTempDir("startup");
-        engine::storage::SetDataDir(dir);
+        engine::storage::SetDataDir(engine, dir);
         engine::log::ClearSinks();
         engine::log::AddSink(logged);
         droplets::ResetStartupState();

@@ -173,7 +173,7 @@ TEST(SplatTemplateTest, SplatsPlayOnceSwitchOffAndAreHandedOutAgain) {
     engine::Engine engine{engine::Engine::Config{1.0 / 60, false}};
     engine::graphics::Install(engine);
     engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
-    engine::GameObject* splat = engine::Resources::Load("Templates/Splat");
+    engine::GameObject* splat = engine::Resources::Load(engine, "Templates/Splat");
     ASSERT_NE(splat, nullptr);
     auto* system = splat->GetComponent<engine::graphics::ParticleSystem>();
     ASSERT_NE(system, nullptr);

@@ -62,7 +62,7 @@ TEST_F(SceneFileTest, GameSceneFieldsAreRead) {
     EXPECT_EQ(swipe->BoundWith, roots[2]->GetComponent<engine::graphics::ShapeRenderer>());
     auto* particles = roots[0]->GetComponent<ParticleManager>();
     ASSERT_NE(particles->splat, nullptr);
-    EXPECT_EQ(particles->splat, engine::Resources::Load("Templates/Splat"));
+    EXPECT_EQ(particles->splat, engine::Resources::Load(engine, "Templates/Splat"));
 
     EXPECT_EQ(roots[1]->GetComponent<CameraController>()->moveTimeY, 1.5f);
     auto* shaker = roots[1]->transform().GetChild(0)->gameObject().GetComponent<CameraShaker>();

@@ -269,14 +269,14 @@ TEST_F(SwipeTest, EveryCollisionThatBeginsOnTheControllersObjectFiresOneSuccessP
 
     const std::vector<engine::haptics::Pulse> expected(2, engine::haptics::Pulse::Success);
     EXPECT_EQ(pulses->played, expected);
-    engine::haptics::SetHapticsActive(false);
+    engine::haptics::SetHapticsActive(engine, false);
     engine::GameObject* late = engine.CreateGameObject("Droplet");
     late->transform().SetPosition(Vec3(0, 4, 0));
     late->AddComponent<engine::physics2d::Rigidbody2D>();
     late->AddComponent<engine::physics2d::CircleCollider2D>()->SetRadius(0.22f);
     for (int i = 0; i < 120; ++i) engine.Tick();
     EXPECT_EQ(pulses->played, expected);  // the vibration switch drops it
-    engine::haptics::SetHapticsActive(true);
+    engine::haptics::SetHapticsActive(engine, true);
     engine::haptics::SetBackend(nullptr);
 }
 

@@ -114,19 +114,19 @@ TEST_F(SettingsStoreTest, FailedWriteLogsOneErrorAndKeepsTheValueInMemory) {
 TEST_F(SettingsStoreTest, EngineStoreBindsToTheDataDirOnFirstUseAndFollowsANewOne) {
     {
         Engine engine;
-        SetDataDir(dir / "first");
-        Settings().SetInt("AppLoading", 1);
-        EXPECT_EQ(Settings().File(), dir / "first" / "settings.json");
+        SetDataDir(engine, dir / "first");
+        Settings(engine).SetInt("AppLoading", 1);
+        EXPECT_EQ(Settings(engine).File(), dir / "first" / "settings.json");
         EXPECT_EQ(ReadBytes(dir / "first" / "settings.json"), R"({"AppLoading":1})");
 
-        SetDataDir(dir / "second");
-        EXPECT_FALSE(Settings().HasKey("AppLoading"));
-        EXPECT_EQ(Settings().File(), dir / "second" / "settings.json");
+        SetDataDir(engine, dir / "second");
+        EXPECT_FALSE(Settings(engine).HasKey("AppLoading"));
+        EXPECT_EQ(Settings(engine).File(), dir / "second" / "settings.json");
     }
     Engine next;  // starts with no data folder and no store
-    EXPECT_TRUE(DataDir().empty());
-    SetDataDir(dir / "first");
-    EXPECT_EQ(Settings().GetInt("AppLoading"), 1);  // read back from the file
+    EXPECT_TRUE(DataDir(next).empty());
+    SetDataDir(next, dir / "first");
+    EXPECT_EQ(Settings(next).GetInt("AppLoading"), 1);  // read back from the file
 }
 
 }  // namespace

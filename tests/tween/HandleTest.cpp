@@ -61,20 +61,20 @@ TEST(Handle, EachEngineHasItsOwnManagerAndANewOneStartsClean) {
     Probe<float> p;
     {
         engine::Engine first;
-        EXPECT_THROW(Tweens(), std::logic_error);  // not installed yet
+        EXPECT_THROW(Tweens(first), std::logic_error);  // not installed yet
         Install(first);
-        Tweens().To(p.Get(), p.Set(), 1.0f, 1.0f);
-        EXPECT_EQ(Tweens().ActiveCount(), 1u);
+        Tweens(first).To(p.Get(), p.Set(), 1.0f, 1.0f);
+        EXPECT_EQ(Tweens(first).ActiveCount(), 1u);
         {
-            engine::Engine inner;  // the current engine while it lives
+            engine::Engine inner;
             Install(inner);
-            EXPECT_EQ(Tweens().ActiveCount(), 0u);
+            EXPECT_EQ(Tweens(inner).ActiveCount(), 0u);
         }
-        EXPECT_EQ(Tweens().ActiveCount(), 1u);
+        EXPECT_EQ(Tweens(first).ActiveCount(), 1u);
     }
     engine::Engine second;
     Install(second);
-    EXPECT_EQ(Tweens().ActiveCount(), 0u);
+    EXPECT_EQ(Tweens(second).ActiveCount(), 0u);
 }
 
 TEST(Handle, AMissingGetterOrSetterCreatesNothing) {

@@ -132,7 +132,7 @@ Result Play(int level, droplets::BotStrategy strategy, const fs::path& assets, d
     droplets::AutoPlayer& bot = droplets::AutoPlayer::Install(app.engine(), strategy);
     // The level template as authored, read through the running game's loader.
     const std::string path = GameInstaller::LevelResourcePath(level);
-    if (engine::GameObject* templ = engine::Resources::Load(path)) {
+    if (engine::GameObject* templ = engine::Resources::Load(app.engine(), path)) {
         for (const std::string& f :
              droplets::ValidateLevel(*templ, "resources/" + path + ".json")) {
             std::fprintf(stderr, "level_check: %s\n", f.c_str());
