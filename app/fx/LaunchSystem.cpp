@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics3d/Physics3DSystem.h"
 

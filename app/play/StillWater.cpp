@@ -85,8 +85,8 @@ void StillWater::ForgetCandidate(int id) {
 void StillWater::Step() {
     if (released_) {
         // Behind the end panel the level holds still, the pouring water with it.
-        const auto* physics = p2::Physics2DSystem::Get();
-        if (!held_.empty() && !(physics && physics->held())) PourOut(engine::Time::stepDelta());
+        if (!held_.empty() && !p2::Physics2DSystem::Of(engine()).held())
+            PourOut(engine::Time::stepDelta());
         return;
     }
     if (candidates_.empty() && held_.empty()) return;

@@ -77,7 +77,7 @@ class AheadTest : public startup_test::StartupTest,
     // game scene and writes it out; then reloads the game scene (a retry) and writes that.
     std::vector<std::string> Run(engine::Engine& e, const AheadCase& c) {
         droplets::ResetStartupState();
-        engine::storage::SetDataDir(dir);  // the reset forgets the test's data folder
+        engine::storage::SetDataDir(e, dir);  // the reset forgets the test's data folder
         droplets::RegisterGameTypes();
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
         engine::di::Install(e);
@@ -90,15 +90,15 @@ class AheadTest : public startup_test::StartupTest,
         EXPECT_NE(preloader, nullptr);
         if (!c.preloader && preloader) preloader->SetEnabled(false);  // before its first frame
         if (c.prereadOnly) {
-            EXPECT_NE(engine::assets::PrereadScene("Game"), nullptr);
+            EXPECT_NE(engine::assets::PrereadScene(e, "Game"), nullptr);
         }
         for (const char* path : {"Levels/1", "Templates/Droplet", "Templates/Splat",
                                  "Templates/Audio", "Templates/Music"}) {
             if (c.resourcesRead) {
-                EXPECT_NE(engine::Resources::Preread(path), nullptr) << path;
+                EXPECT_NE(engine::Resources::Preread(e, path), nullptr) << path;
             }
             if (c.resourcesOnly) {
-                EXPECT_NE(engine::Resources::Load(path), nullptr) << path;
+                EXPECT_NE(engine::Resources::Load(e, path), nullptr) << path;
             }
         }
         if (c.clipsOnOutput) {
