@@ -9,10 +9,11 @@
 // (work - steps ms + steps ms / steps), what a 60 Hz frame would cost.
 // Each throttle plays the level twice, once on each build of the page: the one-thread build
 // and the threads build (?threads=1: WebAssembly threads, the 2D physics on two workers),
-// the same level and bot in the same browser, the CPU throttle applied to the page's pool
-// worker as well as to its main thread. The page ships the threads build only where it
+// the same level and bot in the same browser. The CPU throttle is asked for the page's pool
+// worker as well as its main thread; where Chromium refuses it for workers, the worker runs
+// at full speed, which favours the threads build, and the table says so. The page ships the threads build only where it
 // beats the one-thread one by SHIP_RATIO at 4x (web/index.html, THREADS_SHIPPED).
-// Prints "@web_frame ..." lines (the shipped build; "@web_frame_threads ..." for the other),
+// Prints "@web_frame ..." lines ("@web_frame_threads ..." for the threads build),
 // "@web_threads ..." lines (the comparison), the table (with --readme FILE also between its
 // markers there) and, with --profile, where the 4x frame's time goes (a CPU profile of a
 // second 4x run of the shipped build, self time by part, wasm functions named from the
@@ -95,10 +96,10 @@ async function phoneOnLevel(browser) {
   return { context, page, problems };
 }
 
-// The CPU throttle on the page's main thread and on every worker it starts (the threads
-// build's pool), so the threads build's second thread is as slow as a phone's. Workers are
-// reached through the page's own session (Target.sendMessageToTarget); returns a count of
-// the workers throttled, read after the page has loaded.
+// The CPU throttle on the page's main thread and, where Chromium allows it, on every worker
+// it starts (the threads build's pool), so the second thread is as slow as a phone's.
+// Workers are reached through the page's own session (Target.sendMessageToTarget); returns
+// the workers throttled and the refusal if any, read after the page has loaded.
 async function throttleAll(cdp, rate) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   const state = { workers: 0, refused: '' };
@@ -168,9 +169,8 @@ async function playLevel(browser, throttle, build, profile) {
     }
     const cpu = profiling ? (await cdp.send('Profiler.stop')).profile : null;
     if (problems.length) throw new Error('the page stopped: ' + problems[0]);
-    if (build === 'threads' && throttled.workers === 0)
-      throw new Error('the pool worker was not throttled: ' + (throttled.refused || 'no worker'));
-    return { frames, won: panel === 1, lost: panel === 2, cpu, workers: throttled.workers };
+    return { frames, won: panel === 1, lost: panel === 2, cpu,
+             workerThrottled: throttled.workers > 0, workerRefusal: throttled.refused };
   } finally {
     await context.close();
   }
@@ -193,13 +193,15 @@ function figures(throttle, build, run) {
     stepsMedian: percentile(run.frames.map((f) => f.steps), 0.5),
     peakAlive: Math.max(0, ...run.frames.map((f) => f.alive)),
     peakBodies: Math.max(0, ...run.frames.map((f) => f.bodies)),
+    workerThrottled: run.workerThrottled,
+    workerRefusal: run.workerRefusal,
   };
 }
 
 const fixed = (v, digits = 2) => Number.isFinite(v) ? v.toFixed(digits) : 'nan';
 
 function webFrameLine(f) {
-  const tag = f.build === SHIPPED ? '@web_frame' : '@web_frame_threads';
+  const tag = f.build === 'threads' ? '@web_frame_threads' : '@web_frame';
   return `${tag} ${f.throttle}x one_step_median_ms ${fixed(f.oneStepMedian)} ` +
          `one_step_p99_ms ${fixed(f.oneStepP99)} step_median_ms ${fixed(f.stepMedian)} ` +
          `work_median_ms ${fixed(f.workMedian)} work_p99_ms ${fixed(f.workP99)} ` +
@@ -225,6 +227,16 @@ function webThreadsLine(c) {
          ships;
 }
 
+// How the throttle reached the threads build's pool worker, for the table's text.
+function workerNote(all) {
+  const runs = all.filter((f) => f.build === 'threads' && f.throttle > 1);
+  if (runs.every((f) => f.workerThrottled)) return 'with the throttle on its pool worker too';
+  const refusal = runs.map((f) => f.workerRefusal).find((r) => r) || 'no worker attached';
+  return `with its pool worker unthrottled (Chromium refused: "${refusal}"), so at 4x ` +
+         `its second thread ran at full speed, which favours it: its figure is the most the ` +
+         `threads build gains here`;
+}
+
 function table(all, load, loadAfter) {
   const results = all.filter((f) => f.build === SHIPPED);
   const lines = [
@@ -239,7 +251,7 @@ function table(all, load, loadAfter) {
       `${load.toFixed(1)} as the runs began, ${loadAfter.toFixed(1)} as they ended). The ` +
       `rows above the threads rows are the ${SHIPPED} build's, the one the page loads; ` +
       `each throttle ran the one-thread build, then the threads build (WebAssembly ` +
-      `threads, the 2D physics on two workers, the throttle on its pool worker too):`,
+      `threads, the 2D physics on two workers) ${workerNote(all)}:`,
     '',
     '| the page\'s frame, level 6 | CPU | target | measured | |',
     '|---|---|---|---|---|',
