@@ -4,12 +4,13 @@
 Only the page's own files are served, never the rest of the build folder, with the
 types browsers insist on (application/wasm for streaming compilation) and no caching, so
 a rebuilt game is what a reload gets (the service worker keeps its own copy for offline
-play and checks sw.js for a new build on each visit). Every response carries the
-cross-origin isolation headers: the threads build needs shared memory, which a browser
-gives only an isolated page.
+play and checks sw.js for a new build on each visit). With --isolate, responses to a
+loopback address carry the cross-origin isolation headers: the threads build needs shared
+memory, which a browser gives only an isolated page (tests/web/bench serves it so).
 """
 import argparse
 import http.server
+import ipaddress
 import os
 import sys
 
@@ -40,6 +41,24 @@ ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 # The page and its workers isolated from other origins (it loads nothing from them).
 ISOLATION_HEADERS = (("Cross-Origin-Opener-Policy", "same-origin"),
                      ("Cross-Origin-Embedder-Policy", "require-corp"))
+
+
+def isolates(host_header):
+    """Whether a request for this Host gets the isolation headers: only a loopback name,
+    the one trustworthy origin plain http has. On a LAN address browsers ignore them, with
+    a console error each time."""
+    host = host_header.strip()
+    if host.startswith("["):
+        host = host[1:].partition("]")[0]
+    elif host.count(":") == 1:
+        host = host.partition(":")[0]
+    host = host.lower().rstrip(".")
+    if host == "localhost" or host.endswith(".localhost"):
+        return True
+    try:
+        return ipaddress.ip_address(host).is_loopback
+    except ValueError:
+        return False
 
 
 def accepted_encodings(header):
@@ -80,7 +99,7 @@ def pick_copy(full, kind, header):
     return full, None
 
 
-def make_handler(directory):
+def make_handler(directory, isolate=False):
     class PageHandler(http.server.BaseHTTPRequestHandler):
         server_version = "droplets-web"
 
@@ -113,8 +132,9 @@ def make_handler(directory):
             self.send_header("Vary", "Accept-Encoding")
             self.send_header("Content-Length", str(len(body)))
             self.send_header("Cache-Control", "no-cache")
-            for name, value in ISOLATION_HEADERS:
-                self.send_header(name, value)
+            if isolate and isolates(self.headers.get("Host", "")):
+                for name, value in ISOLATION_HEADERS:
+                    self.send_header(name, value)
             self.end_headers()
             if with_body:
                 self.wfile.write(body)
@@ -131,9 +151,12 @@ def main():
     parser.add_argument("--directory", required=True, help="the build folder (build/web)")
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on")
     parser.add_argument("--port", type=int, required=True, help="port to listen on")
+    parser.add_argument("--isolate", action="store_true",
+                        help="cross-origin isolation headers (the threads build)")
     args = parser.parse_args()
     server = http.server.ThreadingHTTPServer((args.host, args.port),
-                                             make_handler(os.path.abspath(args.directory)))
+                                             make_handler(os.path.abspath(args.directory),
+                                                          args.isolate))
     host, port = server.server_address[:2]
     print("web: serving Droplets on http://%s:%d/ (Ctrl-C stops)" % (host, port), flush=True)
     try:

@@ -37,6 +37,25 @@ class AcceptEncoding(unittest.TestCase):
             self.assertEqual(serve.accepted_encodings(header), taken, header)
 
 
+class Isolation(unittest.TestCase):
+    def test_only_loopback_hosts_are_isolated(self):
+        cases = [
+            ("127.0.0.1:8080", True),
+            ("127.3.4.5", True),
+            ("localhost:8080", True),
+            ("LOCALHOST.", True),
+            ("game.localhost", True),
+            ("[::1]:8080", True),
+            ("192.168.1.20:8080", False),
+            ("droplets.test", False),
+            ("localhost.example.com", False),
+            ("[fe80::1]", False),
+            ("", False),
+        ]
+        for host, isolated in cases:
+            self.assertEqual(serve.isolates(host), isolated, host)
+
+
 class Copies(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
@@ -74,7 +93,7 @@ class Copies(unittest.TestCase):
 
     def test_over_http_the_body_decodes_to_the_file(self):
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                                 serve.make_handler(self.dir.name))
+                                                 serve.make_handler(self.dir.name, True))
         threading.Thread(target=server.serve_forever, daemon=True).start()
         self.addCleanup(server.server_close)
         self.addCleanup(server.shutdown)
