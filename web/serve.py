@@ -4,9 +4,9 @@
 Only the page's own files are served, never the rest of the build folder, with the
 types browsers insist on (application/wasm for streaming compilation) and no caching, so
 a rebuilt game is what a reload gets (the service worker keeps its own copy for offline
-play and checks sw.js for a new build on each visit). With --isolate, responses to a
-loopback address carry the cross-origin isolation headers: the threads build needs shared
-memory, which a browser gives only an isolated page (tests/web/bench serves it so).
+play and checks sw.js for a new build on each visit). Responses to a loopback address
+carry the cross-origin isolation headers: the threads build needs shared memory, which a
+browser gives only an isolated page.
 """
 import argparse
 import http.server
@@ -99,7 +99,7 @@ def pick_copy(full, kind, header):
     return full, None
 
 
-def make_handler(directory, isolate=False):
+def make_handler(directory, isolate=True):
     class PageHandler(http.server.BaseHTTPRequestHandler):
         server_version = "droplets-web"
 
@@ -151,12 +151,9 @@ def main():
     parser.add_argument("--directory", required=True, help="the build folder (build/web)")
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on")
     parser.add_argument("--port", type=int, required=True, help="port to listen on")
-    parser.add_argument("--isolate", action="store_true",
-                        help="cross-origin isolation headers (the threads build)")
     args = parser.parse_args()
     server = http.server.ThreadingHTTPServer((args.host, args.port),
-                                             make_handler(os.path.abspath(args.directory),
-                                                          args.isolate))
+                                             make_handler(os.path.abspath(args.directory)))
     host, port = server.server_address[:2]
     print("web: serving Droplets on http://%s:%d/ (Ctrl-C stops)" % (host, port), flush=True)
     try:

@@ -48,9 +48,8 @@ if ! cmp -s tests/web/package-lock.json "$TEST_DIR/package-lock.json" ||
 fi
 
 port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-# DROPLETS_WEB_ISOLATE=1 (tests/web/bench): cross-origin isolated, for the threads build.
 DROPLETS_WEB_QUIET=1 /usr/bin/python3 web/serve.py --directory build/web --host 127.0.0.1 \
-  --port "$port" ${DROPLETS_WEB_ISOLATE:+--isolate} >"$TEST_DIR/serve.log" 2>&1 &
+  --port "$port" >"$TEST_DIR/serve.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
