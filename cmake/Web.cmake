@@ -5,7 +5,7 @@
 # Differences from the desktop build, all on purpose:
 #  - Bullet is compiled here from its Debian source (build/web-deps/): a native library
 #    cannot be linked into WebAssembly. Box2D v3 comes from the same upstream copy as on the
-#    desktop (Upstream.cmake), on one thread (the page has none to spare).
+#    desktop (Upstream.cmake), on one thread unless DROPLETS_WEB_WORKERS asks for more.
 #  - Header-only libraries come from build/web-deps/include, which links only glm,
 #    nlohmann, stb and CLI from /usr/include, so no native system header leaks in.
 #  - Browser backends (platform/*/Web*.cpp) take the place of the SDL window and input.
@@ -40,6 +40,19 @@ function(droplets_warnings target)
 endfunction()
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+# The threads build (scripts/web makes it beside the one-thread one): Box2D's own scheduler
+# on this many workers, the page's thread and workers - 1 WebAssembly threads. Every object
+# is compiled with -pthread (shared memory, atomics), Box2D's and Bullet's included.
+set(DROPLETS_WEB_WORKERS 1 CACHE STRING "2D physics workers of the browser build (1: no threads)")
+if(NOT DROPLETS_WEB_WORKERS MATCHES "^[1-8]$")
+  message(FATAL_ERROR "DROPLETS_WEB_WORKERS is ${DROPLETS_WEB_WORKERS}: 1 to 8")
+endif()
+add_compile_definitions(DROPLETS_WEB_WORKERS=${DROPLETS_WEB_WORKERS})
+if(DROPLETS_WEB_WORKERS GREATER 1)
+  string(APPEND CMAKE_C_FLAGS " -pthread")
+  string(APPEND CMAKE_CXX_FLAGS " -pthread")
+endif()
 
 set(DROPLETS_SOURCE_ASSETS "/assets")  # where the packed assets appear in the page
 
@@ -130,9 +143,14 @@ target_link_libraries(droplets_web PRIVATE droplets_game)
 droplets_warnings(droplets_web)
 file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_property(TARGET droplets_web APPEND PROPERTY LINK_DEPENDS ${web_packed})
+math(EXPR web_threads "${DROPLETS_WEB_WORKERS} - 1")
+set(web_environment web)
+if(web_threads GREATER 0)
+  set(web_environment web,worker)  # the pool's workers load droplets.js too
+endif()
 target_link_options(droplets_web PRIVATE
   "-fwasm-exceptions"
-  "-sENVIRONMENT=web"
+  "-sENVIRONMENT=${web_environment}"
   "-sALLOW_MEMORY_GROWTH=1"
   "-sINITIAL_MEMORY=67108864"
   "-sEXIT_RUNTIME=0"
@@ -145,6 +163,15 @@ target_link_options(droplets_web PRIVATE
   # SHELL: keeps CMake from folding the repeated --preload-file into one.
   # The assets, the glyph atlas among them (no font file: tools/make_glyphs baked them).
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+if(web_threads GREATER 0)
+  target_link_options(droplets_web PRIVATE
+    "-pthread"
+    # Box2D's threads come from a pool the page fills before main(): none starts mid-game.
+    "-sPTHREAD_POOL_SIZE=${web_threads}"
+    # Growth with shared memory costs the JS side a view check per access; the wasm side,
+    # where the frame's time goes, runs as fast.
+    "-Wno-pthreads-mem-growth")
+endif()
 
 add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/index.html"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html"
@@ -158,6 +185,34 @@ add_dependencies(droplets_web web_page)
 # them) and the service worker, whose cache is named by a hash of every file it keeps
 # (web/make_worker.py). `web_app` is the whole page; scripts/web builds it.
 file(GLOB web_icons CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/icons/*.png")
+# ---- The threads build, beside the page -------------------------------------------------
+# scripts/web builds the game a second time with WebAssembly threads (DROPLETS_WEB_WORKERS
+# above 1, in a folder of its own) and names that folder here: its script, pool worker and
+# wasm go to threads/, which the page loads when it is cross-origin isolated. Both builds
+# pack the same assets and their loaders fetch droplets.data beside the page, so the
+# threads build reads the page's own copy (checked to be the same bytes).
+set(DROPLETS_WEB_THREADS_BUILD "" CACHE PATH "The threads build's folder (scripts/web sets it)")
+set(web_threads_files "")
+if(DROPLETS_WEB_THREADS_BUILD)
+  set(threads_in droplets.js droplets.worker.js droplets.wasm)
+  list(TRANSFORM threads_in PREPEND "${DROPLETS_WEB_THREADS_BUILD}/" OUTPUT_VARIABLE threads_from)
+  list(TRANSFORM threads_in PREPEND "threads/" OUTPUT_VARIABLE web_threads_files)
+  list(TRANSFORM web_threads_files PREPEND "${CMAKE_BINARY_DIR}/" OUTPUT_VARIABLE threads_to)
+  list(TRANSFORM web_threads_files PREPEND "--only;" OUTPUT_VARIABLE threads_only)
+  add_custom_command(OUTPUT ${threads_to}
+    COMMAND ${CMAKE_COMMAND} -E compare_files "${DROPLETS_WEB_THREADS_BUILD}/droplets.data"
+            "${CMAKE_BINARY_DIR}/droplets.data"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/threads"
+    COMMAND ${CMAKE_COMMAND} -E copy ${threads_from} "${CMAKE_BINARY_DIR}/threads"
+    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/web/precompress.py"
+            --directory "${CMAKE_BINARY_DIR}" ${threads_only}
+    DEPENDS ${threads_from} "${DROPLETS_WEB_THREADS_BUILD}/droplets.data" droplets_web
+            "${CMAKE_SOURCE_DIR}/web/precompress.py"
+    COMMENT "The threads build into threads/ (its droplets.data must equal the page's)"
+    VERBATIM)
+  list(TRANSFORM web_threads_files PREPEND "--on-demand;" OUTPUT_VARIABLE threads_on_demand)
+endif()
+
 add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/sw.js"
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web/icons"
           "${CMAKE_BINARY_DIR}/icons"
@@ -165,11 +220,12 @@ add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/sw.js"
           "${CMAKE_BINARY_DIR}/manifest.webmanifest"
   COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/web/make_worker.py"
           --template "${CMAKE_SOURCE_DIR}/web/sw.js" --directory "${CMAKE_BINARY_DIR}"
+          ${threads_on_demand}
   # Brotli and gzip copies beside every compressible file, for web/serve.py or any host.
   COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/web/precompress.py" --directory "${CMAKE_BINARY_DIR}"
   DEPENDS droplets_web "${CMAKE_BINARY_DIR}/index.html" "${CMAKE_SOURCE_DIR}/web/sw.js"
           "${CMAKE_SOURCE_DIR}/web/precompress.py"
           "${CMAKE_SOURCE_DIR}/web/make_worker.py" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
-          ${web_icons} ${web_packed}
+          ${web_icons} ${web_packed} ${threads_to}
   VERBATIM)
 add_custom_target(web_app ALL DEPENDS "${CMAKE_BINARY_DIR}/sw.js")

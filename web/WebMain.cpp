@@ -149,6 +149,11 @@ void StartGame(bool /*dataKept*/) {
         options.autoplay = true;
         options.autoplayStrategy = bot;
     }
+    // ?workers=N runs the 2D physics on N workers (as --physics-workers does); the world
+    // takes no more than the build has threads for.
+    if (const std::string workers = PlainParam("workers");
+        workers.size() == 1 && workers[0] >= '1' && workers[0] <= '9')
+        options.physicsWorkers = workers[0] - '0';
     app = new droplets::App(options);  // lives as long as the page
     Mark("data folder mounted");
     StartStep(nullptr);

@@ -31,7 +31,7 @@ def write_atomically(path, data):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--directory", required=True, help="the build folder (build/web)")
-    parser.add_argument("--only", action="append", help="just this file (tests)")
+    parser.add_argument("--only", action="append", help="just this file (repeatable; the threads build, tests)")
     args = parser.parse_args()
     for name in args.only or COMPRESSED_FILES:
         path = os.path.join(args.directory, name)

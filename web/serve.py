@@ -4,10 +4,13 @@
 Only the page's own files are served, never the rest of the build folder, with the
 types browsers insist on (application/wasm for streaming compilation) and no caching, so
 a rebuilt game is what a reload gets (the service worker keeps its own copy for offline
-play and checks sw.js for a new build on each visit).
+play and checks sw.js for a new build on each visit). Responses to a loopback address
+carry the cross-origin isolation headers: the threads build needs shared memory, which a
+browser gives only an isolated page.
 """
 import argparse
 import http.server
+import ipaddress
 import os
 import sys
 
@@ -16,6 +19,10 @@ PAGE_FILES = {
     "/droplets.js": "text/javascript; charset=utf-8",
     "/droplets.wasm": "application/wasm",
     "/droplets.data": "application/octet-stream",
+    # The threads build (it reads the droplets.data above).
+    "/threads/droplets.js": "text/javascript; charset=utf-8",
+    "/threads/droplets.worker.js": "text/javascript; charset=utf-8",
+    "/threads/droplets.wasm": "application/wasm",
     "/sw.js": "text/javascript; charset=utf-8",
     "/manifest.webmanifest": "application/manifest+json",
     "/icons/icon-192.png": "image/png",
@@ -30,6 +37,28 @@ PAGE_FILES = {
 COMPRESSED_KINDS = ("text/", "application/wasm", "application/octet-stream",
                     "application/manifest+json")
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+# The page and its workers isolated from other origins (it loads nothing from them).
+ISOLATION_HEADERS = (("Cross-Origin-Opener-Policy", "same-origin"),
+                     ("Cross-Origin-Embedder-Policy", "require-corp"))
+
+
+def isolates(host_header):
+    """Whether a request for this Host gets the isolation headers: only a loopback name,
+    the one trustworthy origin plain http has. On a LAN address browsers ignore them, with
+    a console error each time."""
+    host = host_header.strip()
+    if host.startswith("["):
+        host = host[1:].partition("]")[0]
+    elif host.count(":") == 1:
+        host = host.partition(":")[0]
+    host = host.lower().rstrip(".")
+    if host == "localhost" or host.endswith(".localhost"):
+        return True
+    try:
+        return ipaddress.ip_address(host).is_loopback
+    except ValueError:
+        return False
 
 
 def accepted_encodings(header):
@@ -70,7 +99,7 @@ def pick_copy(full, kind, header):
     return full, None
 
 
-def make_handler(directory):
+def make_handler(directory, isolate=True):
     class PageHandler(http.server.BaseHTTPRequestHandler):
         server_version = "droplets-web"
 
@@ -103,6 +132,9 @@ def make_handler(directory):
             self.send_header("Vary", "Accept-Encoding")
             self.send_header("Content-Length", str(len(body)))
             self.send_header("Cache-Control", "no-cache")
+            if isolate and isolates(self.headers.get("Host", "")):
+                for name, value in ISOLATION_HEADERS:
+                    self.send_header(name, value)
             self.end_headers()
             if with_body:
                 self.wfile.write(body)

@@ -51,7 +51,7 @@ struct WorldDef {
     bool allowSleeping = true;
     bool continuous = true;  // time of impact of fast bodies against static shapes
     /// Threads that step the world, the calling one included (1: no worker threads; the
-    /// browser build always runs 1). At most kMaxWorkers.
+    /// browser build runs at most the workers it was built for). At most kMaxWorkers.
     int workers = 1;
 };
 

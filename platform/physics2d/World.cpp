@@ -25,7 +25,7 @@ float AngleOf(b2Rot q) {
 
 int DefaultWorkers() {
 #ifdef __EMSCRIPTEN__
-    return 1;  // the page has no threads
+    return DROPLETS_WEB_WORKERS;  // the threads build's pool and the page's thread, or 1
 #else
     const unsigned cores = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(cores, 1u, 4u));
@@ -69,11 +69,14 @@ World::Impl::Impl(const WorldDef& def)
     wd.enableSleep = def.allowSleeping;
     wd.enableContinuous = def.continuous;
     wd.contactSpeed = def.pushSpeed;
-#ifndef __EMSCRIPTEN__
-    // More than one: Box2D starts workers - 1 threads of its own and schedules on them.
+    // More than one: Box2D starts workers - 1 threads of its own and schedules on them. In
+    // the browser no more than the page's pool holds: a thread past it would start mid-game.
+#ifdef __EMSCRIPTEN__
+    workers = std::clamp(def.workers, 1, DROPLETS_WEB_WORKERS);
+#else
     workers = std::clamp(def.workers, 1, kMaxWorkers);
-    wd.workerCount = workers;
 #endif
+    wd.workerCount = workers;
     world = b2CreateWorld(&wd);
     // Box2D reuses a contact's manifold while the pair moved less than this; at its default
     // (ten times the slop, a quarter of a droplet's radius) a settled droplet stays in its

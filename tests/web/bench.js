@@ -7,9 +7,17 @@
 // shows a frame only every 50-83 ms, so each frame runs several fixed steps; the figure
 // judged is the one-step frame: the frame's work with its fixed steps replaced by one
 // (work - steps ms + steps ms / steps), what a 60 Hz frame would cost.
-// Prints "@web_frame ..." lines, the table (with --readme FILE also between its markers
-// there) and, with --profile, where the 4x frame's time goes (a CPU profile of a second 4x
-// run, self time by part, wasm functions named from the build's symbol map).
+// Each throttle plays the level twice, once on each build of the page: the one-thread build
+// and the threads build (?threads=1: WebAssembly threads, the 2D physics on two workers),
+// the same level and bot in the same browser. The CPU throttle is asked for the page's pool
+// worker as well as its main thread; where Chromium refuses it for workers, the worker runs
+// at full speed, which favours the threads build, and the table says so. The page ships the threads build only where it
+// beats the one-thread one by SHIP_RATIO at 4x (web/index.html, THREADS_SHIPPED).
+// Prints "@web_frame ..." lines ("@web_frame_threads ..." for the threads build),
+// "@web_threads ..." lines (the comparison), the table (with --readme FILE also between its
+// markers there) and, with --profile, where the 4x frame's time goes (a CPU profile of a
+// second 4x run of the shipped build, self time by part, wasm functions named from the
+// build's symbol map).
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
@@ -27,6 +35,13 @@ const END = '<!-- web-frame: end -->';
 const THROTTLES = [1, 4];
 // The one-step frame's targets in ms, by CPU throttle.
 const TARGETS = { 1: { median: 3, p99: 6 }, 4: { median: 12, p99: 16.7 } };
+// The threads build ships when its one-step frame median at 4x is at least this much faster.
+const SHIP_RATIO = 1.3;
+const BUILDS = { 'one-thread': '0', threads: '1' };
+// Which build the page loads where it is isolated, as web/index.html says.
+const THREADS_SHIPPED = /const THREADS_SHIPPED = true;/.test(
+    fs.readFileSync(path.join(__dirname, '../../web/index.html'), 'utf8'));
+const SHIPPED = THREADS_SHIPPED ? 'threads' : 'one-thread';
 // A level that has not been won by then is reported as not won (the figures stand).
 const LEVEL_TIMEOUT_MS = 300000;
 
@@ -81,16 +96,54 @@ async function phoneOnLevel(browser) {
   return { context, page, problems };
 }
 
-// One level played by the bot at `throttle`: the page's records of every frame from the
-// first droplet to the win; with `profile`, a CPU profile of the same frames as well.
-async function playLevel(browser, throttle, profile) {
+// The CPU throttle on the page's main thread and, where Chromium allows it, on every worker
+// it starts (the threads build's pool), so the second thread is as slow as a phone's.
+// Workers are reached through the page's own session (Target.sendMessageToTarget); returns
+// the workers throttled and the refusal if any, read after the page has loaded.
+async function throttleAll(cdp, rate) {
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  const state = { workers: 0, refused: '' };
+  const throttles = new Set();
+  let nextId = 1;
+  const send = (sessionId, method, params) => {
+    const id = nextId++;
+    cdp.send('Target.sendMessageToTarget',
+             { sessionId, message: JSON.stringify({ id, method, params }) })
+        .catch((e) => { state.refused = e.message; });
+    return id;
+  };
+  // Every target attached waits for its go; only workers are throttled here.
+  cdp.on('Target.attachedToTarget', ({ sessionId, targetInfo }) => {
+    if (targetInfo.type === 'worker')
+      throttles.add(send(sessionId, 'Emulation.setCPUThrottlingRate', { rate }));
+    send(sessionId, 'Runtime.runIfWaitingForDebugger', {});
+  });
+  cdp.on('Target.receivedMessageFromTarget', ({ message }) => {
+    const reply = JSON.parse(message);
+    if (!throttles.has(reply.id)) return;
+    if (reply.error) state.refused = reply.error.message;
+    else ++state.workers;
+  });
+  await cdp.send('Target.setAutoAttach',
+                 { autoAttach: true, waitForDebuggerOnStart: true, flatten: false });
+  return state;
+}
+
+// One level played by the bot at `throttle` on one build: the page's records of every frame
+// from the first droplet to the win; with `profile`, a CPU profile of the same frames as
+// well.
+async function playLevel(browser, throttle, build, profile) {
   const { context, page, problems } = await phoneOnLevel(browser);
   try {
     const cdp = await context.newCDPSession(page);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
-    await page.goto(URL + '?autoplay=best');
+    const throttled = await throttleAll(cdp, throttle);
+    await page.goto(URL + `?autoplay=best&threads=${BUILDS[build]}`);
     await page.waitForFunction(() => window.Module && Module.dropletsRecordFrames, null,
                                { timeout: 60000, polling: 50 });
+    const threads = await page.evaluate(() => Module.dropletsThreads === true &&
+                                              Module.HEAPU8.buffer instanceof SharedArrayBuffer);
+    if (threads !== (build === 'threads'))
+      throw new Error(`the page did not load the ${build} build (is it cross-origin isolated?)`);
     await page.evaluate(() => Module.dropletsRecordFrames(true));
     const frames = [];
     // The level is over once its end panel is up: won (panel 1) or lost (panel 2).
@@ -116,17 +169,19 @@ async function playLevel(browser, throttle, profile) {
     }
     const cpu = profiling ? (await cdp.send('Profiler.stop')).profile : null;
     if (problems.length) throw new Error('the page stopped: ' + problems[0]);
-    return { frames, won: panel === 1, lost: panel === 2, cpu };
+    return { frames, won: panel === 1, lost: panel === 2, cpu,
+             workerThrottled: throttled.workers > 0, workerRefusal: throttled.refused };
   } finally {
     await context.close();
   }
 }
 
-function figures(throttle, run) {
+function figures(throttle, build, run) {
   const stepping = run.frames.filter((f) => f.steps > 0);
   const oneStep = stepping.map((f) => f.workMs - f.stepsMs + f.stepsMs / f.steps);
   return {
     throttle,
+    build,
     won: run.won,
     ended: run.won ? 'won' : run.lost ? 'lost' : 'not over in time',
     frames: run.frames.length,
@@ -138,13 +193,16 @@ function figures(throttle, run) {
     stepsMedian: percentile(run.frames.map((f) => f.steps), 0.5),
     peakAlive: Math.max(0, ...run.frames.map((f) => f.alive)),
     peakBodies: Math.max(0, ...run.frames.map((f) => f.bodies)),
+    workerThrottled: run.workerThrottled,
+    workerRefusal: run.workerRefusal,
   };
 }
 
 const fixed = (v, digits = 2) => Number.isFinite(v) ? v.toFixed(digits) : 'nan';
 
 function webFrameLine(f) {
-  return `@web_frame ${f.throttle}x one_step_median_ms ${fixed(f.oneStepMedian)} ` +
+  const tag = f.build === 'threads' ? '@web_frame_threads' : '@web_frame';
+  return `${tag} ${f.throttle}x one_step_median_ms ${fixed(f.oneStepMedian)} ` +
          `one_step_p99_ms ${fixed(f.oneStepP99)} step_median_ms ${fixed(f.stepMedian)} ` +
          `work_median_ms ${fixed(f.workMedian)} work_p99_ms ${fixed(f.workP99)} ` +
          `steps_median ${f.stepsMedian} peak_alive ${f.peakAlive} peak_bodies ${f.peakBodies} ` +
@@ -154,7 +212,33 @@ function webFrameLine(f) {
 const ms = (v) => `${fixed(v)} ms`;
 const verdict = (value, target) => value <= target ? 'met' : '**missed**';
 
-function table(results, load) {
+// The one-thread build's one-step frame median over the threads build's, by throttle.
+function comparison(results, throttle) {
+  const of = (build) => results.find((f) => f.throttle === throttle && f.build === build);
+  const one = of('one-thread'), two = of('threads');
+  return { throttle, one, two, ratio: one.oneStepMedian / two.oneStepMedian };
+}
+
+function webThreadsLine(c) {
+  const ships = c.throttle === 4 ? ` ships ${c.ratio >= SHIP_RATIO ? 'yes' : 'no'}` : '';
+  return `@web_threads ${c.throttle}x one_thread_over_threads ${fixed(c.ratio)} ` +
+         `one_thread_ms ${fixed(c.one.oneStepMedian)} threads_ms ${fixed(c.two.oneStepMedian)} ` +
+         `one_thread_step_ms ${fixed(c.one.stepMedian)} threads_step_ms ${fixed(c.two.stepMedian)}` +
+         ships;
+}
+
+// How the throttle reached the threads build's pool worker, for the table's text.
+function workerNote(all) {
+  const runs = all.filter((f) => f.build === 'threads' && f.throttle > 1);
+  if (runs.every((f) => f.workerThrottled)) return 'with the throttle on its pool worker too';
+  const refusal = runs.map((f) => f.workerRefusal).find((r) => r) || 'no worker attached';
+  return `with its pool worker unthrottled (Chromium refused: "${refusal}"), so at 4x ` +
+         `its second thread ran at full speed, which favours it: its figure is the most the ` +
+         `threads build gains here`;
+}
+
+function table(all, load, loadAfter) {
+  const results = all.filter((f) => f.build === SHIPPED);
   const lines = [
     `Headless Chromium (WebGL2 on SwiftShader), phone profile 390 x 844 at 3x with touch, ` +
       `level ${LEVEL} played by the bot (\`?autoplay=best\`) from its first droplet to its ` +
@@ -164,7 +248,10 @@ function table(results, load) {
       `frame is a frame's work with its fixed steps counted as one (the frame's other work ` +
       `plus one step's ms), what a 60 Hz frame costs; served by web/serve.py from this ` +
       `machine (${os.cpus().length} cores, shared: its 1-minute load average ` +
-      `${load.toFixed(1)} as the runs began):`,
+      `${load.toFixed(1)} as the runs began, ${loadAfter.toFixed(1)} as they ended). The ` +
+      `rows above the threads rows are the ${SHIPPED} build's, the one the page loads; ` +
+      `each throttle ran the one-thread build, then the threads build (WebAssembly ` +
+      `threads, the 2D physics on two workers) ${workerNote(all)}:`,
     '',
     '| the page\'s frame, level 6 | CPU | target | measured | |',
     '|---|---|---|---|---|',
@@ -187,9 +274,21 @@ function table(results, load) {
     lines.push(`| Level won by the bot | ${f.throttle}x | yes | ${f.won ? 'yes' : f.ended} | ` +
                `${f.won ? 'met' : '**missed**'} |`);
   }
-  lines.push('| Threads build (WebAssembly threads, two physics workers) against the ' +
-             'one-thread build: one-step frame median, one-thread over threads | 4x | ' +
-             '>= 1.3 to ship it | not measured | **missed** |');
+  for (const throttle of THROTTLES) {
+    const c = comparison(all, throttle);
+    lines.push(`| Threads build: one-step frame median / 99th percentile; one fixed step, ` +
+               `median | ${throttle}x | | ${ms(c.two.oneStepMedian)} / ${ms(c.two.oneStepP99)}; ` +
+               `${ms(c.two.stepMedian)} | ${c.two.won ? '' : 'level ' + c.two.ended} |`);
+  }
+  for (const throttle of [...THROTTLES].reverse()) {
+    const c = comparison(all, throttle);
+    const judged = throttle === 4;
+    lines.push(`| Threads build (WebAssembly threads, two physics workers) against the ` +
+               `one-thread build: one-step frame median, one-thread over threads | ` +
+               `${throttle}x | ${judged ? `>= ${SHIP_RATIO} to ship it` : ''} | ` +
+               `${fixed(c.ratio)} (${ms(c.one.oneStepMedian)} / ${ms(c.two.oneStepMedian)}) | ` +
+               `${judged ? (c.ratio >= SHIP_RATIO ? 'met: shipped' : '**missed**: not shipped') : ''} |`);
+  }
   return lines.join('\n');
 }
 
@@ -266,19 +365,22 @@ async function main() {
   const load = os.loadavg()[0];
   const browser = await launch();
   const results = [];
-  let cpu = null;
+  let cpu = null, loadAfter = load;
   try {
     for (const throttle of THROTTLES) {
-      const run = await playLevel(browser, throttle, false);
-      const f = figures(throttle, run);
-      console.log(webFrameLine(f));
-      results.push(f);
+      for (const build of Object.keys(BUILDS)) {
+        const f = figures(throttle, build, await playLevel(browser, throttle, build, false));
+        console.log(webFrameLine(f));
+        results.push(f);
+      }
+      console.log(webThreadsLine(comparison(results, throttle)));
     }
-    if (opts.profile) cpu = (await playLevel(browser, 4, true)).cpu;
+    loadAfter = os.loadavg()[0];
+    if (opts.profile) cpu = (await playLevel(browser, 4, SHIPPED, true)).cpu;
   } finally {
     await browser.close();
   }
-  const text = table(results, load);
+  const text = table(results, load, loadAfter);
   console.log(text);
   if (opts.readme) writeReadme(opts.readme, text);
   if (cpu) {

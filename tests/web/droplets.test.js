@@ -2,7 +2,8 @@
 // touch): it installs (manifest, icons, service worker) and starts within the budget,
 // keeps the screen awake in a level, a touch drag pours droplets and steers, buttons
 // vibrate only while vibration is on, and a reload, also without a network, starts the
-// level the save file holds. Run by tests/web/run, which builds and serves the page.
+// level the save file holds; on an isolated page it stays on one thread unless ?threads=1
+// asks for the threads build. Run by tests/web/run, which builds and serves the page.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -483,6 +484,35 @@ test('the browser build on a phone', async (t) => {
       assert.deepEqual(lines.filter((l) => l.startsWith('error') || l.startsWith('page error')), []);
     } finally {
       await lan.close();
+    }
+  });
+
+  await t.test('isolated, the page plays on one thread unless ?threads=1 asks for the threads build',
+                async () => {
+    const isolated = await browser.newContext({
+      viewport: PHONE, deviceScaleFactor: PHONE_PIXEL_RATIO, hasTouch: true, isMobile: true,
+    });
+    try {
+      for (const [query, threads] of [['', false], ['?threads=1', true]]) {
+        const tab = await isolated.newPage();
+        const lines = [];
+        tab.on('pageerror', (e) => lines.push('page error: ' + e.message));
+        tab.on('console', (m) => { if (m.type() === 'error') lines.push('error: ' + m.text()); });
+        await tab.goto(URL + query);
+        await tab.waitForFunction(() => window.Module && Module.dropletsFrames >= 30, null,
+                                  { timeout: 60000 });
+        const seen = await tab.evaluate(() => ({
+          isolated: window.crossOriginIsolated,
+          threads: Module.dropletsThreads,
+          shared: Module.HEAPU8.buffer instanceof SharedArrayBuffer,
+        }));
+        assert.deepEqual(seen, { isolated: true, threads, shared: threads }, query || 'the page');
+        assert.equal(await tab.locator('#status.error').count(), 0, query);
+        assert.deepEqual(lines, [], query);
+        await tab.close();
+      }
+    } finally {
+      await isolated.close();
     }
   });
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""web/serve.py sends the Brotli or gzip copy web/precompress.py made, by Accept-Encoding.
+"""web/serve.py sends the Brotli or gzip copy web/precompress.py made, by Accept-Encoding,
+with the cross-origin isolation headers; web/make_worker.py names the worker's cache by
+every file, the threads build's included.
 
     serve_test.py WEB_DIR
 """
 import gzip
 import http.server
+import json
 import os
 import subprocess
 import sys
@@ -32,6 +35,25 @@ class AcceptEncoding(unittest.TestCase):
         ]
         for header, taken in cases:
             self.assertEqual(serve.accepted_encodings(header), taken, header)
+
+
+class Isolation(unittest.TestCase):
+    def test_only_loopback_hosts_are_isolated(self):
+        cases = [
+            ("127.0.0.1:8080", True),
+            ("127.3.4.5", True),
+            ("localhost:8080", True),
+            ("LOCALHOST.", True),
+            ("game.localhost", True),
+            ("[::1]:8080", True),
+            ("192.168.1.20:8080", False),
+            ("droplets.test", False),
+            ("localhost.example.com", False),
+            ("[fe80::1]", False),
+            ("", False),
+        ]
+        for host, isolated in cases:
+            self.assertEqual(serve.isolates(host), isolated, host)
 
 
 class Copies(unittest.TestCase):
@@ -71,7 +93,7 @@ class Copies(unittest.TestCase):
 
     def test_over_http_the_body_decodes_to_the_file(self):
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                                 serve.make_handler(self.dir.name))
+                                                 serve.make_handler(self.dir.name, True))
         threading.Thread(target=server.serve_forever, daemon=True).start()
         self.addCleanup(server.server_close)
         self.addCleanup(server.shutdown)
@@ -91,6 +113,52 @@ class Copies(unittest.TestCase):
                 self.assertEqual(response.headers.get("Content-Type"), WASM)
                 self.assertIn("Accept-Encoding", response.headers.get("Vary"))
                 self.assertEqual(decoders[coding](response.read()), original, header)
+                self.assertEqual(response.headers.get("Cross-Origin-Opener-Policy"),
+                                 "same-origin")
+                self.assertEqual(response.headers.get("Cross-Origin-Embedder-Policy"),
+                                 "require-corp")
+
+
+class WorkerScript(unittest.TestCase):
+    """The cache name follows every file the page may load; the threads build's are kept
+    on demand, never precached."""
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+        self.web = os.path.dirname(serve.__file__)
+        names = ["index.html", "droplets.js", "droplets.wasm", "droplets.data",
+                 "manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png",
+                 "icons/icon-maskable-512.png", "threads/droplets.js", "threads/droplets.wasm"]
+        for name in names:
+            self.write(name, name.encode())
+
+    def write(self, name, data):
+        path = os.path.join(self.dir.name, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+    def worker(self):
+        subprocess.run([sys.executable, os.path.join(self.web, "make_worker.py"),
+                        "--template", os.path.join(self.web, "sw.js"),
+                        "--directory", self.dir.name, "--on-demand", "threads/droplets.js",
+                        "--on-demand", "threads/droplets.wasm"], check=True)
+        with open(os.path.join(self.dir.name, "sw.js"), encoding="utf-8") as f:
+            text = f.read()
+        lists = {}
+        for line in text.splitlines():
+            for key in ("CACHE", "FILES", "ON_DEMAND"):
+                if line.startswith("const %s = " % key):
+                    lists[key] = json.loads(line.split(" = ", 1)[1].rstrip(";").replace("'", '"'))
+        return lists
+
+    def test_threads_files_are_on_demand_and_name_the_cache(self):
+        first = self.worker()
+        self.assertEqual(first["ON_DEMAND"], ["threads/droplets.js", "threads/droplets.wasm"])
+        self.assertFalse([f for f in first["FILES"] if f.startswith("threads/")])
+        self.write("threads/droplets.wasm", b"another threads build")
+        self.assertNotEqual(self.worker()["CACHE"], first["CACHE"])
 
 
 if __name__ == "__main__":
