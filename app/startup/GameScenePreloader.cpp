@@ -77,7 +77,8 @@ engine::Routine GameScenePreloader::Preload() {
     co_await engine::NextFrame{};  // the opening scene's first frame goes out first
     FrameShare share;
     std::vector<std::string> resources, sounds;
-    if (const nlohmann::json* scene = engine::assets::PrereadScene(engine(), ToString(QuarroScene::Game)))
+    if (const nlohmann::json* scene =
+            engine::assets::PrereadScene(engine(), ToString(QuarroScene::Game)))
         CollectNames(*scene, resources, sounds);
     if (std::string level = SavedLevelResource(); !level.empty()) resources.push_back(level);
 

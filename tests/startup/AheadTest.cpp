@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/play/PlayTypes.h"
 #include "app/startup/GameScenePreloader.h"
 #include "app/startup/QuarroSceneManager.h"
 #include "platform/assets/Document.h"
@@ -17,6 +18,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Error.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -57,7 +59,7 @@ void Describe(const engine::GameObject& o, std::string& out) {
 // The active scene of `e`, every root written out (the pooled copies among them). A
 // reference out of its hierarchy is written as the instance id of what it names, which
 // counts objects made before (the templates made ahead among them): those ids are left out.
-std::string WrittenScene(const engine::Engine& e) {
+std::string WrittenScene(engine::Engine& e) {
     std::string out;
     for (engine::GameObject* root : e.GetActiveScene()->GetRootGameObjects()) {
         try {
@@ -67,7 +69,19 @@ std::string WrittenScene(const engine::Engine& e) {
         }
     }
     static const std::regex kInstanceId(R"("live":\d+)");
-    return std::regex_replace(out, kInstanceId, R"("live")");
+    out = std::regex_replace(out, kInstanceId, R"("live")");
+    // Each engine numbers its layers in the order their names are first met, which work
+    // done ahead changes: a layer is written by its name.
+    static const std::regex kLayer(R"("layer":(\d+))");
+    std::string named;
+    auto last = out.cbegin();
+    for (std::sregex_iterator it(out.begin(), out.end(), kLayer), end; it != end; ++it) {
+        named.append(last, (*it)[0].first);
+        named += "\"layer\":\"" + engine::Layers::NameOfSlot(e, std::stoi((*it)[1])) + "\"";
+        last = (*it)[0].second;
+    }
+    named.append(last, out.cend());
+    return named;
 }
 
 class AheadTest : public startup_test::StartupTest,
@@ -79,6 +93,7 @@ class AheadTest : public startup_test::StartupTest,
         droplets::ResetStartupState();
         engine::storage::SetDataDir(e, dir);  // the reset forgets the test's data folder
         droplets::RegisterGameTypes();
+        RegisterPlayMaterials(e);
         engine::assets::SetAssetsRoot(DROPLETS_SOURCE_ASSETS);
         engine::di::Install(e);
         engine::assets::Install(e);
