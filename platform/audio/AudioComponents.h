@@ -142,22 +142,30 @@ class AudioListener : public Component {
 
 // ---- Frame -------------------------------------------------------------------------------
 
-/// Runs audio::Update with the unscaled frame time once a frame (after tweens, so fades
-/// are heard in the frame they were computed); sounds keep playing while the game pauses.
-class AudioSystem : public System {
-  public:
-    AudioSystem() { order = 1000; }
-    void AfterRoutines(Engine& e) override { Update(e.time().realDelta); }
-};
-
 /// Settings of the audio module.
 struct AudioDef {
     Backend backend = Backend::Null;  // Null headless; OpenAL falls back to Null by itself
 };
+
+/// Runs audio::Update with the unscaled frame time once a frame (after tweens, so fades
+/// are heard in the frame they were computed); sounds keep playing while the game pauses.
+
+class AudioSystem : public System {
+  public:
+    AudioSystem() { order = 1000; }
+    void AfterRoutines(Engine& e) override { Update(e.time().realDelta); }
+    /// The backend in use since Install (Null when no device opened).
+    Backend backend() const { return backend_; }
+
+  private:
+    friend AudioSystem& Install(Engine& engine, const AudioDef& def);
+    Backend backend_ = Backend::Null;
+};
+
 /// Opens the backend, makes the project mixer, adds an AudioSystem to the engine unless it
-/// has one and registers the audio types. Returns the backend in use (Null when no device
-/// opened).
-Backend Install(Engine& engine, const AudioDef& def = {});
+/// has one and registers the audio types. Returns the engine's AudioSystem, which tells the
+/// backend in use (Null when no device opened).
+AudioSystem& Install(Engine& engine, const AudioDef& def = {});
 
 /// Registers "AudioSource" (fields clip, volume, pitch, loop, spatialBlend,
 /// outputAudioMixerGroup, playOnWake) and "AudioListener" for scene files (Install does).

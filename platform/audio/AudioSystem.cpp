@@ -4,12 +4,13 @@
 
 namespace engine::audio {
 
-Backend Install(Engine& engine, const AudioDef& def) {
+AudioSystem& Install(Engine& engine, const AudioDef& def) {
     const Backend used = Init(def.backend);
     ProjectMixer();
     RegisterAudioTypes();
-    AddSystemOnce<AudioSystem>(engine);
-    return used;
+    AudioSystem& system = AddSystemOnce<AudioSystem>(engine);
+    system.backend_ = used;
+    return system;
 }
 
 }  // namespace engine::audio

@@ -9,6 +9,11 @@
 // use: `Of(engine)` finds the installed one and throws, naming the Install to call, when
 // there is none. Module state lives in `engine.context()` (Context.h) and dies with the
 // engine, so a new engine starts clean and nothing is reset by hand.
+//
+// Install returns the module's system where the module has one (anim, audio, display,
+// graphics, input, physics2d, physics3d, tween, ui's EventSystem); modules whose work is
+// not a system of the frame (assets: a scene source; di: a scene hook; storage, analytics,
+// haptics: state and free calls) return nothing.
 #include <memory>
 #include <stdexcept>
 #include <string>

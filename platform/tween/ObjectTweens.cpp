@@ -54,9 +54,9 @@ TweenHandle FloatTo(std::function<float()> get, std::function<void(float)> set, 
     return h;
 }
 
-void Install(Engine& engine, const TweenDef&) {
+TweenSystem& Install(Engine& engine, const TweenDef&) {
     if (!engine.context().Find<TweenManager>()) engine.context().Emplace<TweenManager>();
-    AddSystemOnce<TweenSystem>(engine);
+    return AddSystemOnce<TweenSystem>(engine);
 }
 
 }  // namespace engine::tween

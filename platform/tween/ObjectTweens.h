@@ -32,7 +32,7 @@ class TweenSystem : public System {
 
 /// Settings of the tween module (none yet).
 struct TweenDef {};
-/// Gives the engine its TweenManager and a TweenSystem (once).
-void Install(Engine& engine, const TweenDef& def = {});
+/// Gives the engine its TweenManager and a TweenSystem (once); returns the system.
+TweenSystem& Install(Engine& engine, const TweenDef& def = {});
 
 }  // namespace engine::tween

@@ -36,7 +36,8 @@ void ResetMixer() {
 class AudioComponents : public ::testing::Test {
   protected:
     AudioComponents() {
-        EXPECT_EQ(audio::Install(engine, {.backend = audio::Backend::Null}), audio::Backend::Null);
+        EXPECT_EQ(audio::Install(engine, {.backend = audio::Backend::Null}).backend(),
+                  audio::Backend::Null);
         ResetMixer();
     }
     ~AudioComponents() override {

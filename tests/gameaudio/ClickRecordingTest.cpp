@@ -43,9 +43,9 @@ class ClickRecordingTest : public ::testing::Test {
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 
     void SetUp() override {
-        DROPLETS_REQUIRE(
-            audio::Install(engine, {.backend = audio::Backend::OpenAL}) == audio::Backend::OpenAL,
-            "OpenAL Soft's wave backend");
+        DROPLETS_REQUIRE(audio::Install(engine, {.backend = audio::Backend::OpenAL}).backend() ==
+                             audio::Backend::OpenAL,
+                         "OpenAL Soft's wave backend");
         engine::tween::Install(engine);
         gameaudio::SetAllParameters(0.0f);
         RegisterAudioGameTypes();

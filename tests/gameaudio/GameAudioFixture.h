@@ -37,8 +37,9 @@ inline float Parameter(const char* param) {
 class GameAudioTest : public ::testing::Test {
   protected:
     GameAudioTest() {
-        EXPECT_EQ(engine::audio::Install(engine, {.backend = engine::audio::Backend::Null}),
-                  engine::audio::Backend::Null);
+        EXPECT_EQ(
+            engine::audio::Install(engine, {.backend = engine::audio::Backend::Null}).backend(),
+            engine::audio::Backend::Null);
         engine::tween::Install(engine);
         engine::Random::InitState(20240611);
         SetAllParameters(0.0f);
