@@ -35,6 +35,10 @@ void StillWater::Wake() {
     dropletLayer_ = engine::Layers::SlotOf(engine(), "Droplet");
 }
 
+void StillWater::Enabled() {
+    physics_ = &p2::Physics2DSystem::Of(engine());
+}
+
 void StillWater::Start() {
     const FluidEmitter* spout = FluidEmitter::singleton;
     if (spout && spout->Fluid) {
@@ -85,8 +89,7 @@ void StillWater::ForgetCandidate(int id) {
 void StillWater::Step() {
     if (released_) {
         // Behind the end panel the level holds still, the pouring water with it.
-        if (!held_.empty() && !p2::Physics2DSystem::Of(engine()).held())
-            PourOut(engine::Time::stepDelta());
+        if (!held_.empty() && !physics_->held()) PourOut(engine::Time::stepDelta());
         return;
     }
     if (candidates_.empty() && held_.empty()) return;

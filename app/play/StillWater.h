@@ -77,6 +77,7 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
 
     void Wake() override;
     /// Takes the droplets' radius from the spout's template and makes the lid.
+    void Enabled() override;
     void Start() override;
     void OnAreaEntered(engine::physics2d::Collider2D& other) override;
     void OnAreaLeft(engine::physics2d::Collider2D& other) override;
@@ -120,6 +121,8 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
     void PourOut(float dt);
 
     // All sized at Start for every droplet the spout's pool holds: a pour allocates nothing.
+    // The engine's physics, reached once when enabled (its hold stops the pouring too).
+    const engine::physics2d::Physics2DSystem* physics_ = nullptr;
     std::vector<Candidate> candidates_;  // few at a time: looked through, not indexed
     std::vector<Candidate> settled_;     // scratch of one step
     IdSet held_;
