@@ -48,7 +48,7 @@ BodyId World::CreateBody(const BodyDef& def) {
         m.freeBodies.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(m.bodies.size());
-        m.bodies.emplace_back();
+        m.bodies.emplace_back().generation = m.firstGeneration;
     }
     BodyRecord& r = m.bodies[slot];
     r.body = body;
@@ -60,7 +60,7 @@ BodyId World::CreateBody(const BodyDef& def) {
     ++m.liveBodies;
     if (Impl::Stepped(r)) ++m.steppedBodies;
     m.UpdateMass(body);
-    const BodyId id{slot + 1, r.generation};
+    const BodyId id = m.BodyIdOf(slot);
     if (def.type == BodyType::Dynamic) m.newBodies.push_back(id);
     return id;
 }
@@ -139,7 +139,7 @@ void World::DestroyBody(BodyId id) {
     r->body = b2_nullBodyId;
     r->shapes.clear();
     r->userData = 0;
-    ++r->generation;
+    m.Retire(r->generation);
     --m.liveBodies;
     m.freeBodies.push_back(id.index1 - 1);
 }

@@ -188,10 +188,13 @@ void Physics2DSystem::Attach(Collider2D& c) {
     def.enableContactEvents =
         HasCollisionReceiver(c.gameObject()) || (rb && HasCollisionReceiver(rb->gameObject()));
     Transform& ct = c.transform();
+    // A body Box2D refused (made inside a step) gets no shape.
+    const auto make = [&](BodyId body, const Mat4& toBody) {
+        return World::Of(body) ? c.MakeShape(body, def, toBody) : ShapeId{};
+    };
     if (rb && !rb->body_.IsNull()) {
         c.attached_ = rb;
-        const Mat4 toBody = glm::inverse(BodyFrame(rb->transform())) * ct.LocalToWorld();
-        c.shape_ = c.MakeShape(world_, rb->body_, def, toBody);
+        c.shape_ = make(rb->body_, glm::inverse(BodyFrame(rb->transform())) * ct.LocalToWorld());
     } else {
         BodyDef bd;
         bd.type = BodyType::Static;
@@ -200,8 +203,7 @@ void Physics2DSystem::Attach(Collider2D& c) {
         bd.angle = AngleOf(ct.Rotation());
         bd.userData = def.userData;
         c.ownBody_ = world_.CreateBody(bd);
-        const Mat4 toBody = glm::inverse(BodyFrame(ct)) * ct.LocalToWorld();
-        c.shape_ = c.MakeShape(world_, c.ownBody_, def, toBody);
+        c.shape_ = make(c.ownBody_, glm::inverse(BodyFrame(ct)) * ct.LocalToWorld());
         c.syncedVersion_ = ct.Version();
         statics_.push_back(&c);
     }
@@ -337,51 +339,53 @@ void Rigidbody2D::Destroying() {
     Disabled();
 }
 
+// Without a body (not enabled yet, or its world is gone) forces and a velocity wait for the
+// next one.
 void Rigidbody2D::AddForce(Vec2 force, ForceKind mode) {
-    auto* s = system_;
-    if (!s || body_.IsNull()) {
+    World* w = World::Of(body_);
+    if (!w) {
         (mode == ForceKind::Force ? pendingForce_ : pendingImpulse_) += force;
         return;
     }
     if (mode == ForceKind::Force)
-        s->world().ApplyForce(body_, force);
+        w->ApplyForce(body_, force);
     else
-        s->world().ApplyLinearImpulse(body_, force);
+        w->ApplyLinearImpulse(body_, force);
 }
 
 Vec2 Rigidbody2D::velocity() const {
-    auto* s = system_;
-    if (!s || body_.IsNull()) return hasPendingVelocity_ ? pendingVelocity_ : Vec2(0);
-    return s->world().GetLinearVelocity(body_);
+    const World* w = World::Of(body_);
+    if (!w) return hasPendingVelocity_ ? pendingVelocity_ : Vec2(0);
+    return w->GetLinearVelocity(body_);
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
-    auto* s = system_;
-    if (!s || body_.IsNull()) {
+    World* w = World::Of(body_);
+    if (!w) {
         hasPendingVelocity_ = true;
         pendingVelocity_ = v;
         return;
     }
-    s->world().SetLinearVelocity(body_, v);
+    w->SetLinearVelocity(body_, v);
 }
 
 float Rigidbody2D::angularVelocity() const {
-    auto* s = system_;
-    return (!s || body_.IsNull()) ? 0.0f : s->world().GetAngularVelocity(body_);
+    const World* w = World::Of(body_);
+    return w ? w->GetAngularVelocity(body_) : 0.0f;
 }
 
-void Rigidbody2D::SetAngularVelocity(float w) {
-    if (auto* s = system_; s && !body_.IsNull()) s->world().SetAngularVelocity(body_, w);
+void Rigidbody2D::SetAngularVelocity(float omega) {
+    if (World* w = World::Of(body_)) w->SetAngularVelocity(body_, omega);
 }
 
 void Rigidbody2D::SetSimulated(bool on) {
     simulated_ = on;
-    if (auto* s = system_; s && !body_.IsNull()) s->world().SetEnabled(body_, on);
+    if (World* w = World::Of(body_)) w->SetEnabled(body_, on);
 }
 
 bool Rigidbody2D::IsAwake() const {
-    auto* s = system_;
-    return s && !body_.IsNull() && s->world().IsAwake(body_);
+    const World* w = World::Of(body_);
+    return w && w->IsAwake(body_);
 }
 
 // ------------------------------------------------------------------ colliders
@@ -411,24 +415,22 @@ void Collider2D::Rebuild() {
 }
 
 AABB Collider2D::bounds() const {
-    auto* s = system_;
-    if (!s || shape_.IsNull()) return {};
-    return s->world().GetAABB(shape_);
+    const World* w = World::Of(shape_);
+    return w ? w->GetAABB(shape_) : AABB{};
 }
 
 bool Collider2D::OverlapPoint(Vec2 point) const {
-    auto* s = system_;
-    return s && !shape_.IsNull() && s->world().TestPoint(shape_, point);
+    const World* w = World::Of(shape_);
+    return w && w->TestPoint(shape_, point);
 }
 
-ShapeId CircleCollider2D::MakeShape(World& w, BodyId body, const ShapeDef& def,
-                                    const Mat4& toBody) {
+ShapeId CircleCollider2D::MakeShape(BodyId body, const ShapeDef& def, const Mat4& toBody) {
     const Vec3 sx = Vec3(toBody[0]), sy = Vec3(toBody[1]);
     const float scale = std::max(glm::length(sx), glm::length(sy));
     Circle c;
     c.center = Apply(toBody, offset);
     c.radius = radius * scale;
-    return w.CreateCircle(body, def, c);
+    return World::Of(body)->CreateCircle(body, def, c);
 }
 
 void CircleCollider2D::SetRadius(float r) {
@@ -436,13 +438,13 @@ void CircleCollider2D::SetRadius(float r) {
     Rebuild();
 }
 
-ShapeId BoxCollider2D::MakeShape(World& w, BodyId body, const ShapeDef& def, const Mat4& toBody) {
+ShapeId BoxCollider2D::MakeShape(BodyId body, const ShapeDef& def, const Mat4& toBody) {
     const Vec3 ax = Vec3(toBody[0]), ay = Vec3(toBody[1]);
     Box b;
     b.halfExtents = Vec2(size.x * 0.5f * glm::length(ax), size.y * 0.5f * glm::length(ay));
     b.center = Apply(toBody, offset);
     b.angle = std::atan2(ax.y, ax.x);
-    return w.CreateBox(body, def, b);
+    return World::Of(body)->CreateBox(body, def, b);
 }
 
 void BoxCollider2D::SetSize(Vec2 s) {
@@ -450,18 +452,18 @@ void BoxCollider2D::SetSize(Vec2 s) {
     Rebuild();
 }
 
-ShapeId EdgeCollider2D::MakeShape(World& w, BodyId body, const ShapeDef& def, const Mat4& toBody) {
+ShapeId EdgeCollider2D::MakeShape(BodyId body, const ShapeDef& def, const Mat4& toBody) {
     scratch_.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) scratch_[i] = Apply(toBody, points[i] + offset);
-    return w.CreateEdgeChain(body, def, scratch_);
+    return World::Of(body)->CreateEdgeChain(body, def, scratch_);
 }
 
 bool EdgeCollider2D::SetPoints(const std::vector<Vec2>& pts) {
     if (pts.size() < 2) return false;
     const bool sameCount = pts.size() == points.size();
     points = pts;
-    auto* s = system_;
-    if (!s || shape_.IsNull()) return true;
+    World* w = World::Of(shape_);
+    if (!w) return true;
     if (!sameCount) {
         Rebuild();
         return true;
@@ -470,15 +472,14 @@ bool EdgeCollider2D::SetPoints(const std::vector<Vec2>& pts) {
     const Mat4 toBody = glm::inverse(BodyFrame(bodyT)) * transform().LocalToWorld();
     scratch_.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) scratch_[i] = Apply(toBody, points[i] + offset);
-    s->world().SetEdgePoints(shape_, scratch_);
+    w->SetEdgePoints(shape_, scratch_);
     return true;
 }
 
-ShapeId PolygonCollider2D::MakeShape(World& w, BodyId body, const ShapeDef& def,
-                                     const Mat4& toBody) {
+ShapeId PolygonCollider2D::MakeShape(BodyId body, const ShapeDef& def, const Mat4& toBody) {
     std::vector<Vec2> pts(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) pts[i] = Apply(toBody, points[i] + offset);
-    PolygonResult r = w.CreatePolygon(body, def, pts);
+    PolygonResult r = World::Of(body)->CreatePolygon(body, def, pts);
     fit_ = r.fit;
     return r.shape;
 }

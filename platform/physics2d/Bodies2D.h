@@ -63,7 +63,7 @@ class Rigidbody2D : public Component {
     Vec2 velocity() const;
     void SetVelocity(Vec2 v);
     float angularVelocity() const;
-    void SetAngularVelocity(float w);
+    void SetAngularVelocity(float omega);
     /// Switches the body in and out of the simulation (false: no contacts, keeps its state).
     void SetSimulated(bool on);
     bool simulated() const { return simulated_; }
@@ -77,8 +77,8 @@ class Rigidbody2D : public Component {
   private:
     friend class Physics2DSystem;
     friend class Collider2D;
-    Physics2DSystem* system_ = nullptr;  // found when first enabled
-    BodyId body_;
+    Physics2DSystem* system_ = nullptr;  // found when first enabled; makes and ends the body
+    BodyId body_;                        // reaches its world itself (World::Of)
     bool simulated_ = true;
     Vec2 pendingForce_{0};
     Vec2 pendingImpulse_{0};
@@ -111,12 +111,13 @@ class Collider2D : public Component {
     void Destroying() override;
 
   protected:
-    /// Makes the collider's shape on `body`; `toBody` maps this object's local space (with
-    /// `offset` applied by the caller) into the body's space, in metres.
-    [[nodiscard]] virtual ShapeId MakeShape(World& w, BodyId body, const ShapeDef& def,
+    /// Makes the collider's shape on `body` (live, so World::Of finds its world); `toBody`
+    /// maps this object's local space (with `offset` applied by the caller) into the body's
+    /// space, in metres.
+    [[nodiscard]] virtual ShapeId MakeShape(BodyId body, const ShapeDef& def,
                                             const Mat4& toBody) = 0;
-    ShapeId shape_;
-    Physics2DSystem* system_ = nullptr;  // found when first enabled
+    ShapeId shape_;                      // reaches its world itself (World::Of)
+    Physics2DSystem* system_ = nullptr;  // found when first enabled; attaches and detaches
 
   private:
     friend class Physics2DSystem;
@@ -132,7 +133,7 @@ class CircleCollider2D : public Collider2D {
     void SetRadius(float r);
 
   protected:
-    ShapeId MakeShape(World& w, BodyId body, const ShapeDef& def, const Mat4& toBody) override;
+    ShapeId MakeShape(BodyId body, const ShapeDef& def, const Mat4& toBody) override;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -141,7 +142,7 @@ class BoxCollider2D : public Collider2D {
     void SetSize(Vec2 s);
 
   protected:
-    ShapeId MakeShape(World& w, BodyId body, const ShapeDef& def, const Mat4& toBody) override;
+    ShapeId MakeShape(BodyId body, const ShapeDef& def, const Mat4& toBody) override;
 };
 
 /// An open polyline; SetPoints replaces the points (cheaply, every frame if need be).
@@ -153,7 +154,7 @@ class EdgeCollider2D : public Collider2D {
     int pointCount() const { return static_cast<int>(points.size()); }
 
   protected:
-    ShapeId MakeShape(World& w, BodyId body, const ShapeDef& def, const Mat4& toBody) override;
+    ShapeId MakeShape(BodyId body, const ShapeDef& def, const Mat4& toBody) override;
 
   private:
     std::vector<Vec2> scratch_;
@@ -168,7 +169,7 @@ class PolygonCollider2D : public Collider2D {
     PolygonFit lastFit() const { return fit_; }
 
   protected:
-    ShapeId MakeShape(World& w, BodyId body, const ShapeDef& def, const Mat4& toBody) override;
+    ShapeId MakeShape(BodyId body, const ShapeDef& def, const Mat4& toBody) override;
 
   private:
     PolygonFit fit_ = PolygonFit::Degenerate;

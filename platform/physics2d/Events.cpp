@@ -26,10 +26,6 @@ std::uint64_t UnorderedKey(std::uint32_t a, std::uint32_t b) {
     return std::uint64_t{a} << 32 | b;
 }
 
-ShapeId ShapeOf(const PieceOwner& o) {
-    return {o.slot + 1, o.generation};
-}
-
 // Where a begin touches: the mean of its manifold's points, which are kept relative to body
 // A's centre of mass, and the normal from A to B.
 void PlaceContact(const b2ContactBeginTouchEvent& e, CollisionEvent& out) {
@@ -80,7 +76,8 @@ void World::Impl::GatherEvents() {
         const auto slot =
             static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(e.userData) - 1);
         BodyMove& m = moves[static_cast<std::size_t>(i)];
-        m.body = {slot + 1, slot < bodies.size() ? bodies[slot].generation : 0};
+        m.body = {slot + 1, world0,
+                  slot < bodies.size() ? bodies[slot].generation : std::uint16_t{0}};
         m.position = ToGlm(e.transform.p);
         m.rotation = {e.transform.q.c, e.transform.q.s};
     }
@@ -92,7 +89,8 @@ void World::Impl::GatherEvents() {
         const PieceOwner* b = OwnerOf(e.shapeIdB);
         if (!a || !b) continue;
         if (collisionPairs.Get(UnorderedKey(Side(*a), Side(*b))).count++ > 0) continue;
-        collisions.push_back({ShapeOf(*a), ShapeOf(*b), a->userData, b->userData});
+        collisions.push_back(
+            {IdOf(a->slot, a->generation), IdOf(b->slot, b->generation), a->userData, b->userData});
         if (b2Contact_IsValid(e.contactId)) PlaceContact(e, collisions.back());
     }
     for (int i = 0; i < contacts.endCount; ++i) {

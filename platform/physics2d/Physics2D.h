@@ -10,8 +10,10 @@
 // once the step is over; the World turns them into its own events, so whoever reads them may
 // then create, destroy, enable and disable bodies and shapes freely.
 //
-// Units: metres, kilograms, seconds, radians. Ids are small handles; a null or stale id (its
-// body or shape was destroyed) is ignored by every function, and getters then return zero.
+// Units: metres, kilograms, seconds, radians. Ids are small handles that know their world
+// (World::Of); a null or stale id (its body, shape or world was destroyed, or it is another
+// world's) is ignored by every function, and getters then return zero. A generation is 16
+// bits: an id comes back to life only after its slot was reused 65536 times.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -24,7 +26,8 @@ namespace engine::physics2d {
 /// Handle of a body. Zero-initialised means none.
 struct BodyId {
     std::uint32_t index1 = 0;  // slot + 1, so that zero is none
-    std::uint32_t generation = 0;
+    std::uint16_t world0 = 0;  // the world's place among the live worlds
+    std::uint16_t generation = 0;
     bool IsNull() const { return index1 == 0; }
     friend bool operator==(BodyId, BodyId) = default;
 };
@@ -32,7 +35,8 @@ struct BodyId {
 /// Handle of a shape. Zero-initialised means none.
 struct ShapeId {
     std::uint32_t index1 = 0;
-    std::uint32_t generation = 0;
+    std::uint16_t world0 = 0;
+    std::uint16_t generation = 0;
     bool IsNull() const { return index1 == 0; }
     friend bool operator==(ShapeId, ShapeId) = default;
 };
@@ -57,6 +61,8 @@ struct WorldDef {
 
 /// Most threads one world steps on.
 inline constexpr int kMaxWorkers = 16;
+/// Most worlds alive at once in a process: as many as Box2D makes (B2_MAX_WORLDS).
+inline constexpr int kMaxWorlds = 128;
 /// The default worker count: the machine's cores, at most 4 (v3 scales ~1.9x at 2 and
 /// ~3.6x at 4 threads; more cores than that mostly spin).
 int DefaultWorkers();
@@ -163,10 +169,15 @@ struct WorldStats {
 
 class World {
   public:
+    /// Throws std::length_error when kMaxWorlds worlds are alive already.
     explicit World(const WorldDef& def = {});
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+
+    /// The world an id was made in; null for a null id or once that world is gone.
+    static World* Of(BodyId body);
+    static World* Of(ShapeId shape);
 
     /// Makes room ahead for `bodies` more bodies and `shapes` more shapes, so that creating
     /// them in play allocates nothing. Call it where copies are made ahead (a pool's
@@ -348,6 +359,7 @@ class World {
     struct Impl;
 
   private:
+    static std::unique_ptr<Impl> Enter(World& world, const WorldDef& def);
     std::unique_ptr<Impl> impl_;
 };
 

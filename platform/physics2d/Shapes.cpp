@@ -15,7 +15,7 @@ ShapeId World::Impl::AddShape(BodyRecord& body, std::uint32_t bodySlot, const Sh
         freeShapes.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(shapes.size());
-        shapes.emplace_back();
+        shapes.emplace_back().generation = firstGeneration;
     }
     ShapeRecord& s = shapes[slot];
     s.alive = true;
@@ -85,7 +85,7 @@ void World::Impl::DestroyPieces(ShapeRecord& shape) {
 void World::Impl::FreeShapeSlot(std::uint32_t slot) {
     ShapeRecord& s = shapes[slot];
     s.alive = false;
-    ++s.generation;
+    Retire(s.generation);
     s.body = kNoSlot;
     s.pieces.clear();
     s.points.clear();
@@ -232,7 +232,7 @@ bool World::IsValid(ShapeId id) const {
 BodyId World::GetBody(ShapeId id) const {
     const ShapeRecord* s = impl_->Find(id);
     if (!s) return {};
-    return {s->body + 1, impl_->bodies[s->body].generation};
+    return impl_->BodyIdOf(s->body);
 }
 
 void World::SetEnabled(ShapeId id, bool enabled) {

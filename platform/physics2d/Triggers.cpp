@@ -130,7 +130,7 @@ void World::Impl::RemoveFromTriggers(std::uint32_t slot) {
     const ShapeId id = IdOf(slot);
     for (const TriggerLink& link : v.inside)
         pendingExits.push_back(
-            {TriggerPhase::Exit, {link.slot + 1, link.generation}, id, link.userData, v.userData});
+            {TriggerPhase::Exit, IdOf(link.slot, link.generation), id, link.userData, v.userData});
     v.inside.clear();
     if (v.sensorIndex < 0) return;
     // Everything inside the sensor leaves it.
@@ -265,11 +265,8 @@ void World::Impl::CheckTriggers(std::uint32_t slot, const b2WorldTransform* know
                            shapes[link.slot].generation == link.generation &&
                            std::find(now.begin(), now.end(), link.slot) != now.end();
         if (!stays)
-            exits.push_back({TriggerPhase::Exit,
-                             {link.slot + 1, link.generation},
-                             id,
-                             link.userData,
-                             v.userData});
+            exits.push_back({TriggerPhase::Exit, IdOf(link.slot, link.generation), id,
+                             link.userData, v.userData});
         return !stays;
     });
     for (std::uint32_t sensorSlot : now) {

@@ -98,7 +98,7 @@ World::Impl::~Impl() {
 
 BodyRecord* World::Impl::Find(BodyId id) {
     const std::uint32_t slot = id.index1 - 1;
-    if (id.index1 == 0 || slot >= bodies.size()) return nullptr;
+    if (id.index1 == 0 || id.world0 != world0 || slot >= bodies.size()) return nullptr;
     BodyRecord& r = bodies[slot];
     return B2_IS_NON_NULL(r.body) && r.generation == id.generation ? &r : nullptr;
 }
@@ -108,7 +108,7 @@ const BodyRecord* World::Impl::Find(BodyId id) const {
 
 ShapeRecord* World::Impl::Find(ShapeId id) {
     const std::uint32_t slot = id.index1 - 1;
-    if (id.index1 == 0 || slot >= shapes.size()) return nullptr;
+    if (id.index1 == 0 || id.world0 != world0 || slot >= shapes.size()) return nullptr;
     ShapeRecord& r = shapes[slot];
     return r.alive && r.generation == id.generation ? &r : nullptr;
 }
@@ -117,11 +117,8 @@ const ShapeRecord* World::Impl::Find(ShapeId id) const {
 }
 
 ShapeId World::Impl::IdOf(std::uint32_t slot) const {
-    return {slot + 1, shapes[slot].generation};
+    return IdOf(slot, shapes[slot].generation);
 }
-
-World::World(const WorldDef& def) : impl_(std::make_unique<Impl>(def)) {}
-World::~World() = default;
 
 void World::Step(float dt) {
     Impl& m = *impl_;

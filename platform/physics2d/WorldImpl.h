@@ -1,6 +1,7 @@
 #pragma once
 // Inside of World: slot tables behind the ids, the Box2D world, the worker pool, and the
 // bookkeeping that turns Box2D's per-piece event arrays into one event per pair of shapes.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -28,13 +29,13 @@ enum class ShapeKind : std::uint8_t { Circle, Box, Polygon, EdgeChain };
 /// A trigger a shape is inside, as reported (its enter went out, its exit has not).
 struct TriggerLink {
     std::uint32_t slot = kNoSlot;
-    std::uint32_t generation = 0;
+    std::uint16_t generation = 0;
     std::uint64_t userData = 0;
 };
 
 struct BodyRecord {
     b2BodyId body = b2_nullBodyId;  // null while the slot is free
-    std::uint32_t generation = 1;
+    std::uint16_t generation = 0;   // starts at the world's first generation
     std::uint64_t userData = 0;
     InlineVector<std::uint32_t, 1> shapes;  // slots of the shapes on this body
     // As Box2D has them, kept here for the trigger pass, which reads them for every awake body.
@@ -45,7 +46,7 @@ struct BodyRecord {
 /// A ShapeId is one or more Box2D shapes ("pieces"): polygon parts, edge segments.
 struct ShapeRecord {
     bool alive = false;
-    std::uint32_t generation = 1;
+    std::uint16_t generation = 0;  // starts at the world's first generation
     std::uint32_t body = kNoSlot;
     ShapeKind kind = ShapeKind::Circle;
     bool enabled = true;
@@ -86,7 +87,7 @@ struct PieceOwner {
     std::int32_t index1 = 0;  // the Box2D shape id's index and generation
     std::uint16_t pieceGeneration = 0;
     std::uint32_t slot = kNoSlot;
-    std::uint32_t generation = 0;  // the ShapeId's
+    std::uint16_t generation = 0;  // the ShapeId's
     std::uint64_t userData = 0;
 };
 
@@ -99,6 +100,19 @@ struct World::Impl {
     ShapeRecord* Find(ShapeId id);
     const ShapeRecord* Find(ShapeId id) const;
     ShapeId IdOf(std::uint32_t shapeSlot) const;
+    /// The id of shape slot `shapeSlot` at `generation` (that of a link or owner, maybe gone).
+    ShapeId IdOf(std::uint32_t shapeSlot, std::uint16_t generation) const {
+        return {shapeSlot + 1, world0, generation};
+    }
+    BodyId BodyIdOf(std::uint32_t bodySlot) const {
+        return {bodySlot + 1, world0, bodies[bodySlot].generation};
+    }
+    /// Moves a freed slot's generation on, so that the ids of its last body or shape go stale.
+    void Retire(std::uint16_t& generation) {
+        ++generation;
+        generationSpan =
+            std::max(generationSpan, static_cast<std::uint16_t>(generation - firstGeneration));
+    }
 
     // Shapes (Shapes.cpp).
     ShapeId AddShape(BodyRecord& body, std::uint32_t bodySlot, const ShapeDef& def, ShapeKind kind);
@@ -165,6 +179,12 @@ struct World::Impl {
                 float* slack) const;
 
     b2WorldId world = b2_nullWorldId;
+    // Its place in the table of live worlds (WorldTable.cpp), and the generations its slots
+    // took there: from firstGeneration on, at most generationSpan further. The next world in
+    // that place starts past them, so that no id of this one reaches its bodies or shapes.
+    std::uint16_t world0 = 0;
+    std::uint16_t firstGeneration = 0;
+    std::uint16_t generationSpan = 0;
     int workers = 1;
     int subSteps = 4;
     float fixedDt;
