@@ -26,8 +26,8 @@ std::mutex placesMutex;  // worlds may be made and destroyed on several threads
 World* WorldOf(std::uint32_t index1, std::uint16_t world0, std::uint16_t generation) {
     if (index1 == 0 || world0 >= places.size()) return nullptr;
     const WorldPlace& p = places[world0];
-    if (!p.impl || static_cast<std::uint16_t>(generation - p.impl->firstGeneration) >
-                       p.impl->generationSpan)
+    if (!p.impl ||
+        static_cast<std::uint16_t>(generation - p.impl->firstGeneration) > p.impl->generationSpan)
         return nullptr;
     return p.world;
 }

@@ -136,3 +136,28 @@ TEST_F(Bodies2DTest, StaticColliderFollowsItsObjectAndScales) {
     EXPECT_TRUE(c->OverlapPoint({5.9f, 0}));
     EXPECT_FALSE(c->OverlapPoint({0, 0}));
 }
+
+TEST(Bodies2DTwoEngines, EachComponentReachesItsOwnEnginesWorldThroughItsIds) {
+    Engine first{Engine::Config{1.0 / 60, false}};
+    Physics2DSystem& firstPhysics = physics2d::Install(first);
+    Engine second{Engine::Config{1.0 / 60, false}};
+    Physics2DSystem& secondPhysics = physics2d::Install(second);
+    const auto ball = [](Engine& e) {
+        GameObject* o = e.CreateGameObject("ball");
+        o->AddComponent<CircleCollider2D>();
+        return o->AddComponent<Rigidbody2D>();
+    };
+    Rigidbody2D* a = ball(first);
+    Rigidbody2D* b = ball(second);
+    ASSERT_EQ(a->id().index1, b->id().index1);  // the same slot in either world
+    const Collider2D* ca = a->gameObject().GetComponent<Collider2D>();
+    const Collider2D* cb = b->gameObject().GetComponent<Collider2D>();
+    EXPECT_EQ(World::Of(a->id()), &firstPhysics.world());
+    EXPECT_EQ(World::Of(cb->shape()), &secondPhysics.world());
+    a->SetVelocity({3, 0});
+    b->SetVelocity({-2, 0});
+    EXPECT_EQ(a->velocity(), Vec2(3, 0));
+    EXPECT_EQ(b->velocity(), Vec2(-2, 0));
+    EXPECT_TRUE(ca->OverlapPoint({0, 0}));
+    EXPECT_TRUE(cb->OverlapPoint({0, 0}));
+}

@@ -81,8 +81,8 @@ Case SlotReusedInOneWorld() {
 
 TEST(WorldIds, NoWorldReachesAnotherOnesBodiesNorAStaleIdsSlot) {
     using Make = Case (*)();
-    for (Make make : {Make{SameSlotInTwoWorlds}, Make{NewWorldInADeadOnesPlace},
-                      Make{SlotReusedInOneWorld}}) {
+    for (Make make :
+         {Make{SameSlotInTwoWorlds}, Make{NewWorldInADeadOnesPlace}, Make{SlotReusedInOneWorld}}) {
         Case c = make();
         SCOPED_TRACE(c.name);
         World& w = *c.worlds[0];
