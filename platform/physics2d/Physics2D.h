@@ -41,6 +41,9 @@ struct ShapeId {
     friend bool operator==(ShapeId, ShapeId) = default;
 };
 
+// Two words, as Box2D's: ids are copied into every event and move record.
+static_assert(sizeof(BodyId) == 8 && sizeof(ShapeId) == 8);
+
 inline constexpr int kLayerCount = 32;
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 /// Most vertices of one convex polygon piece (Box2D's B2_MAX_POLYGON_VERTICES).
