@@ -156,12 +156,31 @@ void Physics2DSystem::CreateBody(Rigidbody2D& rb) {
     rb.hasPendingVelocity_ = false;
 }
 
+void Physics2DSystem::SetAttached(Collider2D& c, Rigidbody2D* rb) {
+    if (c.attached_ == rb) return;
+    if (c.attached_) --c.attached_->attachedColliders_;
+    if (rb) ++rb->attachedColliders_;
+    c.attached_ = rb;
+}
+
 void Physics2DSystem::DestroyBody(Rigidbody2D& rb) {
     if (rb.body_.IsNull()) return;
-    // Shapes go with the body; the colliders wait for the body to come back.
-    for (auto& [id, c] : colliders_) {
-        if (c->attached_ == &rb) {
-            c->attached_ = nullptr;
+    // Shapes go with the body; the colliders wait for the body to come back. They sit below
+    // its object, unless one was moved elsewhere since it was attached: only then are all
+    // colliders looked through (a droplet leaving play must not cost a walk over the flood).
+    std::vector<Collider2D*> cols = std::move(scratchColliders_);
+    cols.clear();
+    CollectOwnColliders(rb.gameObject(), cols);
+    for (Collider2D* c : cols) {
+        if (c->attached_ != &rb) continue;
+        SetAttached(*c, nullptr);
+        c->shape_ = {};
+    }
+    scratchColliders_ = std::move(cols);
+    if (rb.attachedColliders_ > 0) {
+        for (auto& [id, c] : colliders_) {
+            if (c->attached_ != &rb) continue;
+            SetAttached(*c, nullptr);
             c->shape_ = {};
         }
     }
@@ -189,7 +208,7 @@ void Physics2DSystem::Attach(Collider2D& c) {
         HasCollisionReceiver(c.gameObject()) || (rb && HasCollisionReceiver(rb->gameObject()));
     Transform& ct = c.transform();
     if (rb && !rb->body_.IsNull()) {
-        c.attached_ = rb;
+        SetAttached(c, rb);
         const Mat4 toBody = glm::inverse(BodyFrame(rb->transform())) * ct.LocalToWorld();
         c.shape_ = c.MakeShape(world_, rb->body_, def, toBody);
     } else {
@@ -216,11 +235,14 @@ void Physics2DSystem::Detach(Collider2D& c) {
         world_.DestroyShape(c.shape_);
     }
     c.shape_ = {};
-    c.attached_ = nullptr;
+    SetAttached(c, nullptr);
 }
 
 void Physics2DSystem::SyncToWorld(float dt) {
     for (Rigidbody2D* rb : bodies_) {
+        // A body switched off takes its place when switched on again (SetSimulated): still
+        // water moves hundreds of them a step, and none of those moves touches anything.
+        if (!rb->simulated_ && rb->bodyType != BodyKind::Kinematic) continue;
         const Transform& t = rb->transform();
         if (t.Version() == rb->syncedVersion_) {
             if (rb->driven_) {
@@ -253,6 +275,14 @@ void Physics2DSystem::SyncToWorld(float dt) {
         world_.SetTransform(c->ownBody_, Vec2(p.x, p.y), AngleOf(t.Rotation()));
         c->syncedVersion_ = t.Version();
     }
+}
+
+void Physics2DSystem::PlaceSwitchedOn(Rigidbody2D& rb) {
+    const Transform& t = rb.transform();
+    if (t.Version() == rb.syncedVersion_) return;
+    const Vec3 p = t.Position();
+    world_.SetTransform(rb.body_, Vec2(p.x, p.y), AngleOf(t.Rotation()));
+    rb.syncedVersion_ = t.Version();
 }
 
 void Physics2DSystem::SyncFromWorld() {
@@ -376,7 +406,10 @@ void Rigidbody2D::SetAngularVelocity(float w) {
 
 void Rigidbody2D::SetSimulated(bool on) {
     simulated_ = on;
-    if (auto* s = system_; s && !body_.IsNull()) s->world().SetEnabled(body_, on);
+    auto* s = system_;
+    if (!s || body_.IsNull()) return;
+    if (on && bodyType != BodyKind::Kinematic) s->PlaceSwitchedOn(*this);
+    s->world().SetEnabled(body_, on);
 }
 
 bool Rigidbody2D::IsAwake() const {
