@@ -286,8 +286,21 @@ void Physics2DSystem::PlaceSwitchedOn(Rigidbody2D& rb) {
 }
 
 void Physics2DSystem::SyncFromWorld() {
-    // Only what the step moved: every awake body, none of the sleeping ones.
-    for (const BodyMove& m : world_.MovedBodies()) {
+    // Only what the step moved: every awake body, none of the sleeping ones. Their
+    // components and objects lie scattered in memory: each is asked for a few moves ahead
+    // (the component first, then the object it names).
+    const std::span<const BodyMove> moved = world_.MovedBodies();
+    auto bodyAt = [&](std::size_t i) -> Rigidbody2D* {
+        const std::size_t slot = moved[i].body.index1 - 1;
+        return slot < bySlot_.size() ? bySlot_[slot] : nullptr;
+    };
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (i + 2 * kAhead < moved.size())
+            if (Rigidbody2D* ahead = bodyAt(i + 2 * kAhead)) __builtin_prefetch(ahead);
+        if (i + kAhead < moved.size())
+            if (Rigidbody2D* ahead = bodyAt(i + kAhead)) __builtin_prefetch(&ahead->transform());
+        const BodyMove& m = moved[i];
         const std::size_t slot = m.body.index1 - 1;
         Rigidbody2D* rb = slot < bySlot_.size() ? bySlot_[slot] : nullptr;
         if (!rb || rb->body_ != m.body || rb->bodyType == BodyKind::Static) continue;
