@@ -1,6 +1,7 @@
 #include "platform/core/ObjectLifecycle.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 
@@ -318,8 +319,18 @@ void ObjectLifecycle::CallEachRunning(FrameCall call) {
     const char* what = call == FrameCall::Step     ? "Step"
                        : call == FrameCall::Update ? "Update"
                                                    : "AfterUpdate";
+    const std::uint64_t lanes = 0x0101010101010101ull * bit;
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Nearly every slot has nothing to call (pooled copies, droplets): eight at a time
+        // past those.
+        while (i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, running_.data() + i, sizeof eight);
+            if (eight & lanes) break;
+            i += 8;
+        }
+        if (i >= n) break;
         if (!(running_[i] & bit)) continue;
         Component* c = components_[i];
         SafeCall(*c, what, [&] { (c->*method)(); });

@@ -87,10 +87,13 @@ TEST_F(CoreTest, EachComponentGetsTheFrameCallsItOverridesEveryFrame) {
         void AfterUpdate() override { g_calls->push_back("a.AfterUpdate"); }
     };
     struct DerivedStep : StepOnly {};  // the override comes from its base class
+    // Idle components around them, as many as fill the frame's scans past eight at a time.
+    for (int i = 0; i < 13; ++i) engine.CreateGameObject("idle")->AddComponent<Component>();
     GameObject* o = engine.CreateGameObject("a");
     o->AddComponent<StepOnly>();
     o->AddComponent<AfterUpdateOnly>();
     o->AddComponent<Component>();  // none of its own: nothing to record, nothing may break
+    for (int i = 0; i < 6; ++i) engine.CreateGameObject("idle")->AddComponent<Component>();
     GameObject* d = engine.CreateGameObject("d");
     d->AddComponent<DerivedStep>();
     const std::vector<std::string> frame{"s.Step", "s.Step", "a.AfterUpdate"};
