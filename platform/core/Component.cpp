@@ -16,6 +16,16 @@ Transform& Component::transform() const {
     return owner_->transform();
 }
 
+void Component::Step() {
+    callsLeftToBase_ |= static_cast<std::uint8_t>(FrameCall::Step);
+}
+void Component::Update() {
+    callsLeftToBase_ |= static_cast<std::uint8_t>(FrameCall::Update);
+}
+void Component::AfterUpdate() {
+    callsLeftToBase_ |= static_cast<std::uint8_t>(FrameCall::AfterUpdate);
+}
+
 bool Component::IsRunning() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }

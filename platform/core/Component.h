@@ -15,6 +15,9 @@
 
 namespace engine {
 
+/// The calls a running component gets every frame (one bit each).
+enum class FrameCall : std::uint8_t { Step = 1, Update = 2, AfterUpdate = 4 };
+
 class Component : public std::enable_shared_from_this<Component> {
   public:
     Component() = default;
@@ -39,9 +42,12 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void Wake() {}
     virtual void Enabled() {}
     virtual void Start() {}
-    virtual void Step() {}
-    virtual void Update() {}
-    virtual void AfterUpdate() {}
+    // The base versions of the per-frame calls note that the type has none of its own, and
+    // the frame stops making that call (most components, a droplet's among them, override
+    // none of them). An override therefore never calls these.
+    virtual void Step();
+    virtual void Update();
+    virtual void AfterUpdate();
     virtual void Disabled() {}
     virtual void Destroying() {}
 
@@ -64,6 +70,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool enableCalled_ = false;  // Enabled ran without a matching Disabled
     bool startQueued_ = false;
     bool destroyed_ = false;
+    std::uint8_t callsLeftToBase_ = 0;  // FrameCall bits whose base version ran
 };
 
 }  // namespace engine

@@ -22,10 +22,10 @@ void Frame::Tick() {
     parts_.systems.Each([&](System& s) { s.EarlyUpdate(engine); });
     RunFixedSteps();
     parts_.objects.RunStarts();
-    parts_.objects.CallEachRunning(&Component::Update, "Update");
+    parts_.objects.CallEachRunning(FrameCall::Update);
     parts_.routines.Step(time);
     parts_.systems.Each([&](System& s) { s.AfterRoutines(engine); });
-    parts_.objects.CallEachRunning(&Component::AfterUpdate, "AfterUpdate");
+    parts_.objects.CallEachRunning(FrameCall::AfterUpdate);
     parts_.objects.RunDestroyQueue(time.time);
     parts_.objects.Compact();
     parts_.systems.Each([&](System& s) { s.Render(engine); });
@@ -45,7 +45,7 @@ void Frame::RunFixedSteps() {
         time.inFixedStep = true;
         parts_.systems.Each(
             [&](System& s) { s.FixedStep(parts_.engine, static_cast<float>(fdt)); });
-        parts_.objects.CallEachRunning(&Component::Step, "Step");
+        parts_.objects.CallEachRunning(FrameCall::Step);
         time.inFixedStep = false;
     }
     // Too far behind: drop the backlog instead of spiralling.

@@ -1,6 +1,7 @@
 #include "platform/core/ObjectLifecycle.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 
@@ -31,7 +32,9 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 ObjectLifecycle::ObjectLifecycle(Engine& engine, RoutineScheduler& routines)
-    : engine_(engine), routines_(routines) {}
+    : engine_(engine), routines_(routines) {
+    trimQueue_.reserve(64);
+}
 
 // ---------------------------------------------------------------- creation
 
@@ -87,8 +90,11 @@ void ObjectLifecycle::Register(Component& c) {
 }
 
 void ObjectLifecycle::NoteRunning(const Component& c) {
+    constexpr std::uint8_t kAllCalls = 7;
     if (c.slot_ < components_.size() && components_[c.slot_] == &c)
-        running_[c.slot_] = c.started_ && c.enableCalled_ && !c.destroyed_;
+        running_[c.slot_] = c.started_ && c.enableCalled_ && !c.destroyed_
+                                ? kAllCalls & static_cast<std::uint8_t>(~c.callsLeftToBase_)
+                                : 0;
 }
 
 void ObjectLifecycle::Wake(Component& c) {
@@ -184,7 +190,11 @@ void ObjectLifecycle::DestroyComponentNow(Component& c) {
         if (it != startQueue_.end()) *it = nullptr;
         c.startQueued_ = false;
     }
-    if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+        components_[c.slot_] = nullptr;
+        firstFreedComponent_ = std::min(firstFreedComponent_, c.slot_);
+    }
+    if (c.owner_ && !c.owner_->destroyed_) trimQueue_.push_back(c.owner_);
     compactPending_ = true;
 }
 
@@ -194,6 +204,7 @@ void ObjectLifecycle::DestroyNow(GameObject& root) {
     CollectSubtree(root, all);
     for (GameObject* o : all) {
         o->destroyed_ = true;
+        firstFreedObject_ = std::min(firstFreedObject_, o->slot_);
         for (std::size_t i = 0; i < o->components_.size(); ++i)
             DestroyComponentNow(*o->components_[i]);
     }
@@ -241,14 +252,16 @@ void ObjectLifecycle::Compact() {
     compactPending_ = false;
     routines_.Purge();
     // Components first: their owners' lists drop destroyed entries.
-    for (auto& o : objects_) {
-        if (!o || o->destroyed_) continue;
+    for (GameObject* o : trimQueue_) {
+        if (o->destroyed_) continue;  // goes whole below
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; }),
                  cs.end());
     }
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < components_.size(); ++r) {
+    trimQueue_.clear();
+    std::size_t w = std::min(firstFreedComponent_, components_.size());
+    firstFreedComponent_ = SIZE_MAX;
+    for (std::size_t r = w; r < components_.size(); ++r) {
         if (!components_[r]) continue;
         components_[r]->slot_ = w;
         running_[w] = running_[r];
@@ -258,8 +271,9 @@ void ObjectLifecycle::Compact() {
     running_.resize(w);
     // Objects: release destroyed ones, children before parents.
     std::vector<std::shared_ptr<GameObject>> dead;
-    w = 0;
-    for (std::size_t r = 0; r < objects_.size(); ++r) {
+    w = std::min(firstFreedObject_, objects_.size());
+    firstFreedObject_ = SIZE_MAX;
+    for (std::size_t r = w; r < objects_.size(); ++r) {
         if (!objects_[r]) continue;
         if (objects_[r]->destroyed_) {
             dead.push_back(std::move(objects_[r]));
@@ -297,12 +311,31 @@ void ObjectLifecycle::RunStarts() {
     startQueue_.clear();
 }
 
-void ObjectLifecycle::CallEachRunning(void (Component::*call)(), const char* what) {
+void ObjectLifecycle::CallEachRunning(FrameCall call) {
+    const auto bit = static_cast<std::uint8_t>(call);
+    void (Component::*method)() = call == FrameCall::Step     ? &Component::Step
+                                  : call == FrameCall::Update ? &Component::Update
+                                                              : &Component::AfterUpdate;
+    const char* what = call == FrameCall::Step     ? "Step"
+                       : call == FrameCall::Update ? "Update"
+                                                   : "AfterUpdate";
+    const std::uint64_t lanes = 0x0101010101010101ull * bit;
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (!running_[i]) continue;
+        // Nearly every slot has nothing to call (pooled copies, droplets): eight at a time
+        // past those.
+        while (i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, running_.data() + i, sizeof eight);
+            if (eight & lanes) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        if (!(running_[i] & bit)) continue;
         Component* c = components_[i];
-        SafeCall(*c, what, [&] { (c->*call)(); });
+        SafeCall(*c, what, [&] { (c->*method)(); });
+        // The base version ran, which does nothing else: no more of this call for it.
+        if (c->callsLeftToBase_ & bit) running_[i] &= static_cast<std::uint8_t>(~bit);
     }
 }
 

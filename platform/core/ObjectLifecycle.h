@@ -70,9 +70,9 @@ class ObjectLifecycle {
     // The frame.
     /// Start for every component enabled since the last call.
     void RunStarts();
-    /// Calls `call` (Step, Update, AfterUpdate) on the components that run; those
-    /// added meanwhile wait for the next pass.
-    void CallEachRunning(void (Component::*call)(), const char* what);
+    /// Makes `call` on the components that run and have one of their own; those added
+    /// meanwhile wait for the next pass.
+    void CallEachRunning(FrameCall call);
 
     // Scenes.
     /// Moves the object's root, with all below it, into `kept`.
@@ -104,15 +104,23 @@ class ObjectLifecycle {
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::unordered_map<int, GameObject*> byId_;
     std::vector<Component*> components_;
-    // Per slot of components_: started, enabled and not destroyed. The per-frame loops
-    // read this dense array and touch only the components that run, instead of fetching
-    // every component (pooled copies sitting inactive are most of them).
+    // Per slot of components_: the FrameCall bits it gets, none unless started, enabled and
+    // not destroyed, and none its type leaves to the base. The per-frame loops read this
+    // dense array and touch only the components that have a call to make, instead of
+    // fetching every component (pooled copies sitting inactive are most of them, and the
+    // running droplets have no per-frame call at all).
     std::vector<std::uint8_t> running_;
     std::size_t liveObjects_ = 0;
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
     std::vector<DelayedDestroy> delayed_;
+    // Where Compact has work, so that it need not visit every object and component: the
+    // objects that lost a component and stay, and the first slot of each list that
+    // destruction emptied (nothing before it moves).
+    std::vector<GameObject*> trimQueue_;
+    std::size_t firstFreedComponent_ = SIZE_MAX;
+    std::size_t firstFreedObject_ = SIZE_MAX;
     int nextInstanceId_ = 0;
     bool compactPending_ = false;
 };

@@ -156,12 +156,31 @@ void Physics2DSystem::CreateBody(Rigidbody2D& rb) {
     rb.hasPendingVelocity_ = false;
 }
 
+void Physics2DSystem::SetAttached(Collider2D& c, Rigidbody2D* rb) {
+    if (c.attached_ == rb) return;
+    if (c.attached_) --c.attached_->attachedColliders_;
+    if (rb) ++rb->attachedColliders_;
+    c.attached_ = rb;
+}
+
 void Physics2DSystem::DestroyBody(Rigidbody2D& rb) {
     if (rb.body_.IsNull()) return;
-    // Shapes go with the body; the colliders wait for the body to come back.
-    for (auto& [id, c] : colliders_) {
-        if (c->attached_ == &rb) {
-            c->attached_ = nullptr;
+    // Shapes go with the body; the colliders wait for the body to come back. They sit below
+    // its object, unless one was moved elsewhere since it was attached: only then are all
+    // colliders looked through (a droplet leaving play must not cost a walk over the flood).
+    std::vector<Collider2D*> cols = std::move(scratchColliders_);
+    cols.clear();
+    CollectOwnColliders(rb.gameObject(), cols);
+    for (Collider2D* c : cols) {
+        if (c->attached_ != &rb) continue;
+        SetAttached(*c, nullptr);
+        c->shape_ = {};
+    }
+    scratchColliders_ = std::move(cols);
+    if (rb.attachedColliders_ > 0) {
+        for (auto& [id, c] : colliders_) {
+            if (c->attached_ != &rb) continue;
+            SetAttached(*c, nullptr);
             c->shape_ = {};
         }
     }
@@ -193,7 +212,7 @@ void Physics2DSystem::Attach(Collider2D& c) {
         return World::Of(body) ? c.MakeShape(body, def, toBody) : ShapeId{};
     };
     if (rb && !rb->body_.IsNull()) {
-        c.attached_ = rb;
+        SetAttached(c, rb);
         c.shape_ = make(rb->body_, glm::inverse(BodyFrame(rb->transform())) * ct.LocalToWorld());
     } else {
         BodyDef bd;
@@ -218,11 +237,14 @@ void Physics2DSystem::Detach(Collider2D& c) {
         world_.DestroyShape(c.shape_);
     }
     c.shape_ = {};
-    c.attached_ = nullptr;
+    SetAttached(c, nullptr);
 }
 
 void Physics2DSystem::SyncToWorld(float dt) {
     for (Rigidbody2D* rb : bodies_) {
+        // A body switched off takes its place when switched on again (SetSimulated): still
+        // water moves hundreds of them a step, and none of those moves touches anything.
+        if (!rb->simulated_ && rb->bodyType != BodyKind::Kinematic) continue;
         const Transform& t = rb->transform();
         if (t.Version() == rb->syncedVersion_) {
             if (rb->driven_) {
@@ -257,9 +279,30 @@ void Physics2DSystem::SyncToWorld(float dt) {
     }
 }
 
+void Physics2DSystem::PlaceSwitchedOn(Rigidbody2D& rb) {
+    const Transform& t = rb.transform();
+    if (t.Version() == rb.syncedVersion_) return;
+    const Vec3 p = t.Position();
+    world_.SetTransform(rb.body_, Vec2(p.x, p.y), AngleOf(t.Rotation()));
+    rb.syncedVersion_ = t.Version();
+}
+
 void Physics2DSystem::SyncFromWorld() {
-    // Only what the step moved: every awake body, none of the sleeping ones.
-    for (const BodyMove& m : world_.MovedBodies()) {
+    // Only what the step moved: every awake body, none of the sleeping ones. Their
+    // components and objects lie scattered in memory: each is asked for a few moves ahead
+    // (the component first, then the object it names).
+    const std::span<const BodyMove> moved = world_.MovedBodies();
+    auto bodyAt = [&](std::size_t i) -> Rigidbody2D* {
+        const std::size_t slot = moved[i].body.index1 - 1;
+        return slot < bySlot_.size() ? bySlot_[slot] : nullptr;
+    };
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (i + 2 * kAhead < moved.size())
+            if (Rigidbody2D* ahead = bodyAt(i + 2 * kAhead)) __builtin_prefetch(ahead);
+        if (i + kAhead < moved.size())
+            if (Rigidbody2D* ahead = bodyAt(i + kAhead)) __builtin_prefetch(&ahead->transform());
+        const BodyMove& m = moved[i];
         const std::size_t slot = m.body.index1 - 1;
         Rigidbody2D* rb = slot < bySlot_.size() ? bySlot_[slot] : nullptr;
         if (!rb || rb->body_ != m.body || rb->bodyType == BodyKind::Static) continue;
@@ -380,7 +423,10 @@ void Rigidbody2D::SetAngularVelocity(float omega) {
 
 void Rigidbody2D::SetSimulated(bool on) {
     simulated_ = on;
-    if (World* w = World::Of(body_)) w->SetEnabled(body_, on);
+    World* w = World::Of(body_);
+    if (!w) return;
+    if (on && system_ && bodyType != BodyKind::Kinematic) system_->PlaceSwitchedOn(*this);
+    w->SetEnabled(body_, on);
 }
 
 bool Rigidbody2D::IsAwake() const {

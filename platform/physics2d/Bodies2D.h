@@ -85,7 +85,8 @@ class Rigidbody2D : public Component {
     bool hasPendingVelocity_ = false;
     Vec2 pendingVelocity_{0};
     unsigned syncedVersion_ = 0;
-    bool driven_ = false;  // kinematic, moved by its transform in the last step
+    bool driven_ = false;        // kinematic, moved by its transform in the last step
+    int attachedColliders_ = 0;  // colliders whose shapes are on this body
 };
 
 class Collider2D : public Component {
@@ -209,7 +210,11 @@ class Physics2DSystem : public System {
     void Detach(Collider2D& c);
     void CreateBody(Rigidbody2D& rb);
     void DestroyBody(Rigidbody2D& rb);
+    /// Points the collider at its body (or none), keeping the bodies' counts.
+    static void SetAttached(Collider2D& c, Rigidbody2D* rb);
     void SyncToWorld(float dt);
+    /// Gives a body being switched on the place its object moved to while it was off.
+    void PlaceSwitchedOn(Rigidbody2D& rb);
     void SyncFromWorld();
     void Dispatch();
 

@@ -89,6 +89,14 @@ Verdict CircleInPolygon(b2Vec2 centre, float radius, const b2Polygon& p, float* 
     return Verdict::Unsure;
 }
 
+// The parts of a shape's record that a droplet's check reads before its slack ends it.
+void PrefetchForTriggers(const ShapeRecord& s) {
+    __builtin_prefetch(&s.alive);
+    __builtin_prefetch(&s.circle);
+    __builtin_prefetch(&s.triggerStamp);
+    __builtin_prefetch(&s.triggerTouched);
+}
+
 // How far apart two boxes are along the axis where they are farthest (0 if overlapping):
 // one must move at least that far to touch the other.
 float Gap(const b2AABB& a, const b2AABB& b) {
@@ -194,9 +202,26 @@ void World::Impl::UpdateTriggers() {
     }
     // Bodies Box2D moved in this step (every awake one), in its deterministic order.
     const b2BodyEvents moves = b2World_GetBodyEvents(world);
-    for (int i = 0; i < moves.moveCount; ++i) {
-        const auto slot = static_cast<std::uint32_t>(
+    auto bodySlot = [&](int i) {
+        return static_cast<std::uint32_t>(
             reinterpret_cast<std::uintptr_t>(moves.moveEvents[i].userData) - 1);
+    };
+    // Nearly every droplet's check ends at its slack, so the pass mostly waits for the
+    // records of a thousand bodies scattered in memory: they are asked for ahead, the body
+    // two strides before its shapes (which the body names).
+    constexpr int kAhead = 8;
+    for (int i = 0; i < moves.moveCount; ++i) {
+        if (i + 2 * kAhead < moves.moveCount) {
+            const std::uint32_t b = bodySlot(i + 2 * kAhead);
+            if (b < bodies.size()) __builtin_prefetch(&bodies[b]);
+        }
+        if (i + kAhead < moves.moveCount) {
+            const std::uint32_t b = bodySlot(i + kAhead);
+            if (b < bodies.size())
+                for (std::uint32_t s : bodies[b].shapes)
+                    if (s < shapes.size()) PrefetchForTriggers(shapes[s]);
+        }
+        const std::uint32_t slot = bodySlot(i);
         if (slot >= bodies.size()) continue;
         for (std::uint32_t s : bodies[slot].shapes)
             CheckTriggers(s, &moves.moveEvents[i].transform);

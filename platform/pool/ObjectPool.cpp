@@ -75,8 +75,14 @@ GameObject* Spawn(GameObject* templ, const Vec3& position, const Quat& rotation)
     if (entry.cursor >= copies.size()) entry.cursor = 0;
     const std::size_t n = copies.size();
     std::size_t gone = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = (entry.cursor + k) % n;
+    // At the flood's peak nearly every copy is in play and the search runs over all of
+    // them, waiting on each one's memory: the copies a few places on are asked for ahead.
+    constexpr std::size_t kAhead = 8;
+    std::size_t i = entry.cursor, ahead = entry.cursor;
+    for (std::size_t k = 0; k < kAhead && k < n; ++k) ahead = ahead + 1 == n ? 0 : ahead + 1;
+    for (std::size_t k = 0; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
+        __builtin_prefetch(copies[ahead].object);
+        ahead = ahead + 1 == n ? 0 : ahead + 1;
         const Copy& c = copies[i];
         if (c.Gone()) {
             ++gone;

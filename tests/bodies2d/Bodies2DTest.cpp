@@ -161,3 +161,38 @@ TEST(Bodies2DTwoEngines, EachComponentReachesItsOwnEnginesWorldThroughItsIds) {
     EXPECT_TRUE(ca->OverlapPoint({0, 0}));
     EXPECT_TRUE(cb->OverlapPoint({0, 0}));
 }
+
+TEST_F(Bodies2DTest, CollidersLetGoOfTheirBodyWhenItGoesWhereverTheyHaveMoved) {
+    GameObject* b = Ball({0, 5, 0});
+    auto* rb = b->GetComponent<Rigidbody2D>();
+    auto* own = b->GetComponent<CircleCollider2D>();
+    GameObject* child = engine.CreateGameObject("child");
+    child->transform().SetParent(&b->transform(), false);
+    auto* moved = child->AddComponent<CircleCollider2D>();
+    ASSERT_EQ(moved->attachedRigidbody(), rb);
+    child->transform().SetParent(nullptr);  // no longer below the body, still on it
+    rb->SetEnabled(false);
+    EXPECT_EQ(own->attachedRigidbody(), nullptr);
+    EXPECT_EQ(moved->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(moved->shape().IsNull());
+    rb->SetEnabled(true);  // only what is below it comes back
+    EXPECT_EQ(own->attachedRigidbody(), rb);
+    EXPECT_EQ(moved->attachedRigidbody(), nullptr);
+}
+
+TEST_F(Bodies2DTest, BodySwitchedOffIsWhereItsObjectWentTheMomentItIsSwitchedOn) {
+    GameObject* b = Ball({0, 5, 0});
+    auto* rb = b->GetComponent<Rigidbody2D>();
+    Run(1);
+    rb->SetSimulated(false);
+    for (float x : {2.0f, 4.0f, 6.0f}) {  // moved by the game while off, frames apart
+        b->transform().SetPosition({x, 5, 0});
+        Run(1);
+        EXPECT_EQ(physics.OverlapPoint({x, 5}), nullptr) << x;
+    }
+    rb->SetSimulated(true);
+    EXPECT_EQ(physics.OverlapPoint({6, 5}), b->GetComponent<CircleCollider2D>());
+    Run(1);
+    EXPECT_NEAR(b->transform().Position().x, 6.0f, 1e-4f);
+    EXPECT_LT(b->transform().Position().y, 5.0f);  // and falls from there
+}

@@ -77,6 +77,71 @@ TEST_F(CoreTest, DisabledComponentStartsWhenFirstEnabled) {
               (std::vector<std::string>{"r.Enabled", "r.Start", "r.Update", "r.AfterUpdate"}));
 }
 
+// The frame stops making a call a component has no override for; the calls it does
+// override keep coming every frame, also after it was switched off and on again.
+TEST_F(CoreTest, EachComponentGetsTheFrameCallsItOverridesEveryFrame) {
+    struct StepOnly : Component {
+        void Step() override { g_calls->push_back("s.Step"); }
+    };
+    struct AfterUpdateOnly : Component {
+        void AfterUpdate() override { g_calls->push_back("a.AfterUpdate"); }
+    };
+    struct DerivedStep : StepOnly {};  // the override comes from its base class
+    // Idle components around them, as many as fill the frame's scans past eight at a time.
+    for (int i = 0; i < 13; ++i) engine.CreateGameObject("idle")->AddComponent<Component>();
+    GameObject* o = engine.CreateGameObject("a");
+    o->AddComponent<StepOnly>();
+    o->AddComponent<AfterUpdateOnly>();
+    o->AddComponent<Component>();  // none of its own: nothing to record, nothing may break
+    for (int i = 0; i < 6; ++i) engine.CreateGameObject("idle")->AddComponent<Component>();
+    GameObject* d = engine.CreateGameObject("d");
+    d->AddComponent<DerivedStep>();
+    const std::vector<std::string> frame{"s.Step", "s.Step", "a.AfterUpdate"};
+    for (int i = 0; i < 3; ++i) {
+        calls.clear();
+        engine.Tick();
+        EXPECT_EQ(calls, frame) << "frame " << i;
+    }
+    o->SetActive(false);
+    engine.Tick();
+    o->SetActive(true);
+    calls.clear();
+    engine.Tick();
+    EXPECT_EQ(calls, frame) << "after switching off and on";
+}
+
+// Compaction after destruction in the middle of the lists: what stays keeps running, what
+// went never runs again, and an object that lost a component no longer lists it.
+TEST_F(CoreTest, DestructionAmidTheListsLeavesTheRestWhole) {
+    struct Counter : Component {
+        int* updates = nullptr;
+        void Update() override { ++*updates; }
+    };
+    constexpr int kObjects = 6;
+    int updates[kObjects] = {};
+    std::vector<GameObject*> o;
+    std::vector<Counter*> c;
+    for (int i = 0; i < kObjects; ++i) {
+        o.push_back(engine.CreateGameObject("o" + std::to_string(i)));
+        c.push_back(o.back()->AddComponent<Counter>());
+        c.back()->updates = &updates[i];
+    }
+    const std::size_t before = engine.objects().size();
+    engine.Tick();
+    engine.Destroy(o[1]);
+    engine.Destroy(c[3]);
+    engine.Tick();
+    engine.Destroy(c[4]);  // slots moved by the last compaction
+    engine.Destroy(o[5]);
+    engine.Tick();
+    engine.Tick();
+    EXPECT_EQ(engine.objects().size(), before - 2);
+    EXPECT_TRUE(o[3]->components().empty());
+    EXPECT_TRUE(o[4]->components().empty());
+    EXPECT_EQ((std::vector<int>(updates, updates + kObjects)),
+              (std::vector<int>{4, 2, 4, 2, 3, 3}));
+}
+
 TEST_F(CoreTest, DelayedDestroyWaitsGameTime) {
     GameObject* o = engine.CreateGameObject("a");
     const int id = o->Id();
