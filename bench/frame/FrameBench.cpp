@@ -11,18 +11,17 @@
 // `@ratio` is therefore the frames of the pour over the bare steps of the pour (sums, the
 // level's first frame left out), where both step the moving droplets. With --bare-sensors it runs
 // Box2D's own sensor pass over the same sensors instead, and `@sensor_pass_ms` sets the engine's
-// trigger pass beside Box2D's (its own profile). With --no-bare there is no bare world: the run
-// counts the heap allocations of every thread of the process (the physics workers too) through the
-// pour and the settled frames, and its peak resident memory is the engine's alone. The level's
-// first frame, where every object of it starts, is counted apart from the pour's frames after it.
-// W (default: the game's, the cores up to 4) is the 2D world's threads. With one, times are
-// this thread's CPU time (time the shared machine spends elsewhere does not count); with
-// more, the workers' time is not this thread's, so times are wall time. Every frame is one
-// fixed step of 1/60 s. Lines starting with '@' are for scripts/bench.
-// With --window the level is also drawn into a window every frame, as the game draws it,
-// and only the peak resident memory is the figure (the bare world is left out of that run,
-// its bodies would count against the game's memory; frame times there include the software
-// rasteriser and are shown for information).
+// trigger pass beside Box2D's (its own profile), medians of the pour's frames. With --no-bare there
+// is no bare world: the run counts the heap allocations of every thread of the process (the physics
+// workers too) through the pour and the settled frames, and its peak resident memory is the
+// engine's alone. The level's first frame, where every object of it starts, is counted apart from
+// the pour's frames after it. W (default: the game's, the cores up to 4) is the 2D world's threads.
+// With one, times are this thread's CPU time (time the shared machine spends elsewhere does not
+// count); with more, the workers' time is not this thread's, so times are wall time. Every frame is
+// one fixed step of 1/60 s. Lines starting with '@' are for scripts/bench. With --window the level
+// is also drawn into a window every frame, as the game draws it, and only the peak resident memory
+// is the figure (the bare world is left out of that run, its bodies would count against the game's
+// memory; frame times there include the software rasteriser and are shown for information).
 #include <sys/resource.h>
 #include <time.h>
 
@@ -227,7 +226,7 @@ int main(int argc, char** argv) {
     int fill = 0;
     double pourEngineMs = 0, pourBareMs = 0;
     double pourParts[kParts + 1] = {};  // and Box2D's whole step, its own clock
-    std::vector<double> pourStepped;
+    std::vector<double> pourStepped, pourTriggerMs, pourSensorMs;  // a frame each
     const double fillStart = WallMs();
     for (; level.Alive() < droplets && fill < 60 * 120; ++fill) {
         bare.FollowEngine();  // outside the clocks
@@ -253,7 +252,9 @@ int main(int argc, char** argv) {
         pourEngineMs += engineMs;
         pourBareMs += bareMs;
         pourStepped.push_back(bare.SteppedCount());
+        pourTriggerMs.push_back(level.physics().world().Stats().triggerPassMs);
         const b2Profile p = b2World_GetProfile(bare.world());
+        pourSensorMs.push_back(p.sensors);
         for (std::size_t k = 0; k < kParts; ++k) pourParts[k] += p.*kPartFields[k];
         pourParts[kParts] += p.step;
     }
@@ -369,9 +370,15 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::printf("%-40s %10.3f %10s %10.2f\n", "frame / bare step through the pour", pourRatio, "",
                 bareSensors ? 0.0 : 1.10);
-    const double enginePass = Quantile(triggerMs, 0.5), box2dPass = Quantile(bareParts[4], 0.5);
-    std::printf("%-40s %7.3f ms %7.3f ms\n", "  the engine's trigger pass (wall)", enginePass,
-                Quantile(triggerMs, 0.9));
+    std::printf("%-40s %7.3f ms %7.3f ms\n", "  the engine's trigger pass (wall)",
+                Quantile(triggerMs, 0.5), Quantile(triggerMs, 0.9));
+    // The trigger passes where droplets move: through the pour (medians of its frames).
+    const double enginePass = pourTriggerMs.empty() ? 0.0 : Quantile(pourTriggerMs, 0.5);
+    const double box2dPass = pourSensorMs.empty() ? 0.0 : Quantile(pourSensorMs, 0.5);
+    std::printf(
+        "  trigger passes through the pour (medians, wall): the engine's %.3f ms, "
+        "Box2D's %.3f ms\n",
+        enginePass, box2dPass);
     std::printf("%-40s %10llu %10s %10d\n", "heap allocations in all frames (malloc)",
                 static_cast<unsigned long long>(allocations), "", 0);
     std::printf("%-40s %10llu\n", "  of them through operator new",
