@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "app/play/FluidEmitter.h"
@@ -24,6 +25,36 @@ constexpr float kFloorSlack = 0.01f;
 // The lid moves when the surface moved more than this, m.
 constexpr float kLidSlack = 0.002f;
 constexpr float kGravity = 9.81f;  // m/s^2, the world's: the broken glass's water falls so
+
+// How the broken glass's water pours out (chosen by eye on level 6's first glass). Over the
+// break it sinks fastest, by the walls slowest: the surface dips over the hole and the
+// stream is densest there, a column sinking at kSinkNearBreak times the pour's speed over
+// the break and kSinkAtWalls at the walls, in between along the distance.
+constexpr float kSinkNearBreak = 1.4f;
+constexpr float kSinkAtWalls = 0.6f;
+// A droplet leaves up to this many diameters past its column's lowest place, its own share
+// of it: the water falls out in ragged strands, not in rows.
+constexpr float kLeaveSpread = 1.5f;
+// Droplets leave up to this far (in radii) to either side of their column, faster than the
+// water by up to this share, and drawn in toward the break at this rate (1/s: m/s per m
+// from it) plus or minus kSideJitter m/s.
+constexpr float kSideOffset = 0.35f;
+constexpr float kFallJitter = 0.5f;
+constexpr float kFunnel = 0.8f;
+constexpr float kSideJitter = 0.15f;
+
+// A number in [0, 1) of its own for each place of the water and each use (salt): the same
+// on every run.
+float Scatter(std::size_t column, std::size_t slot, std::uint32_t salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(column) * 0x9E3779B1u;
+    h ^= (static_cast<std::uint32_t>(slot) + salt * 0x632BE5ABu) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
+}
 }  // namespace
 
 bool StillWater::Holds(const engine::GameObject& o) const {
@@ -140,10 +171,11 @@ void StillWater::LayOutColumns() {
         columns_[static_cast<std::size_t>(i)].x =
             n > 1 ? left_ + radius_ + step * static_cast<float>(i) : 0.5f * (left_ + right_);
     // Room for a column as tall as the area and more (the bar bends below its floor).
-    const auto perColumn = static_cast<std::size_t>((top_ - floor_) / (2 * radius_)) + 8;
-    for (Column& c : columns_) {
-        c.bottom = std::numeric_limits<float>::lowest();
-        c.droplets.reserve(perColumn);
+    perColumn_ = static_cast<std::size_t>((top_ - floor_) / (2 * radius_)) + 8;
+    places_.assign(columns_.size() * perColumn_, HeldDroplet{});
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        columns_[i].bottom = std::numeric_limits<float>::lowest();
+        columns_[i].first = i * perColumn_;
     }
     FollowBar();
 }
@@ -181,7 +213,7 @@ void StillWater::FollowBar() {
         const float bottom = FloorAt(c.x) + radius_ + (i % 2 == 1 ? radius_ : 0.0f);
         if (std::abs(bottom - c.bottom) < kFloorSlack) continue;
         c.bottom = bottom;
-        for (std::size_t k = 0; k < c.droplets.size(); ++k) Place(c, *c.droplets[k].body, k);
+        for (std::size_t k = 0; k < c.size; ++k) Place(c, *At(c, k).body, k);
     }
     MoveLid();
 }
@@ -189,8 +221,8 @@ void StillWater::FollowBar() {
 void StillWater::LetGoOfTheMoved() {
     for (Column& c : columns_) {
         bool gone = false;
-        for (std::size_t k = 0; k < c.droplets.size(); ++k) {
-            const HeldDroplet& h = c.droplets[k];
+        for (std::size_t k = 0; k < c.size; ++k) {
+            HeldDroplet& h = At(c, k);
             const bool alive = !h.ref.expired() && !h.body->IsDestroyed();
             if (alive && h.body->gameObject().activeInHierarchy()) {
                 const engine::Vec3 p = h.body->transform().Position();
@@ -207,11 +239,14 @@ void StillWater::LetGoOfTheMoved() {
                 held_.erase(h.id);
             }
             if (onLeave) onLeave();
-            c.droplets[k].body = nullptr;
+            h.body = nullptr;
         }
         if (!gone) continue;
-        std::erase_if(c.droplets, [](const HeldDroplet& h) { return h.body == nullptr; });
-        for (std::size_t k = 0; k < c.droplets.size(); ++k) Place(c, *c.droplets[k].body, k);
+        const auto begin = places_.begin() + static_cast<std::ptrdiff_t>(c.first);
+        const auto end = std::remove_if(begin, begin + static_cast<std::ptrdiff_t>(c.size),
+                                        [](const HeldDroplet& h) { return h.body == nullptr; });
+        c.size = static_cast<std::size_t>(end - begin);
+        for (std::size_t k = 0; k < c.size; ++k) Place(c, *At(c, k).body, k);
     }
 }
 
@@ -224,17 +259,17 @@ bool StillWater::Take(p2::Rigidbody2D& body) {
     const float x = body.transform().Position().x;
     Column* into = nullptr;
     for (Column& c : columns_) {
-        if (c.NextSlot(d) >= lowest + d) continue;
+        if (c.NextSlot(d) >= lowest + d || c.size == perColumn_) continue;
         if (!into || std::abs(c.x - x) < std::abs(into->x - x)) into = &c;
     }
     // Never above the counted area: a droplet resting up there would not be counted as a
     // body either, so it stays one.
-    if (!into || SlotY(*into, into->droplets.size()) + radius_ > top_) return false;
+    if (!into || SlotY(*into, into->size) + radius_ > top_) return false;
     body.SetVelocity(engine::Vec2(0));
     body.SetSimulated(false);
     held_.insert(body.gameObject().Id());
-    into->droplets.push_back({body.weak_from_this(), &body, body.gameObject().Id()});
-    Place(*into, body, into->droplets.size() - 1);
+    At(*into, into->size) = {body.weak_from_this(), &body, body.gameObject().Id()};
+    Place(*into, body, into->size++);
     return true;
 }
 
@@ -252,7 +287,7 @@ void StillWater::MoveLid() {
     float sum = 0;
     int filled = 0;
     for (const Column& c : columns_) {
-        if (c.droplets.empty()) continue;
+        if (c.size == 0) continue;
         sum += c.NextSlot(d) - radius_;
         ++filled;
     }
@@ -280,6 +315,16 @@ void StillWater::Release() {
     if (released_) return;
     released_ = true;
     fallsAway_ = Bar && !Bar->IsDestroyed() && Bar->isLevelEnd;
+    // The bar gives way where it bent deepest.
+    breakX_ = 0.5f * (left_ + right_);
+    float deepest = std::numeric_limits<float>::max();
+    for (const Column& c : columns_) {
+        const float floor = FloorAt(c.x);
+        if (floor < deepest - 1e-4f) {
+            deepest = floor;
+            breakX_ = c.x;
+        }
+    }
     Bar = nullptr;
     onLeave = nullptr;  // the counter goes with the break; what pours out is no longer counted
     candidates_.clear();
@@ -297,41 +342,61 @@ void StillWater::PourOut(float dt) {
     sunk_ += sinkSpeed_ * dt;
     pourSeconds_ += dt;
     const bool fallen = fallsAway_ && pourSeconds_ >= kFallAwaySeconds;
-    const engine::Vec2 velocity(0, -sinkSpeed_);
+    const float halfWidth = std::max({breakX_ - left_, right_ - breakX_, radius_});
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         Column& c = columns_[i];
-        // Each column's droplets leave at a phase of their own (spread evenly by the golden
-        // ratio), so the water falls out as a curtain of droplets, not row after row.
-        const float phase = 2 * radius_ * std::fmod(0.618034f * static_cast<float>(i), 1.0f);
-        for (std::size_t k = c.poured; k < c.droplets.size(); ++k) {
-            HeldDroplet& h = c.droplets[k];
+        // Falling away whole, every column sinks alike; pouring out, faster over the break.
+        const float fromBreak = std::min(std::abs(c.x - breakX_) / halfWidth, 1.0f);
+        const float rate =
+            fallsAway_ ? 1.0f : kSinkNearBreak + (kSinkAtWalls - kSinkNearBreak) * fromBreak;
+        const float sunk = sunk_ * rate, sunkBefore = before * rate;
+        for (std::size_t k = c.poured; k < c.size; ++k) {
+            HeldDroplet& h = At(c, k);
             if (!h.body) continue;
-            const float y = SlotY(c, k) - sunk_;
+            const float y = SlotY(c, k) - sunk;
             const bool alive = !h.ref.expired() && !h.body->IsDestroyed();
             bool free = !alive || !h.body->gameObject().activeInHierarchy();
             if (!free) {
                 // Taken from its place by the game's hand: a body of its own again at once.
                 const engine::Vec3 p = h.body->transform().Position();
-                free =
-                    std::abs(p.x - c.x) >= 1e-4f || std::abs(p.y - (SlotY(c, k) - before)) >= 1e-4f;
+                free = std::abs(p.x - c.x) >= 1e-4f ||
+                       std::abs(p.y - (SlotY(c, k) - sunkBefore)) >= 1e-4f;
             }
             // Past the lowest place: out of the open bottom (or the whole fall is over).
-            const bool out = fallsAway_ ? fallen : y < c.bottom - phase;
+            const float spread = 2 * radius_ * kLeaveSpread * Scatter(i, k, 0);
+            const bool out = fallsAway_ ? fallen : y < c.bottom - spread;
             if (!free && !out) {
-                Place(c, *h.body, k, sunk_);
+                Place(c, *h.body, k, sunk);
                 continue;
             }
             held_.erase(h.id);
             if (alive) {
-                if (out && !free) Place(c, *h.body, k, sunk_);
                 h.body->SetSimulated(true);
-                // Moving as the water it left, so it falls on ahead of the rows behind.
-                if (out && !free) h.body->SetVelocity(velocity);
+                if (out && !free) Leave(c, i, k, *h.body, sunk, rate);
             }
             h.body = nullptr;
             // The lowest still place moves up past the droplets gone.
-            while (c.poured < c.droplets.size() && !c.droplets[c.poured].body) ++c.poured;
+            while (c.poured < c.size && !At(c, c.poured).body) ++c.poured;
         }
     }
     if (held_.empty()) columns_.clear();
+}
+
+void StillWater::Leave(Column& column, std::size_t index, std::size_t slot, p2::Rigidbody2D& body,
+                       float sunk, float rate) const {
+    Place(column, body, slot, sunk);
+    // Moving as the water it left, so it falls on ahead of the rows behind; pouring out of
+    // a broken bottom, each a little its own way and drawn toward the break.
+    const engine::Vec2 velocity(0, -sinkSpeed_ * rate);
+    if (fallsAway_) {
+        body.SetVelocity(velocity);
+        return;
+    }
+    engine::Transform& t = body.transform();
+    const engine::Vec3 p = t.Position();
+    const float x = p.x + kSideOffset * radius_ * (2 * Scatter(index, slot, 1) - 1);
+    t.SetPosition(engine::Vec3(x, p.y, p.z));
+    const float fall = 1 + kFallJitter * Scatter(index, slot, 2);
+    const float side = kFunnel * (breakX_ - x) + kSideJitter * (2 * Scatter(index, slot, 3) - 1);
+    body.SetVelocity(engine::Vec2(side, velocity.y * fall));
 }

@@ -9,10 +9,12 @@
 // liquid is still one field. One static lid, its top at the water's surface, is what new droplets
 // land on; it rises as the volume grows. Release() opens the glass's bottom when its bar
 // breaks. Under a glass whose break goes on to another stage, the volume sinks out of it as
-// one body of water, falling as the water would but no faster than kPourSpeed, and each
-// droplet becomes a body again as it passes where the bottom was, moving as the water moved:
-// the water pours on into the stage below over a few seconds instead of becoming a thousand
-// bodies in one step. Under the level's last glass nothing is left to play: the volume falls
+// one body of water, falling as the water would but no faster than about kPourSpeed (faster
+// over the break, where the surface dips, slower by the walls), and each droplet becomes a
+// body again a little past where the bottom was, moving as the water moved, a little its own
+// way and drawn toward the break: the water pours on into the stage below over a few
+// seconds, a stream densest under the break, instead of becoming a thousand bodies in one
+// step. Under the level's last glass nothing is left to play: the volume falls
 // away whole, as a packed pile of bodies falls, and only once it has fallen for
 // kFallAwaySeconds (the end panel holds the level still before then) are its droplets bodies.
 //
@@ -96,15 +98,18 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
         engine::physics2d::Rigidbody2D* body;
         int id = 0;
     };
+    // A column's droplets, lowest first, are its places in `places_` from `first` on.
     struct Column {
         float x = 0;
         float bottom = 0;  // centre height of its lowest droplet, m
-        std::vector<HeldDroplet> droplets;
+        std::size_t first = 0;
+        std::size_t size = 0;    // droplets in it
         std::size_t poured = 0;  // its lowest droplets that are bodies again (pouring out)
         float NextSlot(float diameter) const {
-            return bottom + diameter * static_cast<float>(droplets.size());
+            return bottom + diameter * static_cast<float>(size);
         }
     };
+    HeldDroplet& At(const Column& column, std::size_t slot) { return places_[column.first + slot]; }
     void LayOutColumns();
     void FollowBar();
     float FloorAt(float x) const;
@@ -119,6 +124,9 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
     void ForgetCandidate(int id);
     /// One step of pouring out: the volume sinks, and what passed the bottom is a body again.
     void PourOut(float dt);
+    /// Sets a droplet leaving through the open bottom on its way (column number `index`).
+    void Leave(Column& column, std::size_t index, std::size_t slot,
+               engine::physics2d::Rigidbody2D& body, float sunk, float rate) const;
 
     // All sized at Start for every droplet the spout's pool holds: a pour allocates nothing.
     // The engine's physics, reached once when enabled (its hold stops the pouring too).
@@ -127,12 +135,16 @@ class StillWater : public engine::Component, public engine::physics2d::TriggerRe
     std::vector<Candidate> settled_;     // scratch of one step
     IdSet held_;
     std::vector<Column> columns_;
+    // Every column's places in one buffer, laid out at Start: `perColumn_` each.
+    std::vector<HeldDroplet> places_;
+    std::size_t perColumn_ = 0;
     engine::GameObject* lid_ = nullptr;
     float radius_ = 0.1f;                               // of the droplet template, m
     float left_ = 0, right_ = 0, floor_ = 0, top_ = 0;  // the counted area, m
     float surface_ = 0;
     float sunk_ = 0;       // how far the pouring water has sunk below its places, m
     float sinkSpeed_ = 0;  // m/s, downward
+    float breakX_ = 0;     // world x where the bar gave way
     float pourSeconds_ = 0;
     bool fallsAway_ = false;  // under the level's last bar: falls whole, see the top
     int dropletLayer_ = -1;

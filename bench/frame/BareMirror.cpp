@@ -94,26 +94,66 @@ BareMirror::BareMirror(engine::Engine& engine, p2::Physics2DSystem& physics, boo
             ++bodies_;
         }
     }
-    AddNewBodies();
+    FollowEngine();
 }
 
 BareMirror::~BareMirror() {
     b2DestroyWorld(world_);
 }
 
-void BareMirror::AddNewBodies() {
+void BareMirror::FollowEngine() {
+    ++calls_;
+    p2::World& w = physics_.world();
     std::vector<p2::Collider2D*> colliders;
     for (const auto& o : engine_.objects()) {
-        if (!o || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        if (!o || o->IsDestroyed()) continue;
         auto* rb = o->GetComponent<p2::Rigidbody2D>();
-        if (!rb || rb->id().IsNull() || !physics_.world().IsEnabled(rb->id())) continue;
-        if (mirrored_.contains(rb->Id())) continue;
-        if (seen_.insert(rb->Id()).second) continue;  // not stepped yet
-        mirrored_.insert(rb->Id());
+        if (!rb) continue;
+        const bool on = o->activeInHierarchy() && !rb->id().IsNull() && w.IsEnabled(rb->id());
+        if (auto at = mirrored_.find(rb->Id()); at != mirrored_.end()) {
+            at->second.followed = calls_;
+            Follow(at->second, *rb, on);
+            continue;
+        }
+        if (!on || seen_.insert(rb->Id()).second) continue;  // not stepped yet
         colliders.clear();
         o->GetComponents(colliders);
         AddBody(*rb, colliders);
     }
+    // Objects that went: their bodies went with them.
+    for (auto& [id, m] : mirrored_)
+        if (m.followed != calls_) SwitchOff(m);
+}
+
+void BareMirror::Follow(Mirrored& m, p2::Rigidbody2D& rb, bool on) {
+    const bool mirroredOn = b2Body_IsEnabled(m.body);
+    if (!on) {
+        m.waking = false;
+        if (mirroredOn) SwitchOff(m);
+        return;
+    }
+    if (mirroredOn) return;
+    if (!m.waking) {  // as a new body: once the engine has stepped it
+        m.waking = true;
+        return;
+    }
+    m.waking = false;
+    p2::World& w = physics_.world();
+    const p2::BodyId id = rb.id();
+    b2Body_SetTransform(m.body, B2(w.GetPosition(id)), RotOf(w.GetAngle(id)));
+    b2Body_Enable(m.body);
+    b2Body_SetLinearVelocity(m.body, B2(w.GetLinearVelocity(id)));
+    b2Body_SetAngularVelocity(m.body, w.GetAngularVelocity(id));
+    b2Body_SetAwake(m.body, w.IsAwake(id));
+    ++bodies_;
+    stepped_ += m.stepped;
+}
+
+void BareMirror::SwitchOff(Mirrored& m) {
+    if (!b2Body_IsEnabled(m.body)) return;
+    b2Body_Disable(m.body);
+    --bodies_;
+    stepped_ -= m.stepped;
 }
 
 void BareMirror::AddBody(p2::Rigidbody2D& rb, const std::vector<p2::Collider2D*>& colliders) {
@@ -135,15 +175,14 @@ void BareMirror::AddBody(p2::Rigidbody2D& rb, const std::vector<p2::Collider2D*>
     for (p2::Collider2D* c : colliders)
         if (c->IsRunning() && !c->shape().IsNull()) AddShape(body, w, *c, sensorEvents_);
     b2Body_ApplyMassFromShapes(body);
+    const bool stepped = bd.type != b2_staticBody;
+    mirrored_.emplace(rb.Id(), Mirrored{body, stepped, false, calls_});
     ++bodies_;
+    stepped_ += stepped;
 }
 
 void BareMirror::Step() {
     b2World_Step(world_, def_.fixedDt, subSteps_);
-}
-
-int BareMirror::BodyCount() const {
-    return bodies_;
 }
 
 }  // namespace bench

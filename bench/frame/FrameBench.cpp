@@ -2,24 +2,26 @@
 //   bench_frame [--droplets N] [--physics-workers W] [--frames M] [--bare-sensors]
 //               [--no-bare] [--window [--screenshot FILE.png]]
 // fills the level until N droplets (2..10,000) are alive (the spouts then stop: the level is
-// as full as it gets), copies its bodies into a bare Box2D world stepping on as many
-// threads, then runs M frames of the engine and M steps of the bare world in lockstep,
-// alternating which goes first so that the shared machine's load falls on both alike.
-// The bare world steps the same bodies without any sensor pass: `@ratio` is the frame over
-// that. With --bare-sensors it runs Box2D's own sensor pass over the same sensors instead,
-// and `@sensor_pass_ms` sets the engine's trigger pass beside Box2D's (its own profile).
-// With --no-bare there is no bare world: the run counts the heap allocations of every
-// thread of the process (the physics workers too) through the pour and the settled frames,
-// and its peak resident memory is the engine's alone. The level's first frame, where every
-// object of it starts, is counted apart from the pour's frames after it.
-// W (default: the game's, the cores up to 4) is the 2D world's threads. With one, times are
-// this thread's CPU time (time the shared machine spends elsewhere does not count); with
-// more, the workers' time is not this thread's, so times are wall time. Every frame is one
-// fixed step of 1/60 s. Lines starting with '@' are for scripts/bench.
-// With --window the level is also drawn into a window every frame, as the game draws it,
-// and only the peak resident memory is the figure (the bare world is left out of that run,
-// its bodies would count against the game's memory; frame times there include the software
-// rasteriser and are shown for information).
+// as full as it gets) with its bodies copied into a bare Box2D world stepping on as many
+// threads, then runs M frames of the full level (`@frame_ms`). Engine and bare world run in
+// lockstep, alternating which goes first so that the shared machine's load falls on both
+// alike. The bare world steps the same bodies without any sensor pass: before each frame it
+// follows the engine's, so the droplets that joined a glass's still water are switched off
+// in both. Once full, the settled pile is still water and neither world has much to step;
+// `@ratio` is therefore the frames of the pour over the bare steps of the pour (sums, the
+// level's first frame left out), where both step the moving droplets. With --bare-sensors it runs
+// Box2D's own sensor pass over the same sensors instead, and `@sensor_pass_ms` sets the engine's
+// trigger pass beside Box2D's (its own profile), medians of the pour's frames. With --no-bare there
+// is no bare world: the run counts the heap allocations of every thread of the process (the physics
+// workers too) through the pour and the settled frames, and its peak resident memory is the
+// engine's alone. The level's first frame, where every object of it starts, is counted apart from
+// the pour's frames after it. W (default: the game's, the cores up to 4) is the 2D world's threads.
+// With one, times are this thread's CPU time (time the shared machine spends elsewhere does not
+// count); with more, the workers' time is not this thread's, so times are wall time. Every frame is
+// one fixed step of 1/60 s. Lines starting with '@' are for scripts/bench. With --window the level
+// is also drawn into a window every frame, as the game draws it, and only the peak resident memory
+// is the figure (the bare world is left out of that run, its bodies would count against the game's
+// memory; frame times there include the software rasteriser and are shown for information).
 #include <sys/resource.h>
 #include <time.h>
 
@@ -143,6 +145,7 @@ int RunWindowed(int droplets, int workers, int frames, const char* screenshot) {
 // it, and the peak resident memory.
 int RunEngineOnly(int droplets, int workers, bool defaultWorkers, int frames) {
     bench::StressLevel level(droplets, workers);
+    const int preloaded = level.Copies();
     std::size_t starts = 0, pour = 0, settled = 0;
     int fill = 1;
     {
@@ -169,6 +172,7 @@ int RunEngineOnly(int droplets, int workers, bool defaultWorkers, int frames) {
         "stress level without a bare world, %d droplets alive after %d frames; %d more "
         "frames; %d physics thread%s\n",
         level.Alive(), fill, frames, workers, workers == 1 ? "" : "s");
+    std::printf("  droplet copies: %d preloaded, %d at the end\n", preloaded, level.Copies());
     std::printf("%-40s %10zu\n", "heap allocations, all threads, first frame", starts);
     std::printf("%-40s %10zu\n", "heap allocations, all threads, pour", pour);
     std::printf("%-40s %10zu\n", "heap allocations, all threads, settled", settled);
@@ -206,16 +210,56 @@ int main(int argc, char** argv) {
 
     bench::StressLevel level(droplets, workers);
     // The bare world lives through the same pour: each new droplet is copied into it as it
-    // appears, with the engine's position and velocity.
+    // appears, with the engine's position and velocity, and switched off as it joins the
+    // still water.
     bench::BareMirror bare(level.engine(), level.physics(), bareSensors);
+    // The pour is where bodies move (once the level is full they have joined the still
+    // water, in both worlds): frame against bare step is timed there, in lockstep, the
+    // order alternating, the level's first frame (its objects starting) left out.
+    // Where the bare step's time goes (Box2D's own profile, wall ms).
+    constexpr std::size_t kParts = 5;
+    constexpr float b2Profile::*kPartFields[kParts] = {&b2Profile::pairs, &b2Profile::collide,
+                                                       &b2Profile::constraints,
+                                                       &b2Profile::transforms, &b2Profile::sensors};
+    const char* kPartNames[kParts] = {"pairs", "collide", "solver", "finalize+continuous",
+                                      "sensors"};  // the rest: islands, tree refit, events
     int fill = 0;
+    double pourEngineMs = 0, pourBareMs = 0;
+    double pourParts[kParts + 1] = {};  // and Box2D's whole step, its own clock
+    std::vector<double> pourStepped, pourTriggerMs, pourSensorMs;  // a frame each
     const double fillStart = WallMs();
     for (; level.Alive() < droplets && fill < 60 * 120; ++fill) {
-        level.Tick();
-        bare.AddNewBodies();
-        bare.Step();
+        bare.FollowEngine();  // outside the clocks
+        double engineMs = 0, bareMs = 0;
+        auto engineFrame = [&] {
+            const double t0 = Clock();
+            level.Tick();
+            engineMs = Clock() - t0;
+        };
+        auto bareStep = [&] {
+            const double t0 = Clock();
+            bare.Step();
+            bareMs = Clock() - t0;
+        };
+        if (fill % 2 == 0) {
+            engineFrame();
+            bareStep();
+        } else {
+            bareStep();
+            engineFrame();
+        }
+        if (fill == 0) continue;
+        pourEngineMs += engineMs;
+        pourBareMs += bareMs;
+        pourStepped.push_back(bare.SteppedCount());
+        pourTriggerMs.push_back(level.physics().world().Stats().triggerPassMs);
+        const b2Profile p = b2World_GetProfile(bare.world());
+        pourSensorMs.push_back(p.sensors);
+        for (std::size_t k = 0; k < kParts; ++k) pourParts[k] += p.*kPartFields[k];
+        pourParts[kParts] += p.step;
     }
     const double fillSeconds = (WallMs() - fillStart) / 1e3;
+    const double pourRatio = pourBareMs > 0 ? pourEngineMs / pourBareMs : 0.0;
     if (level.Alive() < droplets) {
         std::fprintf(stderr, "bench_frame: only %d of %d droplets after %d frames\n", level.Alive(),
                      droplets, fill);
@@ -227,17 +271,13 @@ int main(int argc, char** argv) {
     std::vector<double> physicsMs;
 
     std::vector<double> engineMs, engineWallMs, bareMs, engineAwake, bareAwake, triggerMs;
-    // Where the bare step's time goes (Box2D's own profile, wall ms).
-    constexpr std::size_t kParts = 5;
-    constexpr float b2Profile::*kPartFields[kParts] = {&b2Profile::pairs, &b2Profile::collide,
-                                                       &b2Profile::constraints,
-                                                       &b2Profile::transforms, &b2Profile::sensors};
-    const char* kPartNames[kParts] = {"pairs", "collide", "solver", "finalize+continuous",
-                                      "sensors"};  // the rest: islands, tree refit, events
+    std::vector<double> engineStepped, bareStepped;  // bodies each stepped a frame
     std::vector<std::vector<double>> bareParts(kParts);
     std::uint64_t allocations = 0, newAllocations = 0, worstFrameAllocations = 0;
     int framesAllocating = 0;
     for (int i = 0; i < frames; ++i) {
+        // Outside the clocks: the bodies the engine steps next are the bare world's too.
+        bare.FollowEngine();
         auto engineFrame = [&] {
             const double w0 = WallMs(), t0 = Clock();
             std::uint64_t n = 0;
@@ -250,6 +290,7 @@ int main(int argc, char** argv) {
             engineMs.push_back(Clock() - t0);
             const auto stats = level.physics().world().Stats();
             engineAwake.push_back(stats.awakeBodies);
+            engineStepped.push_back(stats.steppedBodies);
             triggerMs.push_back(stats.triggerPassMs);
             engineWallMs.push_back(WallMs() - w0);
             physicsMs.push_back(stepMs);
@@ -262,6 +303,7 @@ int main(int argc, char** argv) {
             bare.Step();
             bareMs.push_back(Clock() - t0);
             bareAwake.push_back(bare.AwakeCount());
+            bareStepped.push_back(bare.SteppedCount());
             const b2Profile p = b2World_GetProfile(bare.world());
             for (std::size_t k = 0; k < kParts; ++k) bareParts[k].push_back(p.*kPartFields[k]);
         };
@@ -292,7 +334,8 @@ int main(int argc, char** argv) {
                     static_cast<double>(asleep - engineAwake.begin()) / 60.0);
     else
         std::printf("  the engine's pile is still awake after %d frames\n", frames);
-    std::printf("  bodies: engine %d, bare %d\n", stats.bodies, bare.BodyCount());
+    std::printf("  bodies stepped a frame (median): engine %.0f, bare %.0f\n",
+                Quantile(engineStepped, 0.5), Quantile(bareStepped, 0.5));
     // The container spans x -40..40 above its bar at y 0: none of the pile may get out.
     int outside = 0;
     for (const auto& o : level.engine().objects()) {
@@ -318,11 +361,24 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < kParts; ++k)
         std::printf(" %s %.2f", kPartNames[k], Quantile(bareParts[k], 0.5));
     std::printf("\n");
-    std::printf("%-40s %10.3f %10s %10.2f\n", "frame / bare step", frameMedian / bareMedian, "",
+    std::printf("  the pour, %d frames, %.0f bodies stepped a frame (median, both worlds):\n",
+                fill - 1, pourStepped.empty() ? 0.0 : Quantile(pourStepped, 0.5));
+    std::printf("%-40s %7.1f ms %7.1f ms\n", "  frames in all, bare steps in all", pourEngineMs,
+                pourBareMs);
+    std::printf("  bare steps by Box2D's profile (sums, wall ms): step %.1f,", pourParts[kParts]);
+    for (std::size_t k = 0; k < kParts; ++k) std::printf(" %s %.1f", kPartNames[k], pourParts[k]);
+    std::printf("\n");
+    std::printf("%-40s %10.3f %10s %10.2f\n", "frame / bare step through the pour", pourRatio, "",
                 bareSensors ? 0.0 : 1.10);
-    const double enginePass = Quantile(triggerMs, 0.5), box2dPass = Quantile(bareParts[4], 0.5);
-    std::printf("%-40s %7.3f ms %7.3f ms\n", "  the engine's trigger pass (wall)", enginePass,
-                Quantile(triggerMs, 0.9));
+    std::printf("%-40s %7.3f ms %7.3f ms\n", "  the engine's trigger pass (wall)",
+                Quantile(triggerMs, 0.5), Quantile(triggerMs, 0.9));
+    // The trigger passes where droplets move: through the pour (medians of its frames).
+    const double enginePass = pourTriggerMs.empty() ? 0.0 : Quantile(pourTriggerMs, 0.5);
+    const double box2dPass = pourSensorMs.empty() ? 0.0 : Quantile(pourSensorMs, 0.5);
+    std::printf(
+        "  trigger passes through the pour (medians, wall): the engine's %.3f ms, "
+        "Box2D's %.3f ms\n",
+        enginePass, box2dPass);
     std::printf("%-40s %10llu %10s %10d\n", "heap allocations in all frames (malloc)",
                 static_cast<unsigned long long>(allocations), "", 0);
     std::printf("%-40s %10llu\n", "  of them through operator new",
@@ -336,8 +392,7 @@ int main(int argc, char** argv) {
         // Box2D's pass against the engine's for the same sensors and droplets; the ratio is
         // not the headline one (the bare step carries a sensor pass here).
         std::printf("@sensor_pass_ms_w%d %d %.3f %.3f\n", workers, droplets, enginePass, box2dPass);
-        std::printf("@ratio_bare_sensors_w%d %d %.3f\n", workers, droplets,
-                    frameMedian / bareMedian);
+        std::printf("@ratio_bare_sensors_w%d %d %.3f\n", workers, droplets, pourRatio);
         return 0;
     }
 
@@ -345,7 +400,7 @@ int main(int argc, char** argv) {
     std::printf("@frame_ms %d %.3f %.3f w%d\n", droplets, frameMedian, Quantile(engineMs, 0.9),
                 workers);
     std::printf("@bare_ms %d %.3f w%d\n", droplets, bareMedian, workers);
-    std::printf("@ratio %d %.3f w%d\n", droplets, frameMedian / bareMedian, workers);
+    std::printf("@ratio %d %.3f w%d\n", droplets, pourRatio, workers);
     std::printf("@allocations %d %llu %llu %d w%d\n", droplets,
                 static_cast<unsigned long long>(allocations),
                 static_cast<unsigned long long>(newAllocations), frames, workers);
@@ -354,6 +409,8 @@ int main(int argc, char** argv) {
     // several; wall time too, the clock that compares one worker with several.
     std::printf("@frame_ms_w%d %d %.3f\n", workers, droplets, frameMedian);
     std::printf("@frame_wall_ms_w%d %d %.3f\n", workers, droplets, Quantile(engineWallMs, 0.5));
-    std::printf("@ratio_w%d %d %.3f\n", workers, droplets, frameMedian / bareMedian);
+    std::printf("@ratio_w%d %d %.3f\n", workers, droplets, pourRatio);
+    std::printf("@pour_stepped_w%d %d %.0f\n", workers, droplets,
+                pourStepped.empty() ? 0.0 : Quantile(pourStepped, 0.5));
     return 0;
 }

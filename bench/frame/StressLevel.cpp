@@ -22,6 +22,7 @@
 #include "platform/display/RenderSystem.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/pool/ObjectPool.h"
@@ -39,6 +40,11 @@ constexpr int kMostDroplets = 10000;
 // Past the authored count the pile would rise over the 18 m walls: walls, the counter's
 // trigger, the gate and the spouts go up by this much per 5,000 more droplets.
 constexpr float kRaisePer5000 = 20.0f;  // m
+// Room for some droplets more than the pool holds: the level makes bodies and drawn objects
+// of its own once it plays (the still water's lid, the gates' splats), and the 2D world's
+// table indexed by Box2D's shape numbers counts an edge collider's segments one by one
+// (measured: 16 was too few at 10,000 droplets, 64 leaves the pour without a malloc).
+constexpr int kSpareRoom = 64;
 
 template <class F>
 void Each(engine::GameObject& o, F&& f) {
@@ -120,6 +126,14 @@ StressLevel::StressLevel(int droplets, int workers) {
         });
     }
     for (engine::GameObject* root : roots) engine_.ActivateNew(*root);
+    // Each spout made room in the 2D world and the drawn list for the pooled droplets as it
+    // woke, over what was there then; the walls, gate and counter woke after the spouts, and
+    // more comes as the level plays. This level brings every pooled copy to life (10,000 at
+    // most), so its last droplets would outgrow that room: room again for all of them over
+    // everything the level has now, and a little to spare.
+    const int waiting = engine::pool::FreeCount(droplet_) + kSpareRoom;
+    physics_->ReserveFor(*droplet_, waiting);
+    engine::graphics::ReserveRenderersFor(*droplet_, waiting);
 }
 
 StressLevel::~StressLevel() {
@@ -149,6 +163,10 @@ bool StressLevel::OpenWindow(std::string* error) {
 
 bool StressLevel::SaveScreenshot(const std::string& path) const {
     return renderer_ && renderer_->SavePNG(path);
+}
+
+int StressLevel::Copies() const {
+    return engine::pool::CopyCount(droplet_);
 }
 
 int StressLevel::Alive() const {

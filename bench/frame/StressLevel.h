@@ -37,6 +37,8 @@ class StressLevel {
     void Tick() { engine_.Tick(); }
     /// Droplets switched on (copies of the droplet template).
     int Alive() const;
+    /// Copies of the droplet template, switched on or waiting in the pool.
+    int Copies() const;
     /// Droplets released so far by all spouts, clones included.
     engine::Engine& engine() { return engine_; }
     engine::physics2d::Physics2DSystem& physics() { return *physics_; }

@@ -5,17 +5,19 @@
 // Every frame is one fixed step of 1/60 s. Reported per level: the median and the 99th
 // percentile of all frames from the first droplet to the win, and the median of the frames
 // at the level's peak (those with at least 90 % of the most droplets alive at once).
-// The bare world gets each new droplet as the spout and gates release it and is stepped
-// once a frame beside the game; moving parts (the steered funnel, moving gates, the bending
-// bar) are copied as they were when the level started, which makes the bare world slightly
-// cheaper, not dearer. Times are this thread's CPU time with one physics thread (the
-// default here), wall time with more. Lines starting with '@' are for scripts:
+// The bare world gets each new droplet as the spout and gates release it, follows the game's
+// world in switching bodies off and on, and is stepped once a frame beside the game; moving parts
+// (the steered funnel, moving gates, the bending bar) are copied as they were when the level
+// started, which makes the bare world slightly cheaper, not dearer. Times are this thread's CPU
+// time with one physics thread (the default here), wall time with more. Lines starting with '@' are
+// for scripts:
 //   @level_bench N peak K frames F median_ms M p99_ms P peak_median_ms Q bare_ms B
 //                peak_bare_ms R won yes|no bodies S
 // (peak: the most droplets alive, still water included; bodies: the most bodies the game's
 // world stepped at once) and, for level 6 (the busiest), @level_frame_ms (all frames),
 // @level_peak_ms, @level_p99_ms, @level_peak_bare_ms, @level_ratio (at the peak, frame over
-// bare) and @level_bodies. The bare world steps every droplet as a body, still water too.
+// bare) and @level_bodies. The bare world steps the bodies the game's world stepped: a
+// droplet that joins a glass's still water is switched off in both.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +102,7 @@ LevelFigures Measure(int level, int workers) {
             frames.push_back(t1 - t0);
             alive.push_back(droplets::AliveDroplets(e));
             f.bodies = std::max(f.bodies, droplets::SteppedBodies(e));
-            bare->AddNewBodies();
+            bare->FollowEngine();
             const double b0 = Clock();
             bare->Step();
             bareSteps.push_back(Clock() - b0);

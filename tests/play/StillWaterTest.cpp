@@ -2,7 +2,11 @@
 // lets it fall as droplets again. Poured with the real droplet template into a container
 // standing on its bar.
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numeric>
+#include <unordered_set>
+#include <vector>
 
 #include "app/play/StillWater.h"
 #include "tests/play/PlayFixture.h"
@@ -82,6 +86,43 @@ TEST_F(StillWaterTest, AFirstStageBreakPoursTheStillWaterOutAsDropletsOverSevera
     EXPECT_EQ(Bodies(), 60) << "every droplet is a body again";
     TickSeconds(1.0f);
     EXPECT_EQ(FallenBelow(-1.5f), 60) << "with the bar gone the glass's water falls out";
+}
+
+TEST_F(StillWaterTest, TheBrokenGlassPoursOutAsAStreamDensestUnderTheBreak) {
+    // The bar bends deepest in its middle, at x = 0: the glass gives way there.
+    Stage s = Container(0, 60, false, LevelRoot(std::nullopt));
+    StillWater* water = nullptr;
+    PourUntilTheBreak(s, water);
+    ASSERT_NE(water, nullptr);
+    // Each droplet where it leaves the water, in the order they leave.
+    std::vector<float> fromBreak;
+    int drawnIn = 0, aside = 0;
+    std::unordered_set<int> bodies;
+    for (GameObject* o : Droplets())
+        if (o->GetComponent<p2::Rigidbody2D>()->simulated()) bodies.insert(o->Id());
+    for (int steps = 0; water->Pouring() && steps < 240; ++steps) {
+        Tick();
+        for (GameObject* o : Droplets()) {
+            auto* body = o->GetComponent<p2::Rigidbody2D>();
+            if (!body->simulated() || !bodies.insert(o->Id()).second) continue;
+            const float x = o->transform().Position().x;
+            fromBreak.push_back(std::abs(x));
+            if (std::abs(x) < 0.3f) continue;
+            ++aside;
+            drawnIn += body->velocity().x * x < 0;
+        }
+    }
+    ASSERT_GE(fromBreak.size(), 15u) << "the glass held still water when the bar broke";
+    // The water over the break leaves first: the first third out is nearer it than the last.
+    const std::size_t third = fromBreak.size() / 3;
+    auto mean = [](auto begin, auto end) {
+        return std::accumulate(begin, end, 0.0f) / static_cast<float>(end - begin);
+    };
+    const float first = mean(fromBreak.begin(), fromBreak.begin() + third);
+    const float last = mean(fromBreak.end() - third, fromBreak.end());
+    EXPECT_LT(first, 0.9f * last) << "first third " << first << " m, last " << last << " m";
+    // What leaves to the side of the break heads in toward it.
+    EXPECT_GE(drawnIn, aside * 4 / 5) << drawnIn << " of " << aside << " drawn toward the break";
 }
 
 TEST_F(StillWaterTest, TheLastBreakLetsTheStillWaterFallAwayWhole) {
