@@ -1,7 +1,6 @@
 #include "app/startup/GameScenePreloader.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneFiles.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Error.h"
 
 namespace Game::Installers {
@@ -36,18 +36,6 @@ void CollectNames(const nlohmann::json& j, std::vector<std::string>& resources,
         add(sounds, j.get<std::string>());
     }
 }
-
-// Work ahead goes in small pieces, several a frame while they are quick: the frame goes out
-// once this much of it is spent (a piece that takes longer is a frame's only piece).
-class FrameShare {
-  public:
-    bool Spent() const { return std::chrono::steady_clock::now() - start_ >= kWorkPerFrame; }
-    void NewFrame() { start_ = std::chrono::steady_clock::now(); }
-
-  private:
-    static constexpr auto kWorkPerFrame = std::chrono::milliseconds(12);
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
 
 bool ResourceFileExists(const std::string& path) {
     const auto file = engine::assets::ResolveAssetPath("resources/" + path + ".json");
@@ -73,9 +61,11 @@ void GameScenePreloader::Start() {
     StartRoutine(Preload());
 }
 
+// Work ahead goes in pieces of a frame each, in a fixed order, so what is ready when the
+// wait ends depends on the frames that went by, never on how long they took; only reading
+// the files (small, and each needed to know what comes next) shares a frame.
 engine::Routine GameScenePreloader::Preload() {
     co_await engine::NextFrame{};  // the opening scene's first frame goes out first
-    FrameShare share;
     std::vector<std::string> resources, sounds;
     if (const nlohmann::json* scene =
             engine::assets::PrereadScene(engine(), ToString(QuarroScene::Game)))
@@ -84,22 +74,14 @@ engine::Routine GameScenePreloader::Preload() {
 
     // The resources' files, read and parsed; the resources and sounds they name join in.
     for (std::size_t i = 0; i < resources.size(); ++i) {
-        if (share.Spent()) {
-            co_await engine::NextFrame{};
-            share.NewFrame();
-        }
         if (!ResourceFileExists(resources[i])) continue;
         if (const nlohmann::json* file = engine::Resources::Preread(engine(), resources[i]))
             CollectNames(*file, resources, sounds);
     }
-    // The sounds decoded, each its own piece (a long one is a task of its own), held until
-    // the resources that name them are built.
+    // The sounds decoded, held until the resources that name them are built.
     std::vector<std::shared_ptr<engine::audio::Clip>> clips;
     for (const std::string& sound : sounds) {
-        if (share.Spent()) {
-            co_await engine::NextFrame{};
-            share.NewFrame();
-        }
+        co_await engine::NextFrame{};
         const auto file = engine::assets::ResolveAssetPath(sound);
         if (!file) continue;
         try {
@@ -110,10 +92,7 @@ engine::Routine GameScenePreloader::Preload() {
     }
     // The resources built from their files (kept as templates for the game scene).
     for (const std::string& path : resources) {
-        if (share.Spent()) {
-            co_await engine::NextFrame{};
-            share.NewFrame();
-        }
+        co_await engine::NextFrame{};
         if (!ResourceFileExists(path)) continue;
         try {
             (void)engine::Resources::Load(engine(), path);
@@ -121,15 +100,19 @@ engine::Routine GameScenePreloader::Preload() {
             // The game scene's load meets the same fault and reports it there.
         }
     }
+    // The game scene's objects built, held until its load wakes them.
+    co_await engine::NextFrame{};
+    try {
+        (void)engine().BuildSceneAhead(ToString(QuarroScene::Game));
+    } catch (const engine::FatalError&) {
+        // Built again by the load, which reports the fault.
+    }
     // The sounds onto the output, the longest first: a copy of the music is a long task in
     // the browser.
     std::sort(clips.begin(), clips.end(),
               [](const auto& a, const auto& b) { return a->Frames() > b->Frames(); });
     for (const std::shared_ptr<engine::audio::Clip>& clip : clips) {
-        if (share.Spent()) {
-            co_await engine::NextFrame{};
-            share.NewFrame();
-        }
+        co_await engine::NextFrame{};
         engine::audio::PrepareClip(*clip);
     }
 }
