@@ -55,65 +55,113 @@ std::string SavedLevelResource() {
     }
 }
 
-}  // namespace
-
-void GameScenePreloader::Start() {
-    StartRoutine(Preload());
+// The faults below are left for the game scene's load, which meets them again and reports
+// them where it always has.
+std::shared_ptr<engine::audio::Clip> DecodeSound(const std::string& sound) {
+    const auto file = engine::assets::ResolveAssetPath(sound);
+    if (!file) return nullptr;
+    try {
+        return engine::audio::LoadClip(file->string());
+    } catch (const engine::audio::ClipError&) {
+        return nullptr;
+    }
 }
 
-// Work ahead goes in pieces of a frame each, in a fixed order, so what is ready when the
-// wait ends depends on the frames that went by, never on how long they took; only reading
-// the files (small, and each needed to know what comes next) shares a frame.
-engine::Routine GameScenePreloader::Preload() {
-    co_await engine::NextFrame{};  // the opening scene's first frame goes out first
-    std::vector<std::string> resources, sounds;
-    if (const nlohmann::json* scene =
-            engine::assets::PrereadScene(engine(), ToString(QuarroScene::Game)))
-        CollectNames(*scene, resources, sounds);
-    if (std::string level = SavedLevelResource(); !level.empty()) resources.push_back(level);
-
-    // The resources' files, read and parsed; the resources and sounds they name join in.
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-        if (!ResourceFileExists(resources[i])) continue;
-        if (const nlohmann::json* file = engine::Resources::Preread(engine(), resources[i]))
-            CollectNames(*file, resources, sounds);
-    }
-    // The sounds decoded, held until the resources that name them are built.
-    std::vector<std::shared_ptr<engine::audio::Clip>> clips;
-    for (const std::string& sound : sounds) {
-        co_await engine::NextFrame{};
-        const auto file = engine::assets::ResolveAssetPath(sound);
-        if (!file) continue;
-        try {
-            clips.push_back(engine::audio::LoadClip(file->string()));
-        } catch (const engine::audio::ClipError&) {
-            // The resource that names it reports the fault when it is built.
-        }
-    }
-    // The resources built from their files (kept as templates for the game scene).
-    for (const std::string& path : resources) {
-        co_await engine::NextFrame{};
-        if (!ResourceFileExists(path)) continue;
-        try {
-            (void)engine::Resources::Load(engine(), path);
-        } catch (const engine::FatalError&) {
-            // The game scene's load meets the same fault and reports it there.
-        }
-    }
-    // The game scene's objects built, held until its load wakes them.
-    co_await engine::NextFrame{};
+void BuildResource(engine::Engine& e, const std::string& path) {
+    if (!ResourceFileExists(path)) return;
     try {
-        (void)engine().BuildSceneAhead(ToString(QuarroScene::Game));
+        (void)engine::Resources::Load(e, path);
     } catch (const engine::FatalError&) {
-        // Built again by the load, which reports the fault.
+        // reported by the load
     }
-    // The sounds onto the output, the longest first: a copy of the music is a long task in
-    // the browser.
-    std::sort(clips.begin(), clips.end(),
-              [](const auto& a, const auto& b) { return a->Frames() > b->Frames(); });
-    for (const std::shared_ptr<engine::audio::Clip>& clip : clips) {
-        co_await engine::NextFrame{};
-        engine::audio::PrepareClip(*clip);
+}
+
+void BuildSceneAhead(engine::Engine& e, const std::string& scene) {
+    try {
+        (void)e.BuildSceneAhead(scene);
+    } catch (const engine::FatalError&) {
+        // built again and reported by the load
+    }
+}
+
+}  // namespace
+
+struct GameScenePreloader::Work {
+    enum class Stage { Read, Decode, Build, Scene, Prepare, Done };
+    Stage stage = Stage::Read;
+    std::size_t next = 0;  // the piece of the stage that comes next
+    std::vector<std::string> resources, sounds;
+    std::vector<std::shared_ptr<engine::audio::Clip>> clips;
+};
+
+GameScenePreloader::GameScenePreloader() : work_(std::make_unique<Work>()) {}
+GameScenePreloader::~GameScenePreloader() = default;
+
+// One piece a frame, in a fixed order, so what is ready when the wait ends depends on the
+// frames that went by, never on how long they took; only reading the files (small, and
+// each needed to know what comes next) shares a frame. The first frame (the opening
+// scene's) goes out with nothing done.
+void GameScenePreloader::Update() {
+    if (!begun_) {
+        begun_ = true;
+        return;
+    }
+    Work& w = *work_;
+    using Stage = Work::Stage;
+    switch (w.stage) {
+        case Stage::Read:
+            // The game scene's file and its resources' files, read and parsed; the
+            // resources and sounds they name join in.
+            if (const nlohmann::json* scene =
+                    engine::assets::PrereadScene(engine(), ToString(QuarroScene::Game)))
+                CollectNames(*scene, w.resources, w.sounds);
+            if (std::string level = SavedLevelResource(); !level.empty())
+                w.resources.push_back(level);
+            for (std::size_t i = 0; i < w.resources.size(); ++i) {
+                if (!ResourceFileExists(w.resources[i])) continue;
+                if (const nlohmann::json* file =
+                        engine::Resources::Preread(engine(), w.resources[i]))
+                    CollectNames(*file, w.resources, w.sounds);
+            }
+            w.stage = Stage::Decode;
+            return;
+        case Stage::Decode:
+            // Each sound decoded, held until the resources that name them are built.
+            if (w.next < w.sounds.size()) {
+                if (auto clip = DecodeSound(w.sounds[w.next++])) w.clips.push_back(clip);
+                return;
+            }
+            w.stage = Stage::Build;
+            w.next = 0;
+            [[fallthrough]];
+        case Stage::Build:
+            // Each resource built from its file (kept as a template for the game scene).
+            if (w.next < w.resources.size()) {
+                BuildResource(engine(), w.resources[w.next++]);
+                return;
+            }
+            w.stage = Stage::Scene;
+            [[fallthrough]];
+        case Stage::Scene:
+            // The game scene's own objects, held until its load wakes them.
+            BuildSceneAhead(engine(), ToString(QuarroScene::Game));
+            // The sounds go onto the output the longest first: a copy of the music is a
+            // long task in the browser.
+            std::sort(w.clips.begin(), w.clips.end(),
+                      [](const auto& a, const auto& b) { return a->Frames() > b->Frames(); });
+            w.stage = Stage::Prepare;
+            w.next = 0;
+            return;
+        case Stage::Prepare:
+            if (w.next < w.clips.size()) {
+                engine::audio::PrepareClip(*w.clips[w.next++]);
+                return;
+            }
+            w = Work{};
+            w.stage = Stage::Done;
+            return;
+        case Stage::Done:
+            return;
     }
 }
 

@@ -7,17 +7,23 @@
 // sound output, so the load after the wait only wakes and copies what is ready. It changes nothing
 // the player sees, loads nothing the game scene would not, and logs nothing: a file it cannot read
 // is left for the load to report.
+#include <memory>
+
 #include "platform/core/Component.h"
-#include "platform/core/Routine.h"
 
 namespace Game::Installers {
 
 class GameScenePreloader : public engine::Component {
   public:
-    void Start() override;
+    GameScenePreloader();
+    ~GameScenePreloader() override;
+    /// One piece of the work a frame, from the second frame on.
+    void Update() override;
 
   private:
-    engine::Routine Preload();
+    struct Work;
+    std::unique_ptr<Work> work_;
+    bool begun_ = false;
 };
 
 }  // namespace Game::Installers
