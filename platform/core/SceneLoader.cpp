@@ -186,6 +186,8 @@ void SceneLoader::ActivateScene(SceneLoad& op) {
         s = NewScene(op.sceneName_);
     }
     if (op.mode_ == LoadMode::Single || !active_) active_ = s;
+    // A load read while a build was held, whose hold another load of the scene took since.
+    if (src && !op.content_) op.content_ = src->Read(op.sceneName_);
     if (src) src->Build(op.content_, *s);
     op.content_.reset();
     built_.Run(*s);

@@ -35,7 +35,8 @@ struct BuildAheadTest : ::testing::Test {
         engine.AddSceneBuiltHook([this](Scene& s) {
             calls.push_back("built " + s.name() + (Found() && Found()->wakes ? " awake" : ""));
         });
-        engine.AddSceneActivatedHook([this](Scene& s) { calls.push_back("activated " + s.name()); });
+        engine.AddSceneActivatedHook(
+            [this](Scene& s) { calls.push_back("activated " + s.name()); });
         engine.LoadSceneNow("First");
         calls.clear();
     }
@@ -97,4 +98,20 @@ TEST_F(BuildAheadTest, ClearingTheEngineDropsWhatIsHeld) {
     EXPECT_TRUE(AllProbes().empty());
     engine.LoadSceneNow("Next");
     EXPECT_EQ(builds, 2) << "a hold from before the clear was used";
+}
+
+TEST_F(BuildAheadTest, ALoadWaitingToActivateBuildsAnewWhenAnotherLoadTookTheHold) {
+    ASSERT_TRUE(engine.BuildSceneAhead("Next"));
+    auto waiting = engine.StartSceneLoad("Next");
+    waiting->allowSceneActivation = false;
+    engine.Tick();
+    ASSERT_FLOAT_EQ(waiting->progress(), 0.9f);
+    engine.LoadSceneNow("Next");  // takes what is held
+    EXPECT_EQ(builds, 1);
+    waiting->allowSceneActivation = true;
+    engine.Tick();
+    EXPECT_TRUE(waiting->isDone());
+    EXPECT_EQ(builds, 2);
+    ASSERT_NE(Found(), nullptr);
+    EXPECT_EQ(Found()->wakes, 1);
 }
