@@ -1,6 +1,7 @@
 #include "app/startup/GameScenePreloader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/startup/ContainerManager.h"
 #include "app/startup/GameInstaller.h"
 #include "app/startup/QuarroScene.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneFiles.h"
 #include "platform/audio/Audio.h"
@@ -87,7 +89,7 @@ void BuildSceneAhead(engine::Engine& e, const std::string& scene) {
 }  // namespace
 
 struct GameScenePreloader::Work {
-    enum class Stage { Read, Decode, Build, Scene, Prepare, Done };
+    enum class Stage { Read, Build, Scene, Decode, Prepare, Done };
     Stage stage = Stage::Read;
     std::size_t next = 0;  // the piece of the stage that comes next
     std::vector<std::string> resources, sounds;
@@ -97,15 +99,24 @@ struct GameScenePreloader::Work {
 GameScenePreloader::GameScenePreloader() : work_(std::make_unique<Work>()) {}
 GameScenePreloader::~GameScenePreloader() = default;
 
-// One piece a frame, in a fixed order, so what is ready when the wait ends depends on the
-// frames that went by, never on how long they took; only reading the files (small, and
-// each needed to know what comes next) shares a frame. The first frame (the opening
+// Several pieces a frame while they are quick, in a fixed order: a frame takes no new
+// piece once this much of it went on them. A phone's slow frames leave only a dozen or so
+// in the wait, so the share is large enough to take two or three of the larger pieces
+// there, and small enough for frames to stay short tasks. The first frame (the opening
 // scene's) goes out with nothing done.
+constexpr auto kWorkPerFrame = std::chrono::milliseconds(50);
+
 void GameScenePreloader::Update() {
     if (!begun_) {
         begun_ = true;
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
+    while (NextPiece() && std::chrono::steady_clock::now() - start < kWorkPerFrame) {
+    }
+}
+
+bool GameScenePreloader::NextPiece() {
     Work& w = *work_;
     using Stage = Work::Stage;
     switch (w.stage) {
@@ -123,46 +134,51 @@ void GameScenePreloader::Update() {
                         engine::Resources::Preread(engine(), w.resources[i]))
                     CollectNames(*file, w.resources, w.sounds);
             }
-            w.stage = Stage::Decode;
-            return;
-        case Stage::Decode:
-            // Each sound decoded, held until the resources that name them are built.
-            if (w.next < w.sounds.size()) {
-                if (auto clip = DecodeSound(w.sounds[w.next++])) w.clips.push_back(clip);
-                return;
-            }
+            // The analytics file the level start is written to, opened.
+            engine::analytics::PrepareSinks(engine());
             w.stage = Stage::Build;
-            w.next = 0;
-            [[fallthrough]];
+            return true;
         case Stage::Build:
-            // Each resource built from its file (kept as a template for the game scene).
+            // Each resource built from its file (kept as a template for the game scene),
+            // decoding the sounds it names: on a slow phone the wait holds only a dozen
+            // frames or so, and these and the scene's objects save the most.
             if (w.next < w.resources.size()) {
                 BuildResource(engine(), w.resources[w.next++]);
-                return;
+                return true;
             }
             w.stage = Stage::Scene;
             [[fallthrough]];
         case Stage::Scene:
             // The game scene's own objects, held until its load wakes them.
             BuildSceneAhead(engine(), ToString(QuarroScene::Game));
-            // The sounds go onto the output the longest first: a copy of the music is a
-            // long task in the browser.
+            w.stage = Stage::Decode;
+            w.next = 0;
+            return true;
+        case Stage::Decode:
+            // The sounds, held: those the resources named are decoded already.
+            if (w.next < w.sounds.size()) {
+                if (auto clip = DecodeSound(w.sounds[w.next++])) w.clips.push_back(clip);
+                return true;
+            }
+            // They go onto the output the longest first: a copy of the music is a long
+            // task in the browser.
             std::sort(w.clips.begin(), w.clips.end(),
                       [](const auto& a, const auto& b) { return a->Frames() > b->Frames(); });
             w.stage = Stage::Prepare;
             w.next = 0;
-            return;
+            [[fallthrough]];
         case Stage::Prepare:
             if (w.next < w.clips.size()) {
                 engine::audio::PrepareClip(*w.clips[w.next++]);
-                return;
+                return true;
             }
             w = Work{};
             w.stage = Stage::Done;
-            return;
+            return false;
         case Stage::Done:
-            return;
+            return false;
     }
+    return false;
 }
 
 }  // namespace Game::Installers

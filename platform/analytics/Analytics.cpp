@@ -74,6 +74,9 @@ class JsonLinesSink : public Sink {
                       const nlohmann::json& props) override {
         Append(GameFinishedJson(c, score, l, props));
     }
+    void Prepare() override {
+        if (fd_ < 0) (void)Open();  // a failure is the next event's to report
+    }
 
   private:
     // One write(2) of the whole line per event, as soon as it happens: a crash leaves whole
@@ -124,6 +127,9 @@ class JsonLinesSink : public Sink {
 
 void AddSink(Engine& engine, std::shared_ptr<Sink> sink) {
     if (sink) engine.context().FindOrEmplace<Sinks>().list.push_back(std::move(sink));
+}
+void PrepareSinks(Engine& engine) {
+    ForEachSink(engine, [](Sink& s) { s.Prepare(); });
 }
 void ClearSinks(Engine& engine) {
     if (Sinks* s = engine.context().Find<Sinks>()) s->list.clear();

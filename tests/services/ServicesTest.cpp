@@ -162,6 +162,27 @@ TEST(Analytics, AWriteFailingPartWayLeavesWholeLinesAndTheNextEventsLand) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Analytics, ReadyingTheSinksOpensTheFileAheadAndSendsNothing) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("droplets-analytics-ready-" + std::to_string(::getpid()));
+    const auto file = dir / "analytics.jsonl";
+    std::filesystem::remove_all(dir);
+    Engine engine;
+    analytics::AddSink(engine, analytics::MakeJsonLinesSink(file));
+    analytics::PrepareSinks(engine);
+    ASSERT_TRUE(std::filesystem::exists(file)) << "the folder and file were not made ahead";
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    analytics::PrepareSinks(engine);  // again: nothing changes
+    analytics::ReportGameStarted(engine, "Level: 1 started");
+    std::ifstream in(file);
+    std::string line, more;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(nlohmann::json::parse(line).value("text", ""), "Level: 1 started");
+    EXPECT_FALSE(std::getline(in, more));
+    analytics::ClearSinks(engine);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Analytics, AFailingSinkNeverStopsTheGameNorTheSinksAfterIt) {
     struct Throwing : analytics::Sink {
         void Progression(analytics::ProgressionStatus, const std::string&) override {
