@@ -89,7 +89,7 @@ void BuildSceneAhead(engine::Engine& e, const std::string& scene) {
 }  // namespace
 
 struct GameScenePreloader::Work {
-    enum class Stage { Read, Build, Scene, Decode, Prepare, Done };
+    enum class Stage { Read, Decode, Build, Scene, Prepare, Done };
     Stage stage = Stage::Read;
     std::size_t next = 0;  // the piece of the stage that comes next
     std::vector<std::string> resources, sounds;
@@ -136,12 +136,20 @@ bool GameScenePreloader::NextPiece() {
             }
             // The analytics file the level start is written to, opened.
             engine::analytics::PrepareSinks(engine());
-            w.stage = Stage::Build;
+            w.stage = Stage::Decode;
             return true;
+        case Stage::Decode:
+            // Each sound decoded, held until the resources that name them are built (one
+            // resource names them all: decoded there, they would make one long piece).
+            if (w.next < w.sounds.size()) {
+                if (auto clip = DecodeSound(w.sounds[w.next++])) w.clips.push_back(clip);
+                return true;
+            }
+            w.stage = Stage::Build;
+            w.next = 0;
+            [[fallthrough]];
         case Stage::Build:
-            // Each resource built from its file (kept as a template for the game scene),
-            // decoding the sounds it names: on a slow phone the wait holds only a dozen
-            // frames or so, and these and the scene's objects save the most.
+            // Each resource built from its file (kept as a template for the game scene).
             if (w.next < w.resources.size()) {
                 BuildResource(engine(), w.resources[w.next++]);
                 return true;
@@ -151,22 +159,13 @@ bool GameScenePreloader::NextPiece() {
         case Stage::Scene:
             // The game scene's own objects, held until its load wakes them.
             BuildSceneAhead(engine(), ToString(QuarroScene::Game));
-            w.stage = Stage::Decode;
-            w.next = 0;
-            return true;
-        case Stage::Decode:
-            // The sounds, held: those the resources named are decoded already.
-            if (w.next < w.sounds.size()) {
-                if (auto clip = DecodeSound(w.sounds[w.next++])) w.clips.push_back(clip);
-                return true;
-            }
-            // They go onto the output the longest first: a copy of the music is a long
-            // task in the browser.
+            // The sounds go onto the output the longest first: a copy of the music is a
+            // long task in the browser.
             std::sort(w.clips.begin(), w.clips.end(),
                       [](const auto& a, const auto& b) { return a->Frames() > b->Frames(); });
             w.stage = Stage::Prepare;
             w.next = 0;
-            [[fallthrough]];
+            return true;
         case Stage::Prepare:
             if (w.next < w.clips.size()) {
                 engine::audio::PrepareClip(*w.clips[w.next++]);
