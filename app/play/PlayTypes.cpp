@@ -25,6 +25,7 @@
 #include "app/play/SteeringTypes.h"
 #include "app/play/StillWater.h"
 #include "app/startup/GameManager.h"
+#include "app/startup/Level.h"
 #include "platform/assets/Registry.h"
 #include "platform/graphics/Material.h"
 #include "platform/ui/Ui.h"
@@ -106,7 +107,8 @@ void RegisterPlayTypes() {
         .Field("StallSeconds", &StalledLevelWatcher::StallSeconds)
         .Field("GiveUpSeconds", &StalledLevelWatcher::GiveUpSeconds)
         .Field("RestSpeed", &StalledLevelWatcher::RestSpeed)
-        .Injected("GameManager", &StalledLevelWatcher::GameManager);
+        .Injected("GameManager", &StalledLevelWatcher::GameManager)
+        .Injected("Level", &StalledLevelWatcher::Level);
     assets::Register<LevelBackground>("LevelBackground")
         .Field("Top", &LevelBackground::Top)
         .Field("Bottom", &LevelBackground::Bottom);

@@ -6,6 +6,7 @@
 #include "app/play/FluidEmitter.h"
 #include "app/play/LevelEndDropletCounter.h"
 #include "app/startup/GameManager.h"
+#include "app/startup/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -19,11 +20,26 @@ constexpr float kSurveySeconds = 0.25f;
 }  // namespace
 
 void StalledLevelWatcher::Start() {
+    if (Level) {
+        Keep(Level->gameObject(), spouts_, containers_);
+        return;
+    }
+    // Not composed with a level (a watcher added by code): every spout and container counts.
     engine::Engine& e = engine();
     for (FluidEmitter* f : e.FindAllActive<FluidEmitter>(true))
         spouts_.push_back(f->weak_from_this());
     for (LevelEndDropletCounter* c : e.FindAllActive<LevelEndDropletCounter>(true))
         containers_.push_back(c->weak_from_this());
+}
+
+void StalledLevelWatcher::Keep(const engine::GameObject& o, std::vector<Kept>& spouts,
+                               std::vector<Kept>& containers) {
+    if (o.IsDestroyed()) return;
+    if (FluidEmitter* f = o.GetComponent<FluidEmitter>()) spouts.push_back(f->weak_from_this());
+    if (auto* c = o.GetComponent<LevelEndDropletCounter>())
+        containers.push_back(c->weak_from_this());
+    for (const engine::Transform* child : o.transform().Children())
+        Keep(child->gameObject(), spouts, containers);
 }
 
 LevelEndDropletCounter* StalledLevelWatcher::CurrentStage() const {

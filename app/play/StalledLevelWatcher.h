@@ -8,17 +8,20 @@
 //   - no new droplet has entered it for GiveUpSeconds at all (droplets carried round for
 //     ever by something that moves).
 // It then calls GameManager.LooseGame() once and logs "Level lost: out of droplets". The
-// spouts and containers are found at run time, so it sits in the game scene and serves
-// every level. The current stage is the topmost container still counting; a bar that
-// breaks starts the clock again for the next stage.
+// spouts and containers are those of the level the scene was composed with (found below
+// it when the watcher starts), so it sits in the game scene and serves every level. The current
+// stage is the topmost container still counting; a bar that breaks starts the clock again for the
+// next stage.
 //
 //   watching -> (emission over) stalling -> lost (done for this scene)
 #include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fwd.h"
 
 class GameManager;
+class Level;
 class FluidEmitter;
 class LevelEndDropletCounter;
 
@@ -26,6 +29,9 @@ class StalledLevelWatcher : public engine::Component {
   public:
     /// Injected: the match owner, told of the loss.
     ::GameManager* GameManager = nullptr;
+    /// Injected: the level being played; its spouts and containers are watched. Left null
+    /// (a watcher added by code), every spout and container in the engine is.
+    ::Level* Level = nullptr;
     /// Authored: seconds without a new droplet in the container, with nothing on its way.
     float StallSeconds = 3.0f;
     /// Authored: seconds without a new droplet in the container, whatever still moves.
@@ -36,7 +42,7 @@ class StalledLevelWatcher : public engine::Component {
     /// True once this watcher has called the level lost.
     bool Lost() const { return lost_; }
 
-    /// Finds the level's spouts and containers (composed with the scene, so there by now).
+    /// Keeps the level's spouts and containers (composed with the scene, so there by now).
     void Start() override;
     void Update() override;
 
@@ -53,9 +59,13 @@ class StalledLevelWatcher : public engine::Component {
     bool EmissionOver() const;
     void Lose();
 
-    // Kept, not looked for every frame: a search visits every droplet and allocates.
-    std::vector<std::weak_ptr<engine::Component>> spouts_;
-    std::vector<std::weak_ptr<engine::Component>> containers_;
+    // Kept, not looked for every frame: a search of the engine visits every droplet.
+    using Kept = std::weak_ptr<engine::Component>;
+    /// The spouts and containers on `o` and below it, inactive ones included.
+    static void Keep(const engine::GameObject& o, std::vector<Kept>& spouts,
+                     std::vector<Kept>& containers);
+    std::vector<Kept> spouts_;
+    std::vector<Kept> containers_;
 
     LevelEndDropletCounter* stage_ = nullptr;  // the counter being watched
     int peak_ = 0;                             // its highest count so far

@@ -11,9 +11,11 @@
 #include "app/startup/ContainerManager.h"
 #include "app/startup/GameInstaller.h"
 #include "app/startup/QuarroScene.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneFiles.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Error.h"
 
 namespace Game::Installers {
@@ -37,18 +39,6 @@ void CollectNames(const nlohmann::json& j, std::vector<std::string>& resources,
     }
 }
 
-// Work ahead goes in small pieces, several a frame while they are quick: the frame goes out
-// once this much of it is spent (a piece that takes longer is a frame's only piece).
-class FrameShare {
-  public:
-    bool Spent() const { return std::chrono::steady_clock::now() - start_ >= kWorkPerFrame; }
-    void NewFrame() { start_ = std::chrono::steady_clock::now(); }
-
-  private:
-    static constexpr auto kWorkPerFrame = std::chrono::milliseconds(12);
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
-
 bool ResourceFileExists(const std::string& path) {
     const auto file = engine::assets::ResolveAssetPath("resources/" + path + ".json");
     std::error_code ec;
@@ -67,71 +57,127 @@ std::string SavedLevelResource() {
     }
 }
 
-}  // namespace
-
-void GameScenePreloader::Start() {
-    StartRoutine(Preload());
+// The faults below are left for the game scene's load, which meets them again and reports
+// them where it always has.
+std::shared_ptr<engine::audio::Clip> DecodeSound(const std::string& sound) {
+    const auto file = engine::assets::ResolveAssetPath(sound);
+    if (!file) return nullptr;
+    try {
+        return engine::audio::LoadClip(file->string());
+    } catch (const engine::audio::ClipError&) {
+        return nullptr;
+    }
 }
 
-engine::Routine GameScenePreloader::Preload() {
-    co_await engine::NextFrame{};  // the opening scene's first frame goes out first
-    FrameShare share;
-    std::vector<std::string> resources, sounds;
-    if (const nlohmann::json* scene =
-            engine::assets::PrereadScene(engine(), ToString(QuarroScene::Game)))
-        CollectNames(*scene, resources, sounds);
-    if (std::string level = SavedLevelResource(); !level.empty()) resources.push_back(level);
+void BuildResource(engine::Engine& e, const std::string& path) {
+    if (!ResourceFileExists(path)) return;
+    try {
+        (void)engine::Resources::Load(e, path);
+    } catch (const engine::FatalError&) {
+        // reported by the load
+    }
+}
 
-    // The resources' files, read and parsed; the resources and sounds they name join in.
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-        if (share.Spent()) {
-            co_await engine::NextFrame{};
-            share.NewFrame();
-        }
-        if (!ResourceFileExists(resources[i])) continue;
-        if (const nlohmann::json* file = engine::Resources::Preread(engine(), resources[i]))
-            CollectNames(*file, resources, sounds);
+void BuildSceneAhead(engine::Engine& e, const std::string& scene) {
+    try {
+        (void)e.BuildSceneAhead(scene);
+    } catch (const engine::FatalError&) {
+        // built again and reported by the load
     }
-    // The sounds decoded, each its own piece (a long one is a task of its own), held until
-    // the resources that name them are built.
+}
+
+}  // namespace
+
+struct GameScenePreloader::Work {
+    enum class Stage { Read, Decode, Build, Scene, Prepare, Done };
+    Stage stage = Stage::Read;
+    std::size_t next = 0;  // the piece of the stage that comes next
+    std::vector<std::string> resources, sounds;
     std::vector<std::shared_ptr<engine::audio::Clip>> clips;
-    for (const std::string& sound : sounds) {
-        if (share.Spent()) {
-            co_await engine::NextFrame{};
-            share.NewFrame();
-        }
-        const auto file = engine::assets::ResolveAssetPath(sound);
-        if (!file) continue;
-        try {
-            clips.push_back(engine::audio::LoadClip(file->string()));
-        } catch (const engine::audio::ClipError&) {
-            // The resource that names it reports the fault when it is built.
-        }
+};
+
+GameScenePreloader::GameScenePreloader() : work_(std::make_unique<Work>()) {}
+GameScenePreloader::~GameScenePreloader() = default;
+
+// Several pieces a frame while they are quick, in a fixed order: a frame takes no new
+// piece once this much of it went on them. A phone's slow frames leave only a dozen or so
+// in the wait, so the share is large enough to take two or three of the larger pieces
+// there, and small enough for frames to stay short tasks. The first frame (the opening
+// scene's) goes out with nothing done.
+constexpr auto kWorkPerFrame = std::chrono::milliseconds(50);
+
+void GameScenePreloader::Update() {
+    if (!begun_) {
+        begun_ = true;
+        return;
     }
-    // The resources built from their files (kept as templates for the game scene).
-    for (const std::string& path : resources) {
-        if (share.Spent()) {
-            co_await engine::NextFrame{};
-            share.NewFrame();
-        }
-        if (!ResourceFileExists(path)) continue;
-        try {
-            (void)engine::Resources::Load(engine(), path);
-        } catch (const engine::FatalError&) {
-            // The game scene's load meets the same fault and reports it there.
-        }
+    const auto start = std::chrono::steady_clock::now();
+    while (NextPiece() && std::chrono::steady_clock::now() - start < kWorkPerFrame) {
     }
-    // The sounds onto the output, the longest first: a copy of the music is a long task in
-    // the browser.
-    std::sort(clips.begin(), clips.end(),
-              [](const auto& a, const auto& b) { return a->Frames() > b->Frames(); });
-    for (const std::shared_ptr<engine::audio::Clip>& clip : clips) {
-        if (share.Spent()) {
-            co_await engine::NextFrame{};
-            share.NewFrame();
-        }
-        engine::audio::PrepareClip(*clip);
+}
+
+bool GameScenePreloader::NextPiece() {
+    Work& w = *work_;
+    using Stage = Work::Stage;
+    switch (w.stage) {
+        case Stage::Read:
+            // The game scene's file and its resources' files, read and parsed; the
+            // resources and sounds they name join in.
+            if (const nlohmann::json* scene =
+                    engine::assets::PrereadScene(engine(), ToString(QuarroScene::Game)))
+                CollectNames(*scene, w.resources, w.sounds);
+            if (std::string level = SavedLevelResource(); !level.empty())
+                w.resources.push_back(level);
+            for (std::size_t i = 0; i < w.resources.size(); ++i) {
+                if (!ResourceFileExists(w.resources[i])) continue;
+                if (const nlohmann::json* file =
+                        engine::Resources::Preread(engine(), w.resources[i]))
+                    CollectNames(*file, w.resources, w.sounds);
+            }
+            // The analytics file the level start is written to, opened.
+            engine::analytics::PrepareSinks(engine());
+            w.stage = Stage::Decode;
+            return true;
+        case Stage::Decode:
+            // Each sound decoded, held until the resources that name them are built (one
+            // resource names them all: decoded there, they would make one long piece).
+            if (w.next < w.sounds.size()) {
+                if (auto clip = DecodeSound(w.sounds[w.next++])) w.clips.push_back(clip);
+                return true;
+            }
+            w.stage = Stage::Build;
+            w.next = 0;
+            [[fallthrough]];
+        case Stage::Build:
+            // Each resource built from its file (kept as a template for the game scene).
+            if (w.next < w.resources.size()) {
+                BuildResource(engine(), w.resources[w.next++]);
+                return true;
+            }
+            w.stage = Stage::Scene;
+            [[fallthrough]];
+        case Stage::Scene:
+            // The game scene's own objects, held until its load wakes them.
+            BuildSceneAhead(engine(), ToString(QuarroScene::Game));
+            // The sounds go onto the output the longest first: a copy of the music is a
+            // long task in the browser.
+            std::sort(w.clips.begin(), w.clips.end(),
+                      [](const auto& a, const auto& b) { return a->Frames() > b->Frames(); });
+            w.stage = Stage::Prepare;
+            w.next = 0;
+            return true;
+        case Stage::Prepare:
+            if (w.next < w.clips.size()) {
+                engine::audio::PrepareClip(*w.clips[w.next++]);
+                return true;
+            }
+            w = Work{};
+            w.stage = Stage::Done;
+            return false;
+        case Stage::Done:
+            return false;
     }
+    return false;
 }
 
 }  // namespace Game::Installers

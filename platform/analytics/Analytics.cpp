@@ -62,6 +62,10 @@ std::string UtcNow() {
 class JsonLinesSink : public Sink {
   public:
     explicit JsonLinesSink(std::filesystem::path file) : file_(std::move(file)) {}
+    ~JsonLinesSink() override { Close(); }
+    JsonLinesSink(const JsonLinesSink&) = delete;
+    JsonLinesSink& operator=(const JsonLinesSink&) = delete;
+
     void Progression(ProgressionStatus s, const std::string& p) override {
         Append(ProgressionJson(s, p));
     }
@@ -70,29 +74,32 @@ class JsonLinesSink : public Sink {
                       const nlohmann::json& props) override {
         Append(GameFinishedJson(c, score, l, props));
     }
+    void Prepare() override {
+        if (fd_ < 0) (void)Open();  // a failure is the next event's to report
+    }
 
   private:
-    // One append of the whole line: a crash leaves whole lines, at worst a torn last one.
+    // One write(2) of the whole line per event, as soon as it happens: a crash leaves whole
+    // lines, at worst a torn last one. The file stays open between events (opening it and
+    // making its folder cost more than the write, in the browser most of all); after a
+    // failed write it is opened afresh, folder and all, on the next event.
     void Append(nlohmann::ordered_json j) {
         j["time"] = UtcNow();
         const std::string line =
             j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-        std::error_code ec;
-        std::filesystem::create_directories(file_.parent_path(), ec);
-        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        std::string why;
-        if (fd < 0) {
-            why = std::strerror(errno);
-        } else {
-            struct stat before {};
-            const bool sized = ::fstat(fd, &before) == 0;
-            const ssize_t n = ::write(fd, line.data(), line.size());
+        std::string why = fd_ < 0 ? Open() : std::string();
+        if (fd_ >= 0) {
+            const ssize_t n = ::write(fd_, line.data(), line.size());
             if (n != static_cast<ssize_t>(line.size())) {
                 // A short write sets no errno: the disk is full (or the file size limit hit).
                 why = n < 0 ? std::strerror(errno) : "the disk is full";
-                // Take the torn part back off, so later events still start on a line of their own.
-                if (n > 0 && sized && ::ftruncate(fd, before.st_size) != 0)
+                // Take the torn part back off, so later events still start on a line of their
+                // own (the file is appended to by this sink alone: it ended n bytes earlier).
+                struct stat after {};
+                if (n > 0 && (::fstat(fd_, &after) != 0 || after.st_size < n ||
+                              ::ftruncate(fd_, after.st_size - n) != 0))
                     why += " (a part of a line is left)";
+                Close();
             }
         }
         if (!why.empty()) {
@@ -100,15 +107,29 @@ class JsonLinesSink : public Sink {
                 log::Error("analytics events cannot be written to " + file_.string() + ": " + why);
             warned_ = true;
         }
-        if (fd >= 0) ::close(fd);
+    }
+    /// Opens the file for appending, making its folder first; the reason when it cannot.
+    std::string Open() {
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+        fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        return fd_ < 0 ? std::strerror(errno) : std::string();
+    }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
     }
     std::filesystem::path file_;
+    int fd_ = -1;
     bool warned_ = false;
 };
 }  // namespace
 
 void AddSink(Engine& engine, std::shared_ptr<Sink> sink) {
     if (sink) engine.context().FindOrEmplace<Sinks>().list.push_back(std::move(sink));
+}
+void PrepareSinks(Engine& engine) {
+    ForEachSink(engine, [](Sink& s) { s.Prepare(); });
 }
 void ClearSinks(Engine& engine) {
     if (Sinks* s = engine.context().Find<Sinks>()) s->list.clear();

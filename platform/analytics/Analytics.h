@@ -24,10 +24,15 @@ class Sink {
     /// `properties` null when there are none.
     virtual void GameFinished(bool completed, float score, const std::string& level,
                               const nlohmann::json& properties) = 0;
+    /// Gets ready for events ahead of them (opens what it writes to); sends nothing.
+    virtual void Prepare() {}
 };
 
 /// Adds a sink to the engine; its events go to every sink it has, none without one.
 void AddSink(Engine& engine, std::shared_ptr<Sink> sink);
+/// Readies every sink for the events to come (a start-up wait calls it, so the first
+/// event costs no more than the others); a failing sink is left for its events to report.
+void PrepareSinks(Engine& engine);
 /// Drops the engine's sinks (they also go with the engine).
 void ClearSinks(Engine& engine);
 /// Sink appending JSON lines to `file` (one write per event; "time" in UTC added).

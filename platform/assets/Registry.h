@@ -133,10 +133,18 @@ class TypeBuilder {
                       DirectCopy(member)});
         return *this;
     }
-    /// A field read and written by functions of your own (for values behind setters).
+    /// A field read and written by functions of your own (for values behind setters);
+    /// with `copy`, copies of a template take the field from it directly (Prototype.h),
+    /// without it they are built from the file.
     TypeBuilder& Custom(const std::string& name,
                         std::function<void(T&, const nlohmann::json&, ReadContext&)> read,
-                        std::function<nlohmann::json(const T&, WriteContext&)> write) {
+                        std::function<nlohmann::json(const T&, WriteContext&)> write,
+                        std::function<void(T& to, const T& from)> copy = {}) {
+        std::function<void(Component&, const Component&, const CopyContext&)> direct;
+        if (copy)
+            direct = [copy](Component& to, const Component& from, const CopyContext&) {
+                copy(static_cast<T&>(to), static_cast<const T&>(from));
+            };
         d_.fields.push_back(
             FieldDesc{name,
                       [read](Component& c, const nlohmann::json& j, ReadContext& ctx) {
@@ -146,7 +154,7 @@ class TypeBuilder {
                           return write(static_cast<const T&>(c), ctx);
                       },
                       {},
-                      {}});
+                      std::move(direct)});
         return *this;
     }
 

@@ -154,6 +154,10 @@ Scene* Engine::LoadSceneNow(const std::string& name, LoadMode mode) {
     return parts_->scenes.LoadNow(name, mode);
 }
 
+bool Engine::BuildSceneAhead(const std::string& name) {
+    return parts_->scenes.BuildAhead(name);
+}
+
 std::vector<Scene*> Engine::LoadedScenes() const {
     return parts_->scenes.LoadedScenes();
 }

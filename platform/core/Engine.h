@@ -128,6 +128,9 @@ class Engine {
     std::shared_ptr<SceneLoad> StartSceneLoad(int buildIndex, LoadMode mode = LoadMode::Single);
     /// Loads and activates a scene now (start-up and tests; not from inside a frame).
     Scene* LoadSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
+    /// Builds a scene's objects ahead of its next load, which then wakes them instead of
+    /// building (see SceneLoader); false when the scene is nowhere to be found.
+    bool BuildSceneAhead(const std::string& name);
     Scene* GetActiveScene() const;
     std::vector<Scene*> LoadedScenes() const;
     /// The scene of objects kept across scene loads.

@@ -51,7 +51,7 @@ std::unique_ptr<Scene> SceneLoader::FixedScene(const char* name, int handle) {
     return s;
 }
 
-Scene* SceneLoader::NewScene(const std::string& name) {
+std::unique_ptr<Scene> SceneLoader::MakeScene(const std::string& name) {
     auto s = std::unique_ptr<Scene>(new Scene());
     s->name_ = name;
     s->handle_ = nextSceneHandle_++;
@@ -59,7 +59,11 @@ Scene* SceneLoader::NewScene(const std::string& name) {
     s->engine_ = &engine_;
     for (std::size_t i = 0; i < buildList_.size(); ++i)
         if (buildList_[i] == name) s->buildIndex_ = static_cast<int>(i);
-    scenes_.push_back(std::move(s));
+    return s;
+}
+
+Scene* SceneLoader::NewScene(const std::string& name) {
+    scenes_.push_back(MakeScene(name));
     return scenes_.back().get();
 }
 
@@ -140,6 +144,10 @@ void SceneLoader::ProcessLoads() {
 }
 
 bool SceneLoader::ProcessOperation(SceneLoad& op) {
+    if (!op.read_ && IsBuiltAhead(op.sceneName_)) {
+        op.read_ = true;  // the held objects stand for the content
+        op.progress_ = 0.9f;
+    }
     if (!op.read_) {
         SceneSource* src = FindSource(op.sceneName_);
         if (!src) {
@@ -164,18 +172,69 @@ bool SceneLoader::ProcessOperation(SceneLoad& op) {
 }
 
 void SceneLoader::ActivateScene(SceneLoad& op) {
-    SceneSource* src = FindSource(op.sceneName_);
+    std::unique_ptr<Scene> ahead = TakeBuiltAhead(op.sceneName_);
+    SceneSource* src = ahead ? nullptr : FindSource(op.sceneName_);
     if (op.mode_ == LoadMode::Single) {
         while (!scenes_.empty()) UnloadScene(*scenes_.front());
     }
-    Scene* s = NewScene(op.sceneName_);
+    Scene* s = nullptr;
+    if (ahead) {
+        ahead->loaded_ = true;
+        scenes_.push_back(std::move(ahead));
+        s = scenes_.back().get();
+    } else {
+        s = NewScene(op.sceneName_);
+    }
     if (op.mode_ == LoadMode::Single || !active_) active_ = s;
-    src->Build(op.content_, *s);
+    // A load read while a build was held, whose hold another load of the scene took since.
+    if (src && !op.content_) op.content_ = src->Read(op.sceneName_);
+    if (src) src->Build(op.content_, *s);
     op.content_.reset();
     built_.Run(*s);
     for (GameObject* root : s->GetRootGameObjects())
         if (!root->isLive()) objects_.ActivateNew(*root);
     activated_.Run(*s);
+}
+
+// ---------------------------------------------------------------- built ahead
+
+bool SceneLoader::BuildAhead(const std::string& name) {
+    if (IsBuiltAhead(name)) return true;
+    SceneSource* src = FindSource(name);
+    if (!src) return false;
+    std::unique_ptr<Scene> s = MakeScene(name);
+    s->loaded_ = false;  // until its load takes it
+    try {
+        src->Build(src->Read(name), *s);
+    } catch (...) {
+        // What was built goes again; the load builds anew and reports the fault itself.
+        objects_.ReleaseScene(*s, *kept_);
+        objects_.Compact();
+        throw;
+    }
+    builtAhead_.push_back(std::move(s));
+    return true;
+}
+
+bool SceneLoader::IsBuiltAhead(const std::string& name) const {
+    return std::any_of(builtAhead_.begin(), builtAhead_.end(),
+                       [&](const auto& s) { return s->name_ == name; });
+}
+
+std::unique_ptr<Scene> SceneLoader::TakeBuiltAhead(const std::string& name) {
+    for (auto it = builtAhead_.begin(); it != builtAhead_.end(); ++it) {
+        if ((*it)->name_ != name) continue;
+        std::unique_ptr<Scene> s = std::move(*it);
+        builtAhead_.erase(it);
+        return s;
+    }
+    return nullptr;
+}
+
+void SceneLoader::ReleaseBuiltAhead() {
+    for (auto& s : builtAhead_) objects_.ReleaseScene(*s, *kept_);
+    builtAhead_.clear();
+    objects_.Compact();
 }
 
 // ---------------------------------------------------------------- unloads
@@ -194,6 +253,7 @@ void SceneLoader::UnloadScene(Scene& s) {
 void SceneLoader::UnloadAll() {
     loads_.clear();
     while (!scenes_.empty()) UnloadScene(*scenes_.front());
+    ReleaseBuiltAhead();
 }
 
 }  // namespace engine

@@ -47,6 +47,13 @@ class SceneLoader {
     Scene* LoadNow(const std::string& name, LoadMode mode);
     /// Runs the queued loads in order; one held back holds those behind it.
     void ProcessLoads();
+    /// Builds the named scene's objects ahead of its next load and holds them, not live
+    /// (never found, woken, updated or drawn), until that load takes them in place of
+    /// building; the load then goes on as always (unloads, scene-built hooks, wake). False
+    /// when no source has the scene; a fault while building throws and holds nothing.
+    bool BuildAhead(const std::string& name);
+    /// True while a scene of that name is held, built ahead.
+    bool IsBuiltAhead(const std::string& name) const;
 
     // Hooks.
     SceneHookList& sceneBuilt() { return built_; }
@@ -71,6 +78,10 @@ class SceneLoader {
     void ActivateScene(SceneLoad& op);
     void UnloadScene(Scene& s);
     Scene* NewScene(const std::string& name);
+    std::unique_ptr<Scene> MakeScene(const std::string& name);
+    /// The held scene of that name, handed over, or null.
+    std::unique_ptr<Scene> TakeBuiltAhead(const std::string& name);
+    void ReleaseBuiltAhead();
     std::unique_ptr<Scene> FixedScene(const char* name, int handle);
     SceneSource* FindSource(const std::string& name) const;
 
@@ -84,6 +95,7 @@ class SceneLoader {
     std::vector<std::shared_ptr<SceneSource>> sources_;
     std::shared_ptr<CodeScene> codeScenes_;
     std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<std::unique_ptr<Scene>> builtAhead_;  // not loaded yet: their objects wait
     std::unique_ptr<Scene> kept_;
     std::unique_ptr<Scene> templates_;
     Scene* active_ = nullptr;

@@ -106,6 +106,22 @@ struct FieldCodec<graphics::MinMax> {
     static nlohmann::json Write(const graphics::MinMax& v, WriteContext& ctx);
 };
 
+// Plain values: a template's particle settings copy as they are.
+template <>
+struct FieldCopy<graphics::MinMax> {
+    static constexpr bool kDirect = true;
+    static void Copy(graphics::MinMax& to, const graphics::MinMax& from, const CopyContext&) {
+        to = from;
+    }
+};
+template <>
+struct FieldCopy<graphics::Burst> {
+    static constexpr bool kDirect = true;
+    static void Copy(graphics::Burst& to, const graphics::Burst& from, const CopyContext&) {
+        to = from;
+    }
+};
+
 // clang-format off
 template <> struct FieldCodec<graphics::CompareFunction> : graphics::detail::NamedEnumCodec<graphics::CompareFunction> {};
 template <> struct FieldCodec<graphics::BlendMode> : graphics::detail::NamedEnumCodec<graphics::BlendMode> {};

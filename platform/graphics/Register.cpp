@@ -100,7 +100,8 @@ void RegisterGraphicsTypes() {
             },
             [](const ParticleSystem& p, assets::WriteContext&) {
                 return nlohmann::json(p.randomSeed);
-            })
+            },
+            [](ParticleSystem& to, const ParticleSystem& from) { to.randomSeed = from.randomSeed; })
         .Field("rateOverTime", &ParticleSystem::rateOverTime)
         .Field("bursts", &ParticleSystem::bursts)
         .Field("shape", &ParticleSystem::shape)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/analytics/Analytics.h"
@@ -118,6 +121,66 @@ TEST(Analytics, JsonLinesMatchTheEventForms) {
             R"({"service":"publisher","event":"game_started","text":"Level: 7 started"})",
             R"({"service":"publisher","event":"game_finished","completed":true,"score":1000,"level":"7","properties":null})"}));
     std::filesystem::remove_all(file.parent_path());
+}
+
+// The sink keeps its file open between events: a write that fails part way (here a file
+// size limit, as a full disk does) is taken back off, and the events after it still land,
+// each on a line of its own.
+TEST(Analytics, AWriteFailingPartWayLeavesWholeLinesAndTheNextEventsLand) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("droplets-analytics-torn-" + std::to_string(::getpid()));
+    const auto file = dir / "nested" / "analytics.jsonl";
+    std::filesystem::remove_all(dir);
+    auto lines = [&file] {
+        std::ifstream in(file);
+        std::vector<std::string> out;
+        for (std::string l; std::getline(in, l);)
+            out.push_back(nlohmann::json::parse(l).value("progression", "?"));
+        return out;
+    };
+    Engine engine;
+    analytics::AddSink(engine, analytics::MakeJsonLinesSink(file));
+    analytics::NewProgressionEvent(engine, analytics::ProgressionStatus::Start, "first");
+    ASSERT_EQ(lines(), (std::vector<std::string>{"first"})) << "the folder was not made";
+
+    const auto size = std::filesystem::file_size(file);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+    const rlimit limited{size + 10, old.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    analytics::NewProgressionEvent(engine, analytics::ProgressionStatus::Start, "torn");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(std::filesystem::file_size(file), size) << "the torn part was left";
+
+    analytics::NewProgressionEvent(engine, analytics::ProgressionStatus::Complete, "after");
+    analytics::NewProgressionEvent(engine, analytics::ProgressionStatus::Complete, "again");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"first", "after", "again"}))
+        << "each line is written as its event happens";
+    analytics::ClearSinks(engine);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Analytics, ReadyingTheSinksOpensTheFileAheadAndSendsNothing) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("droplets-analytics-ready-" + std::to_string(::getpid()));
+    const auto file = dir / "analytics.jsonl";
+    std::filesystem::remove_all(dir);
+    Engine engine;
+    analytics::AddSink(engine, analytics::MakeJsonLinesSink(file));
+    analytics::PrepareSinks(engine);
+    ASSERT_TRUE(std::filesystem::exists(file)) << "the folder and file were not made ahead";
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    analytics::PrepareSinks(engine);  // again: nothing changes
+    analytics::ReportGameStarted(engine, "Level: 1 started");
+    std::ifstream in(file);
+    std::string line, more;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(nlohmann::json::parse(line).value("text", ""), "Level: 1 started");
+    EXPECT_FALSE(std::getline(in, more));
+    analytics::ClearSinks(engine);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Analytics, AFailingSinkNeverStopsTheGameNorTheSinksAfterIt) {

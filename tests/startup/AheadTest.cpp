@@ -37,9 +37,10 @@ struct AheadCase {
     bool resourcesRead;  // only its resources' files read ahead (by hand)
     bool resourcesOnly;  // only its resources built ahead (by hand), its file not read
     bool clipsOnOutput;  // the sounds held then put onto the output (by hand)
+    bool sceneBuilt;     // the game scene's objects built ahead (by hand)
 };
 
-constexpr AheadCase kNothingAhead{"nothing ahead", false, false, false, false, false};
+constexpr AheadCase kNothingAhead{"nothing ahead", false, false, false, false, false, false};
 
 // An object and its children as names, switches, placement and component types, for
 // those the scene-file writer cannot write (parts made in code).
@@ -116,6 +117,9 @@ class AheadTest : public startup_test::StartupTest,
                 EXPECT_NE(engine::Resources::Load(e, path), nullptr) << path;
             }
         }
+        if (c.sceneBuilt) {
+            EXPECT_TRUE(e.BuildSceneAhead("Game"));
+        }
         if (c.clipsOnOutput) {
             for (const auto& clip : engine::audio::LoadedClips()) engine::audio::PrepareClip(*clip);
         }
@@ -151,12 +155,14 @@ TEST_P(AheadTest, TheGameSceneLoadsTheSameAsWithNothingDoneAhead) {
 INSTANTIATE_TEST_SUITE_P(
     WaysAhead, AheadTest,
     ::testing::Values(
-        kNothingAhead, AheadCase{"the preloader", true, false, false, false, false},
-        AheadCase{"the preloader and the sounds again", true, false, false, false, true},
-        AheadCase{"the scene file read ahead", false, true, false, false, false},
-        AheadCase{"the resources' files read ahead", false, false, true, false, false},
-        AheadCase{"the resources built ahead", false, false, false, true, false},
-        AheadCase{"resources and sounds", false, false, true, true, true}),
+        kNothingAhead, AheadCase{"the preloader", true, false, false, false, false, false},
+        AheadCase{"the preloader and the sounds again", true, false, false, false, true, false},
+        AheadCase{"the scene file read ahead", false, true, false, false, false, false},
+        AheadCase{"the resources' files read ahead", false, false, true, false, false, false},
+        AheadCase{"the resources built ahead", false, false, false, true, false, false},
+        AheadCase{"resources and sounds", false, false, true, true, true, false},
+        AheadCase{"the scene built ahead", false, false, false, false, false, true},
+        AheadCase{"the scene built after its resources", false, true, true, true, false, true}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
