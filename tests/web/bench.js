@@ -24,7 +24,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { SAVE_FILE, readRecord, writeRecord } = require('./savefile.js');
-const { readSymbols, nodeNames } = require('./cpuprofile.js');
+const { readSymbols, nodeNames, tasks } = require('./cpuprofile.js');
 
 const URL = process.env.DROPLETS_WEB_URL;
 const CHROMIUM = process.env.DROPLETS_CHROMIUM;
@@ -46,7 +46,7 @@ const SHIPPED = THREADS_SHIPPED ? 'threads' : 'one-thread';
 const LEVEL_TIMEOUT_MS = 300000;
 
 function args() {
-  const out = { readme: '', profile: '', symbols: '', 'from-profile': '' };
+  const out = { readme: '', profile: '', symbols: '', 'from-profile': '', look: '' };
   const argv = process.argv.slice(2);
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
@@ -176,9 +176,31 @@ async function playLevel(browser, throttle, build, profile) {
   }
 }
 
+// A frame's work with its fixed steps counted as one (the frame's other work plus one step).
+const oneStepMs = (f) => f.workMs - f.stepsMs + f.stepsMs / f.steps;
+
+// The run's WORST one-step frames, each with what happened in it: its fixed steps, the
+// droplets and bodies it added, the droplets poured and whether the wasm heap grew.
+const WORST = 8;
+function worstFrames(frames) {
+  const rows = frames.map((f, i) => ({ f, before: frames[i - 1] || f }))
+    .filter(({ f }) => f.steps > 0)
+    .sort((a, b) => oneStepMs(b.f) - oneStepMs(a.f)).slice(0, WORST);
+  const signed = (v) => (v >= 0 ? '+' : '') + v;
+  const mb = (bytes) => (bytes / 2 ** 20).toFixed(0);
+  return rows.map(({ f, before }) =>
+    `frame ${f.index} one_step_ms ${fixed(oneStepMs(f))} work_ms ${fixed(f.workMs)} ` +
+    `steps ${f.steps} steps_ms ${fixed(f.stepsMs)} other_ms ${fixed(f.workMs - f.stepsMs)} ` +
+    `(draw_ms ${fixed(f.drawMs)} submit_ms ${fixed(f.submitMs)}) ` +
+    `alive ${f.alive} (${signed(f.alive - before.alive)}) ` +
+    `bodies ${f.bodies} (${signed(f.bodies - before.bodies)}) ` +
+    `poured ${signed(f.poured - before.poured)} heap_mb ${mb(f.heapBytes)}` +
+    (f.heapBytes > before.heapBytes ? ` (grew from ${mb(before.heapBytes)})` : ''));
+}
+
 function figures(throttle, build, run) {
   const stepping = run.frames.filter((f) => f.steps > 0);
-  const oneStep = stepping.map((f) => f.workMs - f.stepsMs + f.stepsMs / f.steps);
+  const oneStep = stepping.map(oneStepMs);
   return {
     throttle,
     build,
@@ -193,6 +215,8 @@ function figures(throttle, build, run) {
     stepsMedian: percentile(run.frames.map((f) => f.steps), 0.5),
     peakAlive: Math.max(0, ...run.frames.map((f) => f.alive)),
     peakBodies: Math.max(0, ...run.frames.map((f) => f.bodies)),
+    heapMb: Math.max(0, ...run.frames.map((f) => f.heapBytes)) / 2 ** 20,
+    worst: worstFrames(run.frames),
     workerThrottled: run.workerThrottled,
     workerRefusal: run.workerRefusal,
   };
@@ -206,6 +230,7 @@ function webFrameLine(f) {
          `one_step_p99_ms ${fixed(f.oneStepP99)} step_median_ms ${fixed(f.stepMedian)} ` +
          `work_median_ms ${fixed(f.workMedian)} work_p99_ms ${fixed(f.workP99)} ` +
          `steps_median ${f.stepsMedian} peak_alive ${f.peakAlive} peak_bodies ${f.peakBodies} ` +
+         `heap_mb ${fixed(f.heapMb, 0)} ` +
          `frames ${f.frames} won ${f.won ? 'yes' : 'no'}`;
 }
 
@@ -354,14 +379,56 @@ function breakdown(cpu, symbols) {
   return lines.join('\n');
 }
 
+// The profiled run's worst frames by their work besides the fixed steps (the part a
+// one-step frame keeps whole), each with the functions that work spent its time in.
+const FRAME_CALLBACK = /^\(anonymous namespace\)::Frame\(\)$/;
+// The fixed steps' functions (the loop that runs them is inlined): the systems' FixedStep
+// and the components' Step, not the app's own Step (the whole frame).
+const FIXED_STEPS = /::FixedStep\(engine::Engine&, float\)$|^(?!droplets::App::)[\w:]+::Step\(\)$/;
+function worstProfiledFrames(cpu, symbols, count = 6, top = 8) {
+  const frames = tasks(cpu, symbols, FRAME_CALLBACK, FIXED_STEPS);
+  if (frames.length === 0) return 'no frame callback in the profile';
+  const other = (t) => t.ms - t.asideMs;
+  const lines = [`the worst ${count} of ${frames.length} frames by their work besides the ` +
+                 'fixed steps (ms of samples), and where that work went (inclusive):'];
+  for (const t of [...frames].sort((a, b) => other(b) - other(a)).slice(0, count)) {
+    lines.push(`  ${fixed(other(t), 1)} ms besides ${fixed(t.asideMs, 1)} ms of fixed steps:`);
+    // The frame callback's own callers and itself hold all of it: only what lies below.
+    const below = [...t.inclusive].filter(([, ms]) => ms < 0.97 * other(t))
+      .sort((a, b) => b[1] - a[1]).slice(0, top);
+    for (const [name, ms] of below) lines.push(`    ${fixed(ms, 1).padStart(6)}  ${name.slice(0, 120)}`);
+  }
+  return lines.join('\n');
+}
+
 async function main() {
   const opts = args();
   if (opts['from-profile']) {  // a kept profile again, after a change of PARTS
     const cpu = JSON.parse(fs.readFileSync(opts['from-profile'], 'utf8'));
-    console.log(breakdown(cpu, readSymbols(opts.symbols)));
+    const symbols = readSymbols(opts.symbols);
+    console.log(breakdown(cpu, symbols) + '\n' + worstProfiledFrames(cpu, symbols));
     return;
   }
   if (!URL || !CHROMIUM) throw new Error('run through tests/web/bench');
+  if (opts.look) {  // --look THROTTLE: one run of the shipped build, its line and worst frames
+    const throttle = Number(opts.look);
+    const browser = await launch();
+    try {
+      const run = await playLevel(browser, throttle, SHIPPED, Boolean(opts.profile));
+      const f = figures(throttle, SHIPPED, run);
+      fs.writeFileSync(path.join(__dirname, '../../build/web-test/look-frames.json'),
+                       JSON.stringify(run.frames));
+      console.log(webFrameLine(f));
+      for (const line of f.worst) console.log(`  worst ${line}`);
+      if (run.cpu) {
+        fs.writeFileSync(opts.profile, JSON.stringify(run.cpu));
+        console.log(worstProfiledFrames(run.cpu, readSymbols(opts.symbols)));
+      }
+    } finally {
+      await browser.close();
+    }
+    return;
+  }
   const load = os.loadavg()[0];
   const browser = await launch();
   const results = [];
@@ -371,6 +438,7 @@ async function main() {
       for (const build of Object.keys(BUILDS)) {
         const f = figures(throttle, build, await playLevel(browser, throttle, build, false));
         console.log(webFrameLine(f));
+        for (const line of f.worst) console.log(`  worst ${line}`);
         results.push(f);
       }
       console.log(webThreadsLine(comparison(results, throttle)));
@@ -386,7 +454,8 @@ async function main() {
   if (cpu) {
     fs.writeFileSync(opts.profile, JSON.stringify(cpu));
     console.log(`\nwhere the 4x frame's time goes (a second 4x run under the profiler, ` +
-                `${opts.profile}):\n` + breakdown(cpu, readSymbols(opts.symbols)));
+                `${opts.profile}):\n` + breakdown(cpu, readSymbols(opts.symbols)) + '\n' +
+                worstProfiledFrames(cpu, readSymbols(opts.symbols)));
   }
   if (results.some((f) => !f.won)) process.exitCode = 1;
 }
