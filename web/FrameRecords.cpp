@@ -55,6 +55,7 @@ void NoteFrameRecord(double workMs) {
     if (auto* display = engine.GetSystem<engine::display::RenderSystem>()) {
         r.drawMs = display->SceneStatistics().recordMs;
         r.submitMs = display->renderer().Stats().submitMs;
+        r.uploadBytes = static_cast<double>(display->renderer().Stats().uploadBytes);
     }
     r.alive = droplets::AliveDroplets(engine);
     if (auto* physics = engine.GetSystem<engine::physics2d::Physics2DSystem>())

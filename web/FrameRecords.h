@@ -12,6 +12,7 @@ struct FrameRecord {
     double stepsMs = 0;      // of it, the fixed steps together
     double drawMs = 0;       // of it, drawing the scene (reading it, then the GL submission)
     double submitMs = 0;     // of that, uploading the frame's lists and submitting them to GL
+    double uploadBytes = 0;  // the vertices, indices and droplets that submission uploaded
     int steps = 0;           // fixed steps the frame ran
     int alive = 0;           // droplets in play
     int bodies = 0;          // bodies the 2D physics steps, asleep or awake

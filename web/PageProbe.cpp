@@ -67,6 +67,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* droplets_frame_records(double after)
                            {"stepsMs", r.stepsMs},
                            {"drawMs", r.drawMs},
                            {"submitMs", r.submitMs},
+                           {"uploadBytes", r.uploadBytes},
                            {"steps", r.steps},
                            {"alive", r.alive},
                            {"bodies", r.bodies},
