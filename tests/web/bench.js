@@ -283,7 +283,10 @@ function spikeCauses(stepping) {
 function figures(throttle, build, run) {
   const stepping = run.frames.filter((f) => f.steps > 0);
   const oneStep = stepping.map(oneStepMs);
-  const own = stepping.filter((f) => f.offCpuMs !== undefined).map(ownOneStepMs);
+  // Chromium throttles the CPU by pausing the thread, so under a throttle the trace cannot
+  // tell a wait from the throttle's own pauses: the split is made unthrottled only.
+  const traced = throttle === 1 ? stepping.filter((f) => f.offCpuMs !== undefined) : [];
+  const own = traced.map(ownOneStepMs);
   return {
     throttle,
     build,
@@ -294,7 +297,7 @@ function figures(throttle, build, run) {
     oneStepP99: percentile(oneStep, 0.99),
     ownOneStepMedian: percentile(own, 0.5),
     ownOneStepP99: percentile(own, 0.99),
-    causes: spikeCauses(stepping),
+    causes: spikeCauses(traced),
     stepMedian: percentile(stepping.map((f) => f.stepsMs / f.steps), 0.5),
     workMedian: percentile(run.frames.map((f) => f.workMs), 0.5),
     workP99: percentile(run.frames.map((f) => f.workMs), 0.99),
@@ -333,7 +336,7 @@ function comparison(results, throttle) {
 const pct = (v) => `${(100 * v).toFixed(0)}`;
 function webSpikesLine(f) {
   const c = f.causes;
-  if (!c) return `@web_spikes ${f.throttle}x ${f.build} untraced`;
+  if (!c) return `@web_spikes ${f.throttle}x ${f.build} not_split (throttled or untraced)`;
   return `@web_spikes ${f.throttle}x ${f.build} own_one_step_median_ms ` +
          `${fixed(f.ownOneStepMedian)} own_one_step_p99_ms ${fixed(f.ownOneStepP99)} ` +
          `worst_frames ${c.frames} gl_wait_pct ${pct(c.glWait)} ` +
@@ -369,7 +372,8 @@ function table(all, load, loadAfter) {
       `frame is a frame's work with its fixed steps counted as one (the frame's other work ` +
       `plus one step's ms), what a 60 Hz frame costs; its own CPU time takes out the time ` +
       `the frame callback was off the CPU (Chromium's trace: its wall time less its ` +
-      `thread time); served by web/serve.py from this ` +
+      `thread time; unthrottled only, as the throttle works by pausing the thread); ` +
+      `served by web/serve.py from this ` +
       `machine (${os.cpus().length} cores, shared: its 1-minute load average ` +
       `${load.toFixed(1)} as the runs began, ${loadAfter.toFixed(1)} as they ended). The ` +
       `rows above the threads rows are the ${SHIPPED} build's, the one the page loads; ` +
@@ -386,6 +390,7 @@ function table(all, load, loadAfter) {
     lines.push(`| One-step frame, 99th percentile | ${f.throttle}x | <= ${ms(t.p99)} | ` +
                `${ms(f.oneStepP99)} | ${verdict(f.oneStepP99, t.p99)} |`);
   }
+  // (Unthrottled only: under a throttle its pauses are time off the CPU too.)
   for (const f of results) {
     if (!f.causes) continue;
     lines.push(`| One-step frame's own CPU time (the trace's thread time), median / 99th ` +
