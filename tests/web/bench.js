@@ -361,6 +361,12 @@ function workerNote(all) {
          `threads build gains here`;
 }
 
+// The ratio's verdict and what the page does (web/index.html decides, not this run).
+function shipVerdict(ratio) {
+  const met = ratio >= SHIP_RATIO ? 'met' : '**missed**';
+  return `${met}: ${THREADS_SHIPPED ? 'shipped' : 'not shipped'} (web/index.html)`;
+}
+
 function table(all, load, loadAfter) {
   const results = all.filter((f) => f.build === SHIPPED);
   const lines = [
@@ -425,7 +431,7 @@ function table(all, load, loadAfter) {
                `one-thread build: one-step frame median, one-thread over threads | ` +
                `${throttle}x | ${judged ? `>= ${SHIP_RATIO} to ship it` : ''} | ` +
                `${fixed(c.ratio)} (${ms(c.one.oneStepMedian)} / ${ms(c.two.oneStepMedian)}) | ` +
-               `${judged ? (c.ratio >= SHIP_RATIO ? 'met: shipped' : '**missed**: not shipped') : ''} |`);
+               `${judged ? shipVerdict(c.ratio) : ''} |`);
   }
   return lines.join('\n');
 }
