@@ -1,5 +1,7 @@
 #include "web/FrameRecords.h"
 
+#include <emscripten/heap.h>
+
 #include <algorithm>
 #include <array>
 
@@ -7,6 +9,7 @@
 #include "app/ui/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/display/RenderSystem.h"
 #include "platform/physics2d/Bodies2D.h"
 #include "tools/common/AliveDroplets.h"
 
@@ -49,12 +52,18 @@ void NoteFrameRecord(double workMs) {
     const engine::FrameTime& time = engine.time();
     r.steps = time.fixedStepsThisFrame;
     r.stepsMs = 1e3 * time.fixedStepsSeconds;
+    if (auto* display = engine.GetSystem<engine::display::RenderSystem>()) {
+        r.drawMs = display->SceneStatistics().recordMs;
+        r.submitMs = display->renderer().Stats().submitMs;
+        r.uploadBytes = static_cast<double>(display->renderer().Stats().uploadBytes);
+    }
     r.alive = droplets::AliveDroplets(engine);
     if (auto* physics = engine.GetSystem<engine::physics2d::Physics2DSystem>())
         r.bodies = physics->world().Stats().steppedBodies;
     r.wins = droplets::RunStats::Of(engine).wins;
     r.poured = droplets::RunStats::Of(engine).poured;
     r.panel = EndPanel(engine);
+    r.heapBytes = static_cast<double>(emscripten_get_heap_size());
     ring[static_cast<std::size_t>(r.index) % kRing] = r;
 }
 

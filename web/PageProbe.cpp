@@ -7,8 +7,9 @@
 // from its top-left corner; the steered body's world position in metres.
 // While Module.dropletsRecordFrames(true) is on, Module.dropletsFrameRecords(after) returns
 // the frames recorded since index `after`, oldest first:
-//   [{"index": 7, "workMs": 2.1, "stepsMs": 1.4, "steps": 3, "alive": 812, "bodies": 790,
-//     "wins": 0, "poured": 640, "panel": 0}, ...]
+//   [{"index": 7, "workMs": 2.1, "stepsMs": 1.4, "drawMs": 0.2, "submitMs": 0.3,
+//     "steps": 3, "alive": 812, "bodies": 790,
+//     "wins": 0, "poured": 640, "panel": 0, "heapBytes": 67108864}, ...]
 // (web/FrameRecords.h says what each figure is).
 #include <emscripten/emscripten.h>
 
@@ -64,12 +65,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* droplets_frame_records(double after)
         records.push_back({{"index", r.index},
                            {"workMs", r.workMs},
                            {"stepsMs", r.stepsMs},
+                           {"drawMs", r.drawMs},
+                           {"submitMs", r.submitMs},
+                           {"uploadBytes", r.uploadBytes},
                            {"steps", r.steps},
                            {"alive", r.alive},
                            {"bodies", r.bodies},
                            {"wins", r.wins},
                            {"poured", r.poured},
-                           {"panel", r.panel}});
+                           {"panel", r.panel},
+                           {"heapBytes", r.heapBytes}});
     out = records.dump();
     return out.c_str();
 }

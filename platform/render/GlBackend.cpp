@@ -196,6 +196,11 @@ void GlBackend::Submit(const DrawList& list, glm::ivec2 size, bool depthTexture,
     Upload(litBuffer_, list.lit, list.litIndices);
     Upload(shapeBuffer_, list.shapes, list.shapeIndices);
     Upload(texBuffer_, list.tex, list.texIndices);
+    stats.uploadBytes =
+        list.lit.size() * sizeof(LitVertex) + list.shapes.size() * sizeof(ShapeVertex) +
+        list.tex.size() * sizeof(TexVertex) + list.droplets.size() * sizeof(Droplet) +
+        (list.litIndices.size() + list.shapeIndices.size() + list.texIndices.size()) *
+            sizeof(std::uint32_t);
     if (!list.droplets.empty()) {
         const size_t bytes = list.droplets.size() * sizeof(Droplet);
         glBindBuffer(GL_ARRAY_BUFFER, dropletVbo_);

@@ -155,6 +155,7 @@ struct FrameStats {
     int dropletInstances = 0;
     int triangles = 0;            ///< non-instanced triangles submitted
     double submitMs = 0.0;        ///< CPU time of EndFrame: upload and GL submission
+    std::size_t uploadBytes = 0;  ///< vertex, index and instance bytes sent to GL this frame
     std::size_t targetBytes = 0;  ///< GPU bytes of the offscreen targets (0 when headless)
     int samples = 0;              ///< multisampling the scene target has (0 when headless)
 };

@@ -13,6 +13,10 @@
 // worker as well as its main thread; where Chromium refuses it for workers, the worker runs
 // at full speed, which favours the threads build, and the table says so. The page ships the threads build only where it
 // beats the one-thread one by SHIP_RATIO at 4x (web/index.html, THREADS_SHIPPED).
+// Each run also keeps Chromium's trace of the frame callbacks (FireAnimationFrame: wall and
+// the main thread's CPU time), so a frame's time off the CPU is known: the page's own
+// one-step CPU time and, for the worst frames, how much of them was waiting (in the GL
+// submission: for the GPU process; elsewhere: for a core) and how much its own work.
 // Prints "@web_frame ..." lines ("@web_frame_threads ..." for the threads build),
 // "@web_threads ..." lines (the comparison), the table (with --readme FILE also between its
 // markers there) and, with --profile, where the 4x frame's time goes (a CPU profile of a
@@ -24,7 +28,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { SAVE_FILE, readRecord, writeRecord } = require('./savefile.js');
-const { readSymbols, nodeNames } = require('./cpuprofile.js');
+const { readSymbols, nodeNames, tasks } = require('./cpuprofile.js');
 
 const URL = process.env.DROPLETS_WEB_URL;
 const CHROMIUM = process.env.DROPLETS_CHROMIUM;
@@ -46,7 +50,7 @@ const SHIPPED = THREADS_SHIPPED ? 'threads' : 'one-thread';
 const LEVEL_TIMEOUT_MS = 300000;
 
 function args() {
-  const out = { readme: '', profile: '', symbols: '', 'from-profile': '' };
+  const out = { readme: '', profile: '', symbols: '', 'from-profile': '', look: '' };
   const argv = process.argv.slice(2);
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
@@ -132,7 +136,54 @@ async function throttleAll(cdp, rate) {
 // One level played by the bot at `throttle` on one build: the page's records of every frame
 // from the first droplet to the win; with `profile`, a CPU profile of the same frames as
 // well.
-async function playLevel(browser, throttle, build, profile) {
+// The page's animation-frame callbacks as Chromium's trace has them: wall time (dur) and
+// the main thread's own CPU time (tdur), in ms, oldest first. A callback whose wall time
+// is well above its CPU time waited: for the GPU process (a software one here) or for a
+// core of the loaded machine, not on the page's own work.
+async function startTrace(cdp) {
+  const events = [];
+  cdp.on('Tracing.dataCollected', ({ value }) => {
+    for (const e of value)
+      if (e.name === 'FireAnimationFrame' && e.ph === 'X' && e.tdur !== undefined)
+        events.push({ ts: e.ts, wallMs: e.dur / 1e3, cpuMs: e.tdur / 1e3 });
+  });
+  await cdp.send('Tracing.start', { categories: 'devtools.timeline', transferMode: 'ReportEvents' });
+  return async () => {
+    const done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+    await cdp.send('Tracing.end');
+    await done;
+    return events.sort((a, b) => a.ts - b.ts);
+  };
+}
+
+// Gives each frame record the CPU time its callback had (frame.cpuMs, frame.offCpuMs):
+// the trace's callbacks and the records are the same frames in the same order, the trace
+// starting a few frames apart; the shift that best matches wall times to work times wins.
+function joinTrace(frames, callbacks) {
+  if (callbacks.length === 0 || frames.length === 0) return false;
+  let best = null;
+  for (let shift = -callbacks.length + 1; shift < callbacks.length; ++shift) {
+    let misfit = 0, matched = 0;
+    for (let i = 0; i < frames.length; ++i) {
+      const c = callbacks[i + shift];
+      if (!c) continue;
+      misfit += Math.abs(c.wallMs - frames[i].workMs);
+      ++matched;
+    }
+    if (matched < 0.9 * frames.length) continue;
+    if (!best || misfit / matched < best.misfit) best = { shift, misfit: misfit / matched };
+  }
+  if (!best) return false;
+  frames.forEach((f, i) => {
+    const c = callbacks[i + best.shift];
+    if (!c) return;
+    f.cpuMs = c.cpuMs;
+    f.offCpuMs = Math.max(0, c.wallMs - c.cpuMs);
+  });
+  return true;
+}
+
+async function playLevel(browser, throttle, build, profile, trace = false) {
   const { context, page, problems } = await phoneOnLevel(browser);
   try {
     const cdp = await context.newCDPSession(page);
@@ -144,6 +195,7 @@ async function playLevel(browser, throttle, build, profile) {
                                               Module.HEAPU8.buffer instanceof SharedArrayBuffer);
     if (threads !== (build === 'threads'))
       throw new Error(`the page did not load the ${build} build (is it cross-origin isolated?)`);
+    const endTrace = trace ? await startTrace(cdp) : null;
     await page.evaluate(() => Module.dropletsRecordFrames(true));
     const frames = [];
     // The level is over once its end panel is up: won (panel 1) or lost (panel 2).
@@ -168,6 +220,8 @@ async function playLevel(browser, throttle, build, profile) {
       }
     }
     const cpu = profiling ? (await cdp.send('Profiler.stop')).profile : null;
+    if (endTrace && !joinTrace(frames, await endTrace()))
+      throw new Error('the trace had no animation frames to match the records');
     if (problems.length) throw new Error('the page stopped: ' + problems[0]);
     return { frames, won: panel === 1, lost: panel === 2, cpu,
              workerThrottled: throttled.workers > 0, workerRefusal: throttled.refused };
@@ -176,9 +230,63 @@ async function playLevel(browser, throttle, build, profile) {
   }
 }
 
+// A frame's work with its fixed steps counted as one (the frame's other work plus one step).
+const oneStepMs = (f) => f.workMs - f.stepsMs + f.stepsMs / f.steps;
+
+// The run's WORST one-step frames, each with what happened in it: its fixed steps, the
+// droplets and bodies it added, the droplets poured and whether the wasm heap grew.
+const WORST = 8;
+function worstFrames(frames) {
+  const rows = frames.map((f, i) => ({ f, before: frames[i - 1] || f }))
+    .filter(({ f }) => f.steps > 0)
+    .sort((a, b) => oneStepMs(b.f) - oneStepMs(a.f)).slice(0, WORST);
+  const signed = (v) => (v >= 0 ? '+' : '') + v;
+  const mb = (bytes) => (bytes / 2 ** 20).toFixed(0);
+  return rows.map(({ f, before }) =>
+    `frame ${f.index} one_step_ms ${fixed(oneStepMs(f))} work_ms ${fixed(f.workMs)} ` +
+    `steps ${f.steps} steps_ms ${fixed(f.stepsMs)} other_ms ${fixed(f.workMs - f.stepsMs)} ` +
+    `(draw_ms ${fixed(f.drawMs)} submit_ms ${fixed(f.submitMs)} ` +
+    `upload_kb ${fixed(f.uploadBytes / 1024, 0)}) ` +
+    `alive ${f.alive} (${signed(f.alive - before.alive)}) ` +
+    `bodies ${f.bodies} (${signed(f.bodies - before.bodies)}) ` +
+    `poured ${signed(f.poured - before.poured)} heap_mb ${mb(f.heapBytes)}` +
+    (f.cpuMs !== undefined ? ` off_cpu_ms ${fixed(f.offCpuMs)}` : '') +
+    (f.heapBytes > before.heapBytes ? ` (grew from ${mb(before.heapBytes)})` : ''));
+}
+
+// A one-step frame's own CPU time: the time its callback was off the CPU taken out of the
+// frame's other work (it may have fallen in a step, hence never below one step).
+const ownOneStepMs = (f) => Math.max(f.stepsMs / f.steps, oneStepMs(f) - f.offCpuMs);
+
+// Where the worst one-step frames' time went (the worst SPIKE_SHARE of them, at least 3),
+// in shares of their one-step ms: off the CPU inside the GL submission (waiting for the GPU
+// process), off the CPU elsewhere (the machine's other work had the core) and the page's
+// own CPU work.
+const SPIKE_SHARE = 0.05;
+function spikeCauses(stepping) {
+  const traced = stepping.filter((f) => f.offCpuMs !== undefined);
+  if (traced.length === 0) return null;
+  const count = Math.max(3, Math.ceil(SPIKE_SHARE * traced.length));
+  const worst = [...traced].sort((a, b) => oneStepMs(b) - oneStepMs(a)).slice(0, count);
+  let total = 0, gl = 0, elsewhere = 0;
+  for (const f of worst) {
+    const ms = oneStepMs(f);
+    const off = Math.min(f.offCpuMs, ms);
+    total += ms;
+    gl += Math.min(off, f.submitMs);
+    elsewhere += off - Math.min(off, f.submitMs);
+  }
+  return { frames: worst.length, glWait: gl / total, descheduled: elsewhere / total,
+           own: 1 - (gl + elsewhere) / total };
+}
+
 function figures(throttle, build, run) {
   const stepping = run.frames.filter((f) => f.steps > 0);
-  const oneStep = stepping.map((f) => f.workMs - f.stepsMs + f.stepsMs / f.steps);
+  const oneStep = stepping.map(oneStepMs);
+  // Chromium throttles the CPU by pausing the thread, so under a throttle the trace cannot
+  // tell a wait from the throttle's own pauses: the split is made unthrottled only.
+  const traced = throttle === 1 ? stepping.filter((f) => f.offCpuMs !== undefined) : [];
+  const own = traced.map(ownOneStepMs);
   return {
     throttle,
     build,
@@ -187,12 +295,17 @@ function figures(throttle, build, run) {
     frames: run.frames.length,
     oneStepMedian: percentile(oneStep, 0.5),
     oneStepP99: percentile(oneStep, 0.99),
+    ownOneStepMedian: percentile(own, 0.5),
+    ownOneStepP99: percentile(own, 0.99),
+    causes: spikeCauses(traced),
     stepMedian: percentile(stepping.map((f) => f.stepsMs / f.steps), 0.5),
     workMedian: percentile(run.frames.map((f) => f.workMs), 0.5),
     workP99: percentile(run.frames.map((f) => f.workMs), 0.99),
     stepsMedian: percentile(run.frames.map((f) => f.steps), 0.5),
     peakAlive: Math.max(0, ...run.frames.map((f) => f.alive)),
     peakBodies: Math.max(0, ...run.frames.map((f) => f.bodies)),
+    heapMb: Math.max(0, ...run.frames.map((f) => f.heapBytes)) / 2 ** 20,
+    worst: worstFrames(run.frames),
     workerThrottled: run.workerThrottled,
     workerRefusal: run.workerRefusal,
   };
@@ -206,6 +319,7 @@ function webFrameLine(f) {
          `one_step_p99_ms ${fixed(f.oneStepP99)} step_median_ms ${fixed(f.stepMedian)} ` +
          `work_median_ms ${fixed(f.workMedian)} work_p99_ms ${fixed(f.workP99)} ` +
          `steps_median ${f.stepsMedian} peak_alive ${f.peakAlive} peak_bodies ${f.peakBodies} ` +
+         `heap_mb ${fixed(f.heapMb, 0)} ` +
          `frames ${f.frames} won ${f.won ? 'yes' : 'no'}`;
 }
 
@@ -217,6 +331,16 @@ function comparison(results, throttle) {
   const of = (build) => results.find((f) => f.throttle === throttle && f.build === build);
   const one = of('one-thread'), two = of('threads');
   return { throttle, one, two, ratio: one.oneStepMedian / two.oneStepMedian };
+}
+
+const pct = (v) => `${(100 * v).toFixed(0)}`;
+function webSpikesLine(f) {
+  const c = f.causes;
+  if (!c) return `@web_spikes ${f.throttle}x ${f.build} not_split (throttled or untraced)`;
+  return `@web_spikes ${f.throttle}x ${f.build} own_one_step_median_ms ` +
+         `${fixed(f.ownOneStepMedian)} own_one_step_p99_ms ${fixed(f.ownOneStepP99)} ` +
+         `worst_frames ${c.frames} gl_wait_pct ${pct(c.glWait)} ` +
+         `descheduled_pct ${pct(c.descheduled)} own_work_pct ${pct(c.own)}`;
 }
 
 function webThreadsLine(c) {
@@ -237,6 +361,12 @@ function workerNote(all) {
          `threads build gains here`;
 }
 
+// The ratio's verdict and what the page does (web/index.html decides, not this run).
+function shipVerdict(ratio) {
+  const met = ratio >= SHIP_RATIO ? 'met' : '**missed**';
+  return `${met}: ${THREADS_SHIPPED ? 'shipped' : 'not shipped'} (web/index.html)`;
+}
+
 function table(all, load, loadAfter) {
   const results = all.filter((f) => f.build === SHIPPED);
   const lines = [
@@ -246,7 +376,10 @@ function table(all, load, loadAfter) {
       `of it (the step figures: those that ran a fixed step); the page's own figures ` +
       `(web/FrameRecords.h: main-thread time inside the frame callback). The one-step ` +
       `frame is a frame's work with its fixed steps counted as one (the frame's other work ` +
-      `plus one step's ms), what a 60 Hz frame costs; served by web/serve.py from this ` +
+      `plus one step's ms), what a 60 Hz frame costs; its own CPU time takes out the time ` +
+      `the frame callback was off the CPU (Chromium's trace: its wall time less its ` +
+      `thread time; unthrottled only, as the throttle works by pausing the thread); ` +
+      `served by web/serve.py from this ` +
       `machine (${os.cpus().length} cores, shared: its 1-minute load average ` +
       `${load.toFixed(1)} as the runs began, ${loadAfter.toFixed(1)} as they ended). The ` +
       `rows above the threads rows are the ${SHIPPED} build's, the one the page loads; ` +
@@ -262,6 +395,17 @@ function table(all, load, loadAfter) {
                `${ms(f.oneStepMedian)} | ${verdict(f.oneStepMedian, t.median)} |`);
     lines.push(`| One-step frame, 99th percentile | ${f.throttle}x | <= ${ms(t.p99)} | ` +
                `${ms(f.oneStepP99)} | ${verdict(f.oneStepP99, t.p99)} |`);
+  }
+  // (Unthrottled only: under a throttle its pauses are time off the CPU too.)
+  for (const f of results) {
+    if (!f.causes) continue;
+    lines.push(`| One-step frame's own CPU time (the trace's thread time), median / 99th ` +
+               `percentile | ${f.throttle}x | | ${ms(f.ownOneStepMedian)} / ` +
+               `${ms(f.ownOneStepP99)} | |`);
+    lines.push(`| The worst ${pct(SPIKE_SHARE)} % of one-step frames (${f.causes.frames}): ` +
+               `their time off the CPU in the GL submission / off the CPU elsewhere / the ` +
+               `page's own work | ${f.throttle}x | | ${pct(f.causes.glWait)} % / ` +
+               `${pct(f.causes.descheduled)} % / ${pct(f.causes.own)} % | |`);
   }
   for (const f of results) {
     lines.push(`| One fixed step, median | ${f.throttle}x | | ${ms(f.stepMedian)} | |`);
@@ -287,7 +431,7 @@ function table(all, load, loadAfter) {
                `one-thread build: one-step frame median, one-thread over threads | ` +
                `${throttle}x | ${judged ? `>= ${SHIP_RATIO} to ship it` : ''} | ` +
                `${fixed(c.ratio)} (${ms(c.one.oneStepMedian)} / ${ms(c.two.oneStepMedian)}) | ` +
-               `${judged ? (c.ratio >= SHIP_RATIO ? 'met: shipped' : '**missed**: not shipped') : ''} |`);
+               `${judged ? shipVerdict(c.ratio) : ''} |`);
   }
   return lines.join('\n');
 }
@@ -354,14 +498,57 @@ function breakdown(cpu, symbols) {
   return lines.join('\n');
 }
 
+// The profiled run's worst frames by their work besides the fixed steps (the part a
+// one-step frame keeps whole), each with the functions that work spent its time in.
+const FRAME_CALLBACK = /^\(anonymous namespace\)::Frame\(\)$/;
+// The fixed steps' functions (the loop that runs them is inlined): the systems' FixedStep
+// and the components' Step, not the app's own Step (the whole frame).
+const FIXED_STEPS = /::FixedStep\(engine::Engine&, float\)$|^(?!droplets::App::)[\w:]+::Step\(\)$/;
+function worstProfiledFrames(cpu, symbols, count = 6, top = 8) {
+  const frames = tasks(cpu, symbols, FRAME_CALLBACK, FIXED_STEPS);
+  if (frames.length === 0) return 'no frame callback in the profile';
+  const other = (t) => t.ms - t.asideMs;
+  const lines = [`the worst ${count} of ${frames.length} frames by their work besides the ` +
+                 'fixed steps (ms of samples), and where that work went (inclusive):'];
+  for (const t of [...frames].sort((a, b) => other(b) - other(a)).slice(0, count)) {
+    lines.push(`  ${fixed(other(t), 1)} ms besides ${fixed(t.asideMs, 1)} ms of fixed steps:`);
+    // The frame callback's own callers and itself hold all of it: only what lies below.
+    const below = [...t.inclusive].filter(([, ms]) => ms < 0.97 * other(t))
+      .sort((a, b) => b[1] - a[1]).slice(0, top);
+    for (const [name, ms] of below) lines.push(`    ${fixed(ms, 1).padStart(6)}  ${name.slice(0, 120)}`);
+  }
+  return lines.join('\n');
+}
+
 async function main() {
   const opts = args();
   if (opts['from-profile']) {  // a kept profile again, after a change of PARTS
     const cpu = JSON.parse(fs.readFileSync(opts['from-profile'], 'utf8'));
-    console.log(breakdown(cpu, readSymbols(opts.symbols)));
+    const symbols = readSymbols(opts.symbols);
+    console.log(breakdown(cpu, symbols) + '\n' + worstProfiledFrames(cpu, symbols));
     return;
   }
   if (!URL || !CHROMIUM) throw new Error('run through tests/web/bench');
+  if (opts.look) {  // --look THROTTLE: one run of the shipped build, its line and worst frames
+    const throttle = Number(opts.look);
+    const browser = await launch();
+    try {
+      const run = await playLevel(browser, throttle, SHIPPED, Boolean(opts.profile), true);
+      const f = figures(throttle, SHIPPED, run);
+      fs.writeFileSync(path.join(__dirname, '../../build/web-test/look-frames.json'),
+                       JSON.stringify(run.frames));
+      console.log(webFrameLine(f));
+      console.log(webSpikesLine(f));
+      for (const line of f.worst) console.log(`  worst ${line}`);
+      if (run.cpu) {
+        fs.writeFileSync(opts.profile, JSON.stringify(run.cpu));
+        console.log(worstProfiledFrames(run.cpu, readSymbols(opts.symbols)));
+      }
+    } finally {
+      await browser.close();
+    }
+    return;
+  }
   const load = os.loadavg()[0];
   const browser = await launch();
   const results = [];
@@ -369,8 +556,11 @@ async function main() {
   try {
     for (const throttle of THROTTLES) {
       for (const build of Object.keys(BUILDS)) {
-        const f = figures(throttle, build, await playLevel(browser, throttle, build, false));
+        const f = figures(throttle, build,
+                          await playLevel(browser, throttle, build, false, true));
         console.log(webFrameLine(f));
+        console.log(webSpikesLine(f));
+        for (const line of f.worst) console.log(`  worst ${line}`);
         results.push(f);
       }
       console.log(webThreadsLine(comparison(results, throttle)));
@@ -386,7 +576,8 @@ async function main() {
   if (cpu) {
     fs.writeFileSync(opts.profile, JSON.stringify(cpu));
     console.log(`\nwhere the 4x frame's time goes (a second 4x run under the profiler, ` +
-                `${opts.profile}):\n` + breakdown(cpu, readSymbols(opts.symbols)));
+                `${opts.profile}):\n` + breakdown(cpu, readSymbols(opts.symbols)) + '\n' +
+                worstProfiledFrames(cpu, readSymbols(opts.symbols)));
   }
   if (results.some((f) => !f.won)) process.exitCode = 1;
 }

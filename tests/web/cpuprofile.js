@@ -43,8 +43,10 @@ const IDLE = /^\((idle|program|garbage collector)\)$/;
 // The profile's tasks: stretches of samples in a row whose stack holds a function that
 // `entry` matches (the page's frame callback, a start step), each taken apart by
 // function: inclusive time (the function anywhere on the stack, counted once a sample)
-// and self time, in ms of the profile's own clock.
-function tasks(cpu, symbols, entry) {
+// and self time, in ms of the profile's own clock. With `aside`, the samples whose stack
+// holds a function it matches count only in the task's `asideMs` (a frame's fixed steps,
+// so that the rest of its work is what its functions show).
+function tasks(cpu, symbols, entry, aside = null) {
   const names = nodeNames(cpu, symbols);
   const index = new Map(cpu.nodes.map((n, i) => [n.id, i]));
   const parent = new Array(cpu.nodes.length).fill(-1);
@@ -63,9 +65,14 @@ function tasks(cpu, symbols, entry) {
       current = null;
       continue;
     }
-    if (!current) found.push((current = { ms: 0, inclusive: new Map(), self: new Map() }));
+    if (!current)
+      found.push((current = { ms: 0, asideMs: 0, inclusive: new Map(), self: new Map() }));
     const ms = dt(i) / 1e3;
     current.ms += ms;
+    if (aside && s.some((name) => aside.test(name))) {
+      current.asideMs += ms;
+      continue;
+    }
     current.self.set(s[0], (current.self.get(s[0]) || 0) + ms);
     for (const name of new Set(s)) current.inclusive.set(name, (current.inclusive.get(name) || 0) + ms);
   }
